@@ -1,0 +1,20 @@
+# qavelund_add_book(<target> <book dir>): an object library holding the content package built
+# from the book's sources and the generated window backgrounds. Link it into a program (or a
+# test) to give that program its book; its blobs are also written to <binary dir>/<target>/blobs.
+function(qavelund_add_book target book_dir)
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${book_dir}/toc.txt" "${book_dir}/chapters/*"
+         "${book_dir}/pages/*")
+    add_custom_command(
+        OUTPUT "${out}/package_data.cpp"
+        COMMAND qavelund-pack --book "${book_dir}" --out "${out}/package_data.cpp"
+                --dump "${out}/blobs" ${QAVELUND_BACKGROUNDS}
+        DEPENDS qavelund-pack ${sources} ${QAVELUND_BACKGROUNDS}
+        COMMENT "Packing the book ${book_dir}"
+        VERBATIM)
+    add_library(${target} OBJECT "${out}/package_data.cpp")
+    add_dependencies(${target} backgrounds)
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${target} PUBLIC qv_content)
+    set_property(TARGET ${target} PROPERTY BLOB_DIR "${out}/blobs")
+endfunction()

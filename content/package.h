@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// One blob of the content package: kind and name stored in upper case, a language tag that
+// takes no part in lookups, and the bytes as they lie in the executable.
+struct PackageEntry {
+    const char *kind;
+    const char *name;
+    unsigned short language;
+    const char *data;
+    qsizetype size;
+};
+
+// The table is generated from the book's sources by the content builder and linked in.
+extern const PackageEntry packageEntries[];
+extern const int packageEntryCount;
+
+// Looks a blob up by kind and name, ignoring ASCII case. The view lies over the bytes in the
+// executable: nothing is copied or decompressed. Throws "Resource %s not found" with the
+// name as asked.
+QByteArrayView lookupBlob(const QString &kind, const QString &name);
+
+// The name of chapter n's blob: "trial" and n in decimal.
+QString chapterBlobName(int n);

@@ -1,0 +1,137 @@
+// The content builder run on small books: what it writes, and what it refuses.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zlib.h>
+
+namespace {
+
+const QString fixture = QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/book");
+
+QStringList backgrounds() {
+    QStringList files;
+    for (int i = 1; i <= 5; ++i)
+        files << QStringLiteral(QAVELUND_BINARY_DIR "/backgrounds/image%1.jpg").arg(i);
+    return files;
+}
+
+void copyTree(const QString &from, const QString &to) {
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+        if (entry.isDir())
+            copyTree(entry.filePath(), to + '/' + entry.fileName());
+        else
+            QFile::copy(entry.filePath(), to + '/' + entry.fileName());
+    }
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray inflated(const QByteArray &packed) {
+    QByteArray out(1 << 20, Qt::Uninitialized);
+    uLongf size = uLongf(out.size());
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
+                   reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())) != Z_OK)
+        return {};
+    out.resize(qsizetype(size));
+    return out;
+}
+
+} // namespace
+
+class TestBuilder : public QObject {
+    Q_OBJECT
+private slots:
+    void writesTheChapters();
+    void refuses_data();
+    void refuses();
+};
+
+void TestBuilder::writesTheChapters() {
+    const QString dir = QStringLiteral(FIXTURE_BLOBS);
+    QFile blob(dir + "/trial1.rtf");
+    QVERIFY(blob.open(QIODevice::ReadOnly));
+    const QByteArray packed = blob.readAll();
+    QCOMPARE(packed.left(2), QByteArray("\x78\xDA"));
+    const QByteArray rtf = inflated(packed);
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    for (const char *piece : {"\\ansicpg1256", "\\fcharset178", "{\\header", "{\\footer",
+                              "{\\field{\\*\\fldinst", "SYMBOL 167 \\\\f", "{\\fldrslt", "Stella Maris",
+                              "\\'c7\\'e1", "{\\info{\\title"})
+        QVERIFY2(rtf.contains(piece), piece);
+    // The expected reading: heading, paragraphs and the symbol; no header, footer or markup.
+    QFile text(dir + "/trial1.text");
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QString::fromUtf8("الفصل الأول: البحر"));
+    QVERIFY(lines.at(1).contains(QString::fromUtf8("صوت الموج وهو يلامس الحصى")));
+    QVERIFY(lines.at(3).endsWith(QString::fromUtf8("§ 3.")));
+    QFile toc(dir + "/text1.txt");
+    QVERIFY(toc.open(QIODevice::ReadOnly));
+    const QByteArray tocBytes = toc.readAll();
+    QCOMPARE(tocBytes.count("\r\n"), 2);
+    QVERIFY(!tocBytes.endsWith('\n'));
+    QFile page(dir + "/first1.htm");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray pageBytes = page.readAll();
+    QCOMPARE(pageBytes.count("\r\n"), pageBytes.count('\n'));
+    QVERIFY(pageBytes.contains("\xd5\xdd\xcd\xc9")); // "صفحة" in Windows-1256
+}
+
+void TestBuilder::refuses_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a star in a chapter") << "chapter-char" << "chapters/02.txt:3: character U+2605 cannot be encoded";
+    QTest::newRow("an emoji in a page") << "page-char" << "pages/2.htm:1: character U+1F30A cannot be encoded";
+    QTest::newRow("a missing chapter") << "missing" << "chapters/02.txt: missing chapter 2";
+    QTest::newRow("an extra chapter") << "extra" << "chapters/04.txt: extra chapter 4, the table of contents lists 3";
+    QTest::newRow("a title too many") << "long-toc" << "chapters/04.txt: missing chapter 4";
+    QTest::newRow("a title too few") << "short-toc" << "chapters/03.txt: extra chapter 3, the table of contents lists 2";
+    QTest::newRow("a picture of the wrong size") << "picture" << "image1.jpg: the picture is 550 x 315, its window needs 640 x 480";
+    QTest::newRow("unbalanced emphasis") << "markup" << "chapters/03.txt:3: unbalanced emphasis";
+}
+
+void TestBuilder::refuses() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    const QString book = work.filePath("book");
+    copyTree(fixture, book);
+    QStringList pictures = backgrounds();
+    if (fault == "chapter-char")
+        writeFile(book + "/chapters/02.txt", QString::fromUtf8("# عنوان\n\nنجمة ★ هنا\n").toUtf8());
+    else if (fault == "page-char")
+        writeFile(book + "/pages/2.htm", QString::fromUtf8("<p>موج 🌊</p>\n").toUtf8());
+    else if (fault == "missing")
+        QFile::remove(book + "/chapters/02.txt");
+    else if (fault == "extra")
+        QFile::copy(book + "/chapters/03.txt", book + "/chapters/04.txt");
+    else if (fault == "long-toc")
+        writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\nح ط ي\nك ل م\n").toUtf8());
+    else if (fault == "short-toc")
+        writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\n").toUtf8());
+    else if (fault == "picture")
+        pictures[1] = pictures[0];
+    else if (fault == "markup")
+        writeFile(book + "/chapters/03.txt", QString::fromUtf8("# عنوان\n\nكلمة **بارزة\n").toUtf8());
+
+    const QString out = work.filePath("package_data.cpp");
+    QProcess pack;
+    pack.start(PACK, QStringList{"--book", book, "--out", out} + pictures);
+    QVERIFY(pack.waitForFinished(60000));
+    const QString stderrText = QString::fromUtf8(pack.readAllStandardError());
+    QCOMPARE(pack.exitCode(), 1);
+    QVERIFY2(stderrText.contains(message), qPrintable(stderrText));
+    QVERIFY(!QFile::exists(out)); // a broken package is never written
+}
+
+QTEST_GUILESS_MAIN(TestBuilder)
+#include "tst_builder.moc"

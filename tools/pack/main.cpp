@@ -1,0 +1,220 @@
+// The content builder: reads the book's sources and writes the content package as a C++
+// source that the program links, or refuses the book with a message naming the file and the
+// fault. Nothing is written unless the whole package could be made.
+
+#include "bookerror.h"
+#include "chapter.h"
+#include "cp1256.h"
+#include "rtfwriter.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimeZone>
+#include <cstdio>
+#include <map>
+#include <zlib.h>
+
+namespace {
+
+struct Blob {
+    QByteArray kind;
+    QByteArray name;
+    QByteArray bytes;
+    QString text; // chapters only: the text a reader must show
+};
+
+constexpr unsigned short arabicLanguage = 3073;
+
+QByteArray readFile(const QString &path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BookError(QStringLiteral("%1: cannot be read").arg(path));
+    return in.readAll();
+}
+
+QString readUtf8(const QString &path) {
+    const QByteArray bytes = readFile(path);
+    QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        throw BookError(QStringLiteral("%1: is not UTF-8 text").arg(path));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+QStringList tableOfContents(const QString &path) {
+    QString text = readUtf8(path);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        throw BookError(QStringLiteral("%1: the table of contents is empty").arg(path));
+    return text.split(QLatin1Char('\n'));
+}
+
+QByteArray pack(const QByteArray &rtf) {
+    uLongf size = compressBound(uLong(rtf.size()));
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
+                  reinterpret_cast<const Bytef *>(rtf.constData()), uLong(rtf.size()), 9) != Z_OK)
+        throw BookError(QStringLiteral("zlib could not pack a chapter"));
+    packed.resize(qsizetype(size));
+    return packed;
+}
+
+// Chapters are the files NN.txt numbered 1 … N without a gap, N being the number of titles.
+std::map<int, QString> chapterFiles(const QString &dir, int titles) {
+    static const QRegularExpression name(QStringLiteral("^0*([1-9][0-9]*)\\.txt$"));
+    std::map<int, QString> files;
+    for (const QString &entry : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+        const QString path = dir + u'/' + entry;
+        const auto m = name.match(entry);
+        if (!m.hasMatch())
+            throw BookError(QStringLiteral("%1: not a chapter file name (NN.txt)").arg(path));
+        const int n = m.captured(1).toInt();
+        if (!files.emplace(n, path).second)
+            throw BookError(QStringLiteral("%1: a second file for chapter %2").arg(path).arg(n));
+        if (n > titles)
+            throw BookError(QStringLiteral("%1: extra chapter %2, the table of contents lists %3")
+                                .arg(path)
+                                .arg(n)
+                                .arg(titles));
+    }
+    for (int n = 1; n <= titles; ++n) {
+        if (!files.count(n))
+            throw BookError(QStringLiteral("%1/%2.txt: missing chapter %3 of the %4 the table of "
+                                           "contents lists")
+                                .arg(dir)
+                                .arg(n, 2, 10, QLatin1Char('0'))
+                                .arg(n)
+                                .arg(titles));
+    }
+    return files;
+}
+
+// A background must be a baseline JPEG of exactly its window's picture size.
+QByteArray background(const QString &path, QSize expected) {
+    const QByteArray bytes = readFile(path);
+    QImageReader reader(path);
+    if (reader.format() != "jpeg")
+        throw BookError(QStringLiteral("%1: not a JPEG picture").arg(path));
+    if (reader.size() != expected)
+        throw BookError(QStringLiteral("%1: the picture is %2 x %3, its window needs %4 x %5")
+                            .arg(path)
+                            .arg(reader.size().width())
+                            .arg(reader.size().height())
+                            .arg(expected.width())
+                            .arg(expected.height()));
+    if (!bytes.contains("\xFF\xC0"))
+        throw BookError(QStringLiteral("%1: not a baseline JPEG").arg(path));
+    return bytes;
+}
+
+QByteArray windows1256Lines(const QString &text, const QString &path) {
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return encode1256(crlf, path);
+}
+
+QList<Blob> buildPackage(const QString &book, const QStringList &backgrounds) {
+    QList<Blob> blobs;
+    const QString tocPath = book + QStringLiteral("/toc.txt");
+    const QStringList titles = tableOfContents(tocPath);
+    const QDateTime stamp(QDate(2026, 12, 19), QTime(9, 0), Qt::UTC);
+    for (const auto &[n, path] : chapterFiles(book + QStringLiteral("/chapters"), int(titles.size()))) {
+        const QString source = readUtf8(path);
+        encode1256(source, path); // refuses a character the code page lacks, with its line
+        const Chapter chapter = parseChapter(source, path);
+        const QByteArray rtf = chapterRtf(chapter, path, stamp);
+        blobs.append({"RTF", "TRIAL" + QByteArray::number(n), pack(rtf), chapter.plainText()});
+    }
+    blobs.append({"TXT", "TEXT1", windows1256Lines(titles.join(QLatin1Char('\n')), tocPath), {}});
+    for (int page = 1; page <= 3; ++page) {
+        const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
+        blobs.append({"HTM", "FIRST" + QByteArray::number(page), windows1256Lines(readUtf8(path), path), {}});
+    }
+    const QSize sizes[] = {{550, 315}, {640, 480}, {640, 250}, {800, 600}, {800, 600}};
+    if (backgrounds.size() != 5)
+        throw BookError(QStringLiteral("five backgrounds are needed, %1 given").arg(backgrounds.size()));
+    for (int i = 0; i < 5; ++i)
+        blobs.append({"JPG", "IMAGE" + QByteArray::number(i + 1), background(backgrounds.at(i), sizes[i]), {}});
+    return blobs;
+}
+
+QByteArray packageSource(const QList<Blob> &blobs) {
+    QByteArray out = "// Generated by qavelund-pack from the book's sources. Do not edit.\n"
+                     "#include \"content/package.h\"\n\nnamespace {\n";
+    static const char hex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < blobs.size(); ++i) {
+        out += "const char blob" + QByteArray::number(i) + "[] =";
+        const QByteArray &bytes = blobs.at(i).bytes;
+        for (qsizetype at = 0; at < bytes.size(); ++at) {
+            if (at % 32 == 0)
+                out += at ? "\"\n    \"" : "\n    \"";
+            const auto b = static_cast<unsigned char>(bytes.at(at));
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+        out += bytes.isEmpty() ? " \"\";\n" : "\";\n";
+    }
+    out += "} // namespace\n\nconst PackageEntry packageEntries[] = {\n";
+    for (qsizetype i = 0; i < blobs.size(); ++i) {
+        const Blob &b = blobs.at(i);
+        out += "    {\"" + b.kind + "\", \"" + b.name + "\", " + QByteArray::number(arabicLanguage) +
+               ", blob" + QByteArray::number(i) + ", " + QByteArray::number(b.bytes.size()) + "},\n";
+    }
+    out += "};\nconst int packageEntryCount = " + QByteArray::number(blobs.size()) + ";\n";
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw BookError(QStringLiteral("%1: cannot be written").arg(path));
+}
+
+// Writes each blob as NAME.kind and each chapter's expected text as NAME.text (UTF-8), for the
+// tests and benchmarks that look at the package from outside.
+void dumpBlobs(const QString &dir, const QList<Blob> &blobs) {
+    QDir().mkpath(dir);
+    for (const Blob &b : blobs) {
+        const QString base = dir + u'/' + QString::fromLatin1(b.name).toLower();
+        writeFile(base + u'.' + QString::fromLatin1(b.kind).toLower(), b.bytes);
+        if (b.kind == "RTF")
+            writeFile(base + QStringLiteral(".text"), b.text.toUtf8());
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Builds the content package from a book's sources."));
+    cli.addHelpOption();
+    const QCommandLineOption book(QStringLiteral("book"), QStringLiteral("The book's source directory."), QStringLiteral("dir"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The C++ source to write."), QStringLiteral("file"));
+    const QCommandLineOption dump(QStringLiteral("dump"), QStringLiteral("Also write every blob here."), QStringLiteral("dir"));
+    cli.addOptions({book, out, dump});
+    cli.addPositionalArgument(QStringLiteral("backgrounds"), QStringLiteral("image1.jpg … image5.jpg, in order."));
+    cli.process(app);
+    if (!cli.isSet(book) || !cli.isSet(out)) {
+        std::fprintf(stderr, "qavelund-pack: --book and --out are needed\n");
+        return 2;
+    }
+    try {
+        const QList<Blob> blobs = buildPackage(cli.value(book), cli.positionalArguments());
+        if (cli.isSet(dump))
+            dumpBlobs(cli.value(dump), blobs);
+        writeFile(cli.value(out), packageSource(blobs));
+    } catch (const BookError &e) {
+        std::fprintf(stderr, "qavelund-pack: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
