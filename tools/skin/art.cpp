@@ -2,6 +2,7 @@
 
 #include "palette.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QtMath>
@@ -29,6 +30,26 @@ QPainterPath eightPointStar(QPointF centre, qreal radius) {
     }
     star.closeSubpath();
     return star;
+}
+
+// On a plate narrower than this the book face would be set so small that its fine strokes fade
+// into the brass; such captions (close, minimise) are set in the sturdier sans face instead.
+constexpr int narrowestBookCaption = 40;
+
+// A caption in the sans face, hinted for its small size, as large as fits the plate.
+void drawSmallCaption(QPainter &p, const QRect &rect, const QString &caption) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    for (int pixels = 12;; --pixels) {
+        font.setPixelSize(pixels);
+        if (pixels == 7 || QFontMetricsF(font).horizontalAdvance(caption) <= rect.width() - 4)
+            break;
+    }
+    p.setFont(font);
+    p.setPen(withAlpha(0xfff6da, 150));
+    p.drawText(rect.translated(0, 1), Qt::AlignCenter, caption);
+    p.setPen(QColor(captionInk));
+    p.drawText(rect, Qt::AlignCenter, caption);
 }
 
 } // namespace
@@ -91,6 +112,16 @@ void drawGround(QPainter &p, const QRect &area) {
             p.drawLine(QPointF(x, y + step * 0.32), QPointF(x, y + step * 0.68));
         }
     }
+    // A swell engraved along the foot of the ground.
+    for (int row = 0; row < 4; ++row) {
+        const qreal y = area.bottom() - 8 - row * 11, period = 26;
+        QPainterPath swell;
+        swell.moveTo(area.left(), y);
+        for (qreal x = area.left() - (row % 2) * period / 2; x < area.right(); x += period)
+            swell.cubicTo(x + period * 0.3, y - 4, x + period * 0.55, y - 4, x + period, y);
+        p.setPen(QPen(withAlpha(inkLine, 200 - row * 45), 1));
+        p.drawPath(swell);
+    }
     QRadialGradient shade(QRectF(area).center(), qMax(area.width(), area.height()) * 0.75);
     shade.setColorAt(0.45, withAlpha(inkBottom, 0));
     shade.setColorAt(1, withAlpha(0x000000, 150));
@@ -125,12 +156,16 @@ void drawButton(QPainter &p, const QRect &rect, const QString &caption) {
         p.setPen(QPen(withAlpha(brassShadow, 110), 1));
         p.drawRoundedRect(r.adjusted(4, 4, -4, -4), radius - 2, radius - 2);
     }
-    const qreal margin = large ? 10 : 4, rim = large ? 0.2 : 0.16;
-    const QRectF box =
-        QRectF(rect).adjusted(margin, rect.height() * rim, -margin, -rect.height() * rim);
-    const QPainterPath text = textPath(caption, bookFont(rect.height() * 0.75), box);
-    p.fillPath(text.translated(0, 1), withAlpha(0xfff6da, 170));
-    p.fillPath(text, QColor(captionInk));
+    if (rect.width() < narrowestBookCaption) {
+        drawSmallCaption(p, rect, caption);
+    } else {
+        const qreal margin = large ? 10 : 4, rim = large ? 0.2 : 0.16;
+        const QRectF box =
+            QRectF(rect).adjusted(margin, rect.height() * rim, -margin, -rect.height() * rim);
+        const QPainterPath text = textPath(caption, bookFont(rect.height() * 0.75), box);
+        p.fillPath(text.translated(0, 1), withAlpha(0xfff6da, 170));
+        p.fillPath(text, QColor(captionInk));
+    }
     p.restore();
 }
 

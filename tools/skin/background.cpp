@@ -116,7 +116,7 @@ void drawTitleBar(QPainter &p, qreal height, qreal right) {
     const qreal y = height / 2 + 1;
     drawRule(p, 64, right / 2 - 70, y);
     drawRule(p, right / 2 + 70, right - 8, y);
-    drawEmblem(p, {34, height - 4}, height * 0.9);
+    drawEmblem(p, {34, height - 3}, (height - 8) * 0.95);
 }
 
 void drawSearch(QPainter &p, const QRect &r) {
