@@ -33,6 +33,18 @@ void drawNote(QPainter &p, const QString &text, const QRectF &box, qreal pixels,
     drawTitle(p, textPath(text, noteFont(pixels), box, align), QColor(colour), 3);
 }
 
+// A soft dark pool filling the ellipse in `box`, to lift the type set over the scene.
+void drawScrim(QPainter &p, const QRectF &box) {
+    QRadialGradient scrim(QPointF(0, 0), 1);
+    scrim.setColorAt(0, QColor(10, 26, 43, 150));
+    scrim.setColorAt(1, QColor(10, 26, 43, 0));
+    p.save();
+    p.translate(box.center());
+    p.scale(box.width() / 2, box.height() / 2);
+    p.fillRect(QRectF(-1, -1, 2, 2), scrim);
+    p.restore();
+}
+
 // A pointed arch over a rectangle: the window the menu's scene is seen through.
 QPainterPath pointedArch(const QRectF &r, qreal rise) {
     const qreal mid = r.center().x(), spring = r.top() + rise;
@@ -62,14 +74,8 @@ void drawSplash(QPainter &p, const QRect &r) {
     p.drawRect(QRectF(r).adjusted(6.5, 6.5, -6.5, -6.5));
     p.setPen(QPen(QColor(brassDeep), 1));
     p.drawRect(QRectF(r).adjusted(9.5, 9.5, -9.5, -9.5));
-    QRadialGradient scrim(QPointF(0, 0), 1);
-    scrim.setColorAt(0, QColor(10, 26, 43, 150));
-    scrim.setColorAt(1, QColor(10, 26, 43, 0));
-    p.save();
-    p.translate(410, 88);
-    p.scale(170, 85);
-    p.fillRect(QRectF(-1, -1, 2, 2), scrim);
-    p.restore();
+    drawScrim(p, QRectF(240, 3, 340, 170));
+    drawScrim(p, QRectF(0, r.height() - 70, 330, 70));
     drawGiltTitle(p, QRectF(300, 20, 220, 92), 84);
     drawRule(p, 330, 490, 120);
     drawNote(p, subtitle, QRectF(290, 126, 240, 34), 24, ivory);

@@ -123,6 +123,18 @@ void drawSea(QPainter &p, const Frame &f, qreal moonX) {
     }
 }
 
+// Broken foam where the swell meets a shore or a wall, along `y` from `left` to `right`.
+void drawFoam(QPainter &p, qreal left, qreal right, qreal y, quint32 seed) {
+    QRandomGenerator random(seed);
+    for (qreal x = left; x < right;) {
+        const qreal length = 2 + random.generateDouble() * 6;
+        const qreal dy = random.bounded(3) * 0.8;
+        p.setPen(QPen(tinted(0xeef3f6, fog, 0, 90 + random.bounded(120) - int(dy * 30)), 1));
+        p.drawLine(QPointF(x, y + dy), QPointF(qMin(right, x + length), y + dy));
+        x += length + 1 + random.generateDouble() * 5;
+    }
+}
+
 void drawWindowLight(QPainter &p, const QRectF &window, bool lit) {
     QPainterPath arch;
     arch.moveTo(window.bottomLeft());
@@ -215,9 +227,19 @@ void drawTown(QPainter &p, const Frame &f) {
                        QPointF(x, wall.top() + (i + 1) * course));
     }
     p.fillRect(QRectF(wall.left(), wall.top(), wall.width(), 1.2), QColor(0x6f91ae));
-    p.setPen(QPen(tinted(0xe6eef3, fog, 0, 150), 1));
-    for (qreal x = wall.left() + 3; x < wall.right(); x += 9)
-        p.drawLine(QPointF(x, wall.bottom() + 1), QPointF(x + 5, wall.bottom() + 1));
+    drawFoam(p, wall.left(), wall.right(), wall.bottom() + 1, 21);
+
+    // The town's lamps trembling in the water below the wall.
+    QRandomGenerator random(22);
+    for (int i = 0; i < int(wall.width() / 14); ++i) {
+        const qreal x = wall.left() + random.generateDouble() * wall.width();
+        for (int k = 0; k < 4; ++k) {
+            const qreal y = wall.bottom() + 4 + k * f.a.height() * 0.018;
+            const qreal half = 0.8 + random.generateDouble() * 2;
+            p.setPen(QPen(tinted(lamp, lamp, 0, 150 - k * 35), 1));
+            p.drawLine(QPointF(x - half, y), QPointF(x + half, y));
+        }
+    }
 }
 
 QPainterPath capeRidge(const Frame &f) {
@@ -242,22 +264,28 @@ void drawCape(QPainter &p, const Frame &f) {
     shade.setColorAt(0, QColor(0x3d5d7c));
     shade.setColorAt(1, QColor(0x12263a));
     p.fillPath(rock, shade);
+    // Moonlight on the slope just below the ridge.
+    p.save();
+    p.setClipPath(rock);
+    for (qreal width : {14.0, 8.0, 4.0})
+        p.strokePath(ridge, QPen(tinted(0x6f8fad, fog, 0, 40), width * f.a.height() / 300));
+    p.restore();
     p.strokePath(ridge, QPen(tinted(lamp, lamp, 0, 120), 1.3));
 
     // Two stacks off the cape's tip, and foam where the swell breaks along its foot.
     const qreal h = f.a.height();
     for (const QPointF &stack : {f.at(0.455, foot), f.at(0.485, foot + 0.01)}) {
+        const QPointF outline[] = {{-0.032, 0},   {-0.024, -0.03}, {-0.012, -0.05}, {0.0, -0.058},
+                                   {0.01, -0.04}, {0.022, -0.028}, {0.028, 0}};
         QPainterPath rockStack;
-        rockStack.moveTo(stack + QPointF(-h * 0.03, 0));
-        rockStack.cubicTo(stack + QPointF(-h * 0.025, -h * 0.05),
-                          stack + QPointF(h * 0.005, -h * 0.06), stack + QPointF(h * 0.025, 0));
+        rockStack.moveTo(stack + outline[0] * h);
+        for (const QPointF &corner : outline)
+            rockStack.lineTo(stack + corner * h);
         rockStack.closeSubpath();
         p.fillPath(rockStack, QColor(0x17304a));
+        drawFoam(p, stack.x() - h * 0.035, stack.x() + h * 0.032, stack.y() + 1, 31);
     }
-    p.setPen(QPen(tinted(0xe6eef3, fog, 0, 170), 1));
-    QRandomGenerator random(77);
-    for (qreal x = f.x(0.01); x < f.x(0.5); x += 7 + random.bounded(5))
-        p.drawLine(QPointF(x, f.y(foot) + 1), QPointF(x + 4, f.y(foot) + 1));
+    drawFoam(p, f.x(0.0), f.x(0.45), f.y(foot) + 1, 32);
 }
 
 // The keeper's cottage beside the lighthouse.
@@ -383,7 +411,7 @@ void drawScene(QPainter &p, const QRectF &area) {
     drawSea(p, f, moon.x());
     drawFog(p, f, f.y(horizon), area.height() * 0.05, 120, 3);
     drawTown(p, f);
-    drawBoat(p, f.at(0.47, horizon + 0.23), area.height() * 0.08);
+    drawBoat(p, f.at(0.38, horizon + 0.25), area.height() * 0.08);
     drawCape(p, f);
     drawCottage(p, f.at(0.165, 0.374), area.height() * 0.06);
     drawLighthouse(p, f.at(0.12, 0.374), area.height() * 0.32, area.width() * 0.42);
