@@ -76,10 +76,10 @@ void TestPackage::tableOfContents() {
     QVERIFY(toc.size() > 2);
     QVERIFY(!toc.endsWith("\r\n"));
     QVERIFY(!toc.endsWith("\n"));
-    QCOMPARE(QByteArray(toc).count("\r\n"), 11);
-    QCOMPARE(QByteArray(toc).count('\n'), 11);
+    QCOMPARE(toc.toByteArray().count("\r\n"), 11);
+    QCOMPARE(toc.toByteArray().count('\n'), 11);
     QVERIFY(!toc.contains('\t') && !toc.contains('\0'));
-    for (const QByteArray &line : QByteArray(toc).split('\n')) {
+    for (const QByteArray &line : toc.toByteArray().split('\n')) {
         const QByteArray title = line.endsWith('\r') ? line.chopped(1) : line;
         QVERIFY2(title.size() >= 5 && title.size() <= 59, title.constData());
         QCOMPARE(title.trimmed(), title);
@@ -120,7 +120,7 @@ void TestPackage::chaptersAreWholeZlibStreams() {
 void TestPackage::backgroundsHaveTheirWindowSizes() {
     const QSize sizes[] = {{550, 315}, {640, 480}, {640, 250}, {800, 600}, {800, 600}};
     for (int n = 1; n <= 5; ++n) {
-        QByteArray bytes(lookupBlob("jpg", QStringLiteral("image%1").arg(n)));
+        QByteArray bytes = lookupBlob("jpg", QStringLiteral("image%1").arg(n)).toByteArray();
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer, "jpeg");
         QCOMPARE(reader.size(), sizes[n - 1]);
