@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <cstdio>
@@ -17,6 +18,12 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     registerBookFonts();
+    for (const QString &family : {QStringLiteral("Amiri"), QStringLiteral("DejaVu Sans")}) {
+        if (!QFontDatabase::families().contains(family)) {
+            std::fprintf(stderr, "qavelund-skin: the %s face is missing\n", qPrintable(family));
+            return 1;
+        }
+    }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     int number = 1;
