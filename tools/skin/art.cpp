@@ -11,12 +11,6 @@ namespace skin {
 
 namespace {
 
-QColor withAlpha(QRgb rgb, int alpha) {
-    QColor c(rgb);
-    c.setAlpha(alpha);
-    return c;
-}
-
 QPainterPath eightPointStar(QPointF centre, qreal radius) {
     QPainterPath star;
     for (int i = 0; i < 16; ++i) {

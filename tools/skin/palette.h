@@ -1,9 +1,8 @@
 #pragma once
 
-// The colours the window backgrounds are drawn in. The skin test reads them too, to tell a
-// drawn button from the ground around it.
+// The colours the window backgrounds are drawn in.
 
-#include <QRgb>
+#include <QColor>
 
 namespace skin {
 
@@ -25,5 +24,11 @@ inline constexpr QRgb mist = 0xa9bccb;
 
 // Lamplight: the lighthouse, lit windows.
 inline constexpr QRgb lamp = 0xffd27a;
+
+inline QColor withAlpha(QRgb rgb, int alpha) {
+    QColor c(rgb);
+    c.setAlpha(alpha);
+    return c;
+}
 
 } // namespace skin

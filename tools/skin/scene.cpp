@@ -23,6 +23,7 @@ struct Frame {
 constexpr qreal horizon = 0.6; // the sea's far edge, as a fraction of the height
 constexpr QRgb fog = 0xd3dee5;
 
+// `base` mixed `amount` (0 to 1) of the way towards `toward`, at the given opacity.
 QColor tinted(QRgb base, QRgb toward, qreal amount, int alpha = 255) {
     const QColor a(base), b(toward);
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * amount),
@@ -52,8 +53,8 @@ void drawSky(QPainter &p, const Frame &f) {
 
 void drawMoon(QPainter &p, QPointF centre, qreal r) {
     QRadialGradient glow(centre, r * 4);
-    glow.setColorAt(0, tinted(ivory, ivory, 0, 80));
-    glow.setColorAt(1, tinted(ivory, ivory, 0, 0));
+    glow.setColorAt(0, withAlpha(ivory, 80));
+    glow.setColorAt(1, withAlpha(ivory, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
     p.drawEllipse(centre, r * 4, r * 4);
@@ -71,8 +72,8 @@ void drawFog(QPainter &p, const Frame &f, qreal y, qreal thickness, int alpha, q
         const qreal r = thickness * (0.8 + random.generateDouble() * 0.6);
         const QPointF centre(x + random.generateDouble() * thickness, y);
         QRadialGradient puff(QPointF(0, 0), r);
-        puff.setColorAt(0, tinted(fog, fog, 0, alpha));
-        puff.setColorAt(1, tinted(fog, fog, 0, 0));
+        puff.setColorAt(0, withAlpha(fog, alpha));
+        puff.setColorAt(1, withAlpha(fog, 0));
         p.save();
         p.translate(centre);
         p.scale(3, 1);
@@ -117,7 +118,7 @@ void drawSea(QPainter &p, const Frame &f, qreal moonX) {
             crest.moveTo(from, y);
             crest.quadTo(from + length / 2, y - rise, from + length, y);
             const int alpha = moonlit ? 200 : int(40 + 90 * t);
-            p.setPen(QPen(tinted(moonlit ? 0xfff4d8 : 0xc4d4df, fog, 0, alpha), 0.6 + 1.2 * t));
+            p.setPen(QPen(withAlpha(moonlit ? 0xfff4d8 : 0xc4d4df, alpha), 0.6 + 1.2 * t));
             p.drawPath(crest);
         }
     }
@@ -129,7 +130,7 @@ void drawFoam(QPainter &p, qreal left, qreal right, qreal y, quint32 seed) {
     for (qreal x = left; x < right;) {
         const qreal length = 2 + random.generateDouble() * 6;
         const qreal dy = random.bounded(3) * 0.8;
-        p.setPen(QPen(tinted(0xeef3f6, fog, 0, 90 + random.bounded(120) - int(dy * 30)), 1));
+        p.setPen(QPen(withAlpha(0xeef3f6, 90 + random.bounded(120) - int(dy * 30)), 1));
         p.drawLine(QPointF(x, y + dy), QPointF(qMin(right, x + length), y + dy));
         x += length + 1 + random.generateDouble() * 5;
     }
@@ -236,7 +237,7 @@ void drawTown(QPainter &p, const Frame &f) {
         for (int k = 0; k < 4; ++k) {
             const qreal y = wall.bottom() + 4 + k * f.a.height() * 0.018;
             const qreal half = 0.8 + random.generateDouble() * 2;
-            p.setPen(QPen(tinted(lamp, lamp, 0, 150 - k * 35), 1));
+            p.setPen(QPen(withAlpha(lamp, 150 - k * 35), 1));
             p.drawLine(QPointF(x - half, y), QPointF(x + half, y));
         }
     }
@@ -268,9 +269,9 @@ void drawCape(QPainter &p, const Frame &f) {
     p.save();
     p.setClipPath(rock);
     for (qreal width : {14.0, 8.0, 4.0})
-        p.strokePath(ridge, QPen(tinted(0x6f8fad, fog, 0, 40), width * f.a.height() / 300));
+        p.strokePath(ridge, QPen(withAlpha(0x6f8fad, 40), width * f.a.height() / 300));
     p.restore();
-    p.strokePath(ridge, QPen(tinted(lamp, lamp, 0, 120), 1.3));
+    p.strokePath(ridge, QPen(withAlpha(lamp, 120), 1.3));
 
     // Two stacks off the cape's tip, and foam where the swell breaks along its foot.
     const qreal h = f.a.height();
@@ -331,15 +332,8 @@ void drawGulls(QPainter &p, const Frame &f) {
     }
 }
 
-} // namespace
-
-void drawLighthouse(QPainter &p, QPointF base, qreal height, qreal reach) {
-    const qreal tower = height * 0.7, halfBase = height * 0.085, halfTop = height * 0.06;
-    const qreal top = base.y() - tower;
-    const QPointF lantern(base.x(), top - height * 0.1);
-    p.save();
-    p.setPen(Qt::NoPen);
-
+// The lamp's two beams, each `reach` long, and its halo, around `lantern`.
+void drawLight(QPainter &p, QPointF lantern, qreal height, qreal reach) {
     for (int side : {-1, 1}) {
         QPainterPath beam;
         beam.moveTo(lantern + QPointF(0, -height * 0.02));
@@ -348,16 +342,26 @@ void drawLighthouse(QPainter &p, QPointF base, qreal height, qreal reach) {
         beam.lineTo(lantern + QPointF(0, height * 0.02));
         beam.closeSubpath();
         QLinearGradient fade(lantern, lantern + QPointF(side * reach, 0));
-        fade.setColorAt(0, tinted(lamp, lamp, 0, 120));
-        fade.setColorAt(1, tinted(lamp, lamp, 0, 0));
+        fade.setColorAt(0, withAlpha(lamp, 120));
+        fade.setColorAt(1, withAlpha(lamp, 0));
         p.fillPath(beam, fade);
     }
     QRadialGradient glow(lantern, height * 0.45);
     glow.setColorAt(0, tinted(lamp, 0xffffff, 0.3, 200));
-    glow.setColorAt(0.3, tinted(lamp, lamp, 0, 70));
-    glow.setColorAt(1, tinted(lamp, lamp, 0, 0));
+    glow.setColorAt(0.3, withAlpha(lamp, 70));
+    glow.setColorAt(1, withAlpha(lamp, 0));
     p.setBrush(glow);
     p.drawEllipse(lantern, height * 0.45, height * 0.45);
+}
+
+} // namespace
+
+void drawLighthouse(QPainter &p, QPointF base, qreal height, qreal reach) {
+    const qreal tower = height * 0.7, halfBase = height * 0.085, halfTop = height * 0.06;
+    const qreal top = base.y() - tower;
+    p.save();
+    p.setPen(Qt::NoPen);
+    drawLight(p, QPointF(base.x(), top - height * 0.1), height, reach);
 
     QPainterPath body;
     body.moveTo(base + QPointF(-halfBase, 0));
