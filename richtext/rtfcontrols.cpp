@@ -47,6 +47,7 @@ constexpr Control controls[] = {
     {"f", Value, Font},
     {"falt", Destination, Skipped},
     {"fcharset", Value, FontCharset},
+    {"fi", Value, FirstIndent},
     {"field", Destination, Field},
     {"filetbl", Destination, Skipped},
     {"fldinst", Destination, FieldInstruction},
