@@ -22,11 +22,8 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent) {
 void RichEdit::LoadFromFile(const QString &file) {
     std::unique_ptr<QTextDocument> loaded = loadDocument(file);
     loaded->setDefaultFont(font());
-    loaded->setParent(this);
-    QTextDocument *previous = document();
+    loaded->setParent(this); // the control deletes the document it held before
     setDocument(loaded.release());
-    if (previous->parent() == this)
-        delete previous;
     m_text = document()->toRawText();
     m_formatter.dropLayout();
     moveCursor(QTextCursor::Start);
