@@ -15,6 +15,8 @@ function(qavelund_add_book target book_dir)
     add_library(${target} OBJECT "${out}/package_data.cpp")
     add_dependencies(${target} backgrounds)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    # The blobs' bytes would otherwise be copied a second time into the debug information.
+    target_compile_options(${target} PRIVATE -g0)
     target_link_libraries(${target} PUBLIC qv_content)
     set_property(TARGET ${target} PROPERTY BLOB_DIR "${out}/blobs")
 endfunction()

@@ -21,3 +21,9 @@ qavelund_find_font(DEJAVU_SANS "DejaVu Sans:style=Book")
 qavelund_find_font(DEJAVU_SANS_BOLD "DejaVu Sans:style=Bold")
 set(QAVELUND_FONT_FILES ${AMIRI_REGULAR} ${AMIRI_BOLD} ${AMIRI_SLANTED} ${AMIRI_BOLD_SLANTED}
     ${DEJAVU_SANS} ${DEJAVU_SANS_BOLD})
+
+# A fontconfig configuration that knows no installed font: programs run with it see only the
+# faces they carry (the font test, the background generator).
+set(QAVELUND_NO_FONTS_CONF "${CMAKE_BINARY_DIR}/no-fonts.conf")
+file(WRITE "${QAVELUND_NO_FONTS_CONF}"
+     "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><cachedir>${CMAKE_BINARY_DIR}/fc-cache</cachedir></fontconfig>\n")

@@ -29,8 +29,10 @@ void checkScratchDirectory(const QString &filePath) {
 }
 
 // A staged file held open for the length of one staging. Opening it takes an exclusive lock
-// (the file is not shared while it is written) and only then empties it, so a file that is
-// busy elsewhere is left as it was.
+// (the file is not shared while it is written), so a file that is busy elsewhere is left as
+// it was. The new bytes overwrite the old ones in place and the file is cut to what was
+// written when it closes, whatever ended the staging: rewriting a file of about the same size
+// then costs no block allocation.
 class StagedFile {
 public:
     explicit StagedFile(const QString &path) : m_path(path) {
@@ -41,13 +43,18 @@ public:
         if (m_fd < 0)
             cannotCreate(path);
         struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 ||
-            ::ftruncate(m_fd, 0) != 0) {
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(m_fd);
             cannotCreate(path);
         }
     }
-    ~StagedFile() { ::close(m_fd); }
+    ~StagedFile() {
+        if (::ftruncate(m_fd, m_written) != 0) {
+            // The bytes written are all there; a longer old tail cannot be cut off, nothing
+            // more can be done about it here.
+        }
+        ::close(m_fd);
+    }
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
@@ -60,6 +67,7 @@ public:
                 throw Error(QStringLiteral("Stream write error"));
             data += written;
             size -= written;
+            m_written += written;
         }
     }
 
@@ -68,6 +76,7 @@ public:
 private:
     QString m_path;
     int m_fd = -1;
+    off_t m_written = 0;
 };
 
 // A zlib inflater over a blob that hands out inflated bytes on request, like a stream: every

@@ -5,7 +5,10 @@
 
 #include <QImageReader>
 #include <QBuffer>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QtTest>
+#include <algorithm>
 #include <zlib.h>
 
 class TestPackage : public QObject {
@@ -17,7 +20,41 @@ private slots:
     void tableOfContents();
     void chaptersAreWholeZlibStreams();
     void backgroundsHaveTheirWindowSizes();
+    void readsAsABook();
+    void titles();
 };
+
+// The text a reader shows for chapter n, as the builder dumped it beside the package.
+static QString chapterText(int n) {
+    QFile file(QStringLiteral(BOOK_BLOBS "/trial%1.text").arg(n));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+static bool isArabicLetter(QChar c) {
+    return c.unicode() >= 0x0621 && c.unicode() <= 0x064A;
+}
+
+static bool isTashkil(QChar c) {
+    return c.unicode() >= 0x064B && c.unicode() <= 0x0652;
+}
+
+// Words with at least one Arabic letter, tashkil removed so that vocalised forms count as
+// the same word.
+static QStringList arabicWords(const QString &text) {
+    QStringList words;
+    for (const QString &token : text.split(QRegularExpression(QStringLiteral("[\\s\\p{P}]+")),
+                                           Qt::SkipEmptyParts)) {
+        QString bare;
+        for (QChar c : token)
+            if (!isTashkil(c))
+                bare += c;
+        if (std::any_of(bare.begin(), bare.end(), isArabicLetter))
+            words << bare;
+    }
+    return words;
+}
 
 void TestPackage::lookup_data() {
     QTest::addColumn<QString>("kind");
@@ -87,6 +124,7 @@ void TestPackage::tableOfContents() {
 }
 
 void TestPackage::chaptersAreWholeZlibStreams() {
+    int withHeader = 0, withFooter = 0, withSymbol = 0;
     for (int n = 1; n <= 12; ++n) {
         const QByteArrayView packed = lookupBlob("rtf", chapterBlobName(n));
         QCOMPARE(quint8(packed[0]), quint8(0x78));
@@ -114,7 +152,13 @@ void TestPackage::chaptersAreWholeZlibStreams() {
         QVERIFY(!rtf.contains("\\pict") && !rtf.contains("\\object"));
         for (const char c : rtf)
             QVERIFY2(quint8(c) < 0x80, "a chapter is not 7-bit clean");
+        withHeader += rtf.contains("{\\header");
+        withFooter += rtf.contains("{\\footer");
+        withSymbol += rtf.contains("SYMBOL ");
     }
+    QCOMPARE(withHeader, 1);
+    QCOMPARE(withFooter, 1);
+    QVERIFY(withSymbol >= 3);
 }
 
 void TestPackage::backgroundsHaveTheirWindowSizes() {
@@ -126,6 +170,53 @@ void TestPackage::backgroundsHaveTheirWindowSizes() {
         QCOMPARE(reader.size(), sizes[n - 1]);
         QVERIFY(bytes.endsWith("\xFF\xD9"));
     }
+}
+
+void TestPackage::readsAsABook() {
+    qsizetype total = 0;
+    QSet<QString> paragraphs;
+    int withLatin = 0, withTashkil = 0;
+    QList<int> beacon; // occurrences of the one word the search tests rely on, per chapter
+    for (int n = 1; n <= 12; ++n) {
+        const QString text = chapterText(n);
+        const QStringList words = arabicWords(text);
+        QVERIFY2(words.size() >= 600, qPrintable(QStringLiteral("chapter %1: %2 words").arg(n).arg(words.size())));
+        const QSet<QString> distinct(words.begin(), words.end());
+        QVERIFY2(distinct.size() * 100 >= words.size() * 35,
+                 qPrintable(QStringLiteral("chapter %1: a poor vocabulary").arg(n)));
+        total += words.size();
+        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+            if (paragraph.size() < 60)
+                continue;
+            QVERIFY2(!paragraphs.contains(paragraph), qPrintable(QStringLiteral("chapter %1 repeats a paragraph").arg(n)));
+            paragraphs.insert(paragraph);
+        }
+        withLatin += text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")));
+        withTashkil += std::any_of(text.begin(), text.end(), isTashkil);
+        beacon << int(text.count(QStringLiteral("الفنار")));
+    }
+    QVERIFY(total >= 12000);
+    QVERIFY(withLatin >= 3);
+    QVERIFY(withTashkil >= 6);
+    QVERIFY(beacon[3] >= 3);
+    QCOMPARE(beacon[1], 1);
+    QCOMPARE(std::count(beacon.begin(), beacon.end(), 0), 10);
+}
+
+void TestPackage::titles() {
+    const QStringList titles = QStringDecoder("windows-1256")
+                                   .decode(lookupBlob("txt", "text1"))
+                                   .operator QString()
+                                   .split(QStringLiteral("\r\n"));
+    QCOMPARE(titles.size(), 12);
+    int commas = 0;
+    for (const QString &title : titles) {
+        for (QChar c : title)
+            QVERIFY2(isArabicLetter(c) || c == u' ' || c == u':' || c == u'\u060C', qPrintable(title));
+        commas += int(title.count(u'\u060C'));
+        QVERIFY2(chapterText(titles.indexOf(title) + 1).startsWith(title), qPrintable(title));
+    }
+    QCOMPARE(commas, 1);
 }
 
 QTEST_MAIN(TestPackage)

@@ -22,6 +22,7 @@ struct HotSpot {
 struct Control {
     const char *name;
     QRect rect;
+    bool visible = true; // hidden controls are never shown, and the picture does not frame them
 };
 
 struct Window {
@@ -54,7 +55,7 @@ inline constexpr HotSpot mainHotSpots[] = {
     {"Label1", {240, 296, 89, 25}, "موقع Morvani", false},
 };
 inline constexpr Control mainControls[] = {
-    {"Button1", {272, 232, 75, 25}},
+    {"Button1", {272, 232, 75, 25}, false},
 };
 
 inline constexpr HotSpot bookHotSpots[] = {
@@ -78,7 +79,7 @@ inline constexpr HotSpot searchHotSpots[] = {
 inline constexpr Control searchControls[] = {
     {"Edit1", {220, 30, 127, 21}},
     {"ListBox1", {20, 74, 601, 142}},
-    {"RichEdit1", {8, 0, 185, 49}}, // the hidden search buffer: not framed
+    {"RichEdit1", {8, 0, 185, 49}, false}, // the search buffer
 };
 
 inline constexpr HotSpot htmlHotSpots[] = {
