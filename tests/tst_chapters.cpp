@@ -50,12 +50,19 @@ QStringList words(const QString &text) {
     return text.split(space, Qt::SkipEmptyParts);
 }
 
-// The text of unrtf's HTML rendering.
+// The text of unrtf's HTML rendering (its plain-text mode cannot write Arabic).
 QString unrtfText(const QString &file) {
     QProcess unrtf;
     unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), file});
     unrtf.waitForFinished(60000);
-    return QTextDocumentFragment::fromHtml(QString::fromUtf8(unrtf.readAllStandardOutput())).toPlainText();
+    QString html = QString::fromUtf8(unrtf.readAllStandardOutput());
+    // unrtf opens a paragraph's alignment block after its first word, with a line break of
+    // its own that would split a word from the punctuation after it: neither is text. The
+    // other tags go too, and the character references are decoded.
+    html = html.mid(html.indexOf(QLatin1String("<body>")));
+    html.remove(QRegularExpression(QStringLiteral("<div align=\"\\w{1,10}\">\n")));
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
 
 } // namespace
