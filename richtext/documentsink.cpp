@@ -6,7 +6,9 @@ DocumentSink::DocumentSink(QTextDocument &document) : m_cursor(&document) {
     m_cursor.beginEditBlock();
 }
 
-DocumentSink::~DocumentSink() { m_cursor.endEditBlock(); }
+DocumentSink::~DocumentSink() {
+    m_cursor.endEditBlock();
+}
 
 void DocumentSink::text(QStringView text, const QTextCharFormat &format) {
     m_cursor.insertText(text.toString(), format);

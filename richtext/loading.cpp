@@ -11,7 +11,9 @@
 
 namespace {
 
-[[noreturn]] void failToLoad() { throw Error(QStringLiteral("Failed to Load Stream")); }
+[[noreturn]] void failToLoad() {
+    throw Error(QStringLiteral("Failed to Load Stream"));
+}
 
 void readPlainText(QByteArrayView data, RichTextSink &sink) {
     QStringDecoder decode("windows-1256");

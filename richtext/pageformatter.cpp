@@ -38,7 +38,8 @@ void PageFormatter::layOut(const QTextDocument &document, qreal width) {
     m_width = width;
 }
 
-int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter, int start, const QRect &rect) {
+int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter, int start,
+                               const QRect &rect) {
     const QPaintDevice *device = painter.device();
     const qreal scaleX = device->logicalDpiX() / screenDpi;
     const qreal scaleY = device->logicalDpiY() / screenDpi;

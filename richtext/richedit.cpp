@@ -30,9 +30,13 @@ void RichEdit::LoadFromFile(const QString &file) {
     verticalScrollBar()->setValue(0);
 }
 
-int RichEdit::TextLength() const { return document()->characterCount() - 1; }
+int RichEdit::TextLength() const {
+    return document()->characterCount() - 1;
+}
 
-int RichEdit::SelStart() const { return textCursor().selectionStart(); }
+int RichEdit::SelStart() const {
+    return textCursor().selectionStart();
+}
 
 int RichEdit::SelLength() const {
     const QTextCursor cursor = textCursor();
@@ -61,14 +65,18 @@ int RichEdit::FindText(const QString &text, int start, int length) const {
     return int(QStringView(m_text).first(end).indexOf(text, start, Qt::CaseSensitive));
 }
 
-void RichEdit::ScrollCaret() { ensureCursorVisible(); }
+void RichEdit::ScrollCaret() {
+    ensureCursorVisible();
+}
 
 void RichEdit::CopyToClipboard() {
     if (textCursor().hasSelection())
         copy();
 }
 
-int RichEdit::LineCount() const { return document()->blockCount(); }
+int RichEdit::LineCount() const {
+    return document()->blockCount();
+}
 
 QString RichEdit::Line(int i) const {
     return i >= 0 && i < LineCount() ? document()->findBlockByNumber(i).text() : QString();
@@ -80,7 +88,8 @@ void RichEdit::SetColour(QRgb colour) {
     QPalette p = palette();
     p.setColor(QPalette::Base, QColor(colour));
     p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(colour));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::Text));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::Text));
     setPalette(p);
 }
 
@@ -88,4 +97,6 @@ int RichEdit::FormatRange(QPainter &painter, int start, const QRect &rect) {
     return m_formatter.formatRange(*document(), painter, start, rect);
 }
 
-void RichEdit::DropFormatLayout() { m_formatter.dropLayout(); }
+void RichEdit::DropFormatLayout() {
+    m_formatter.dropLayout();
+}

@@ -147,7 +147,9 @@ constexpr bool sortedByName() {
 }
 static_assert(sortedByName(), "the control words must stay sorted");
 
-bool before(const Control &c, QByteArrayView name) { return QByteArrayView(c.name) < name; }
+bool before(const Control &c, QByteArrayView name) {
+    return QByteArrayView(c.name) < name;
+}
 
 } // namespace
 

@@ -38,8 +38,9 @@ SymbolField parseSymbolField(const QString &instruction) {
         return field;
     bool ok = false;
     const QString &code = words.at(1);
-    field.code = code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? code.mid(2).toUInt(&ok, 16)
-                                                                            : code.toUInt(&ok, 10);
+    field.code = code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                     ? code.mid(2).toUInt(&ok, 16)
+                     : code.toUInt(&ok, 10);
     if (!ok || field.code == 0)
         return field;
     field.valid = true;

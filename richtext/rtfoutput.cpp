@@ -16,7 +16,8 @@ constexpr qreal twipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
 // Letters of the scripts that take the associated font properties.
 bool isComplexScript(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) || (u >= 0xFE70 && u <= 0xFEFF);
+    return (u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) ||
+           (u >= 0xFE70 && u <= 0xFEFF);
 }
 
 // Characters that cannot stand in a paragraph's text are dropped, a paragraph separator

@@ -16,11 +16,15 @@ constexpr int maxHalfPoints = 3276;
 constexpr int maxUnicodeSkip = 255;
 constexpr int maxFontName = 256;
 
-int twips(int value) { return qBound(-maxTwips, value, maxTwips); }
+int twips(int value) {
+    return qBound(-maxTwips, value, maxTwips);
+}
 
 } // namespace
 
-RtfReader::RtfReader(RichTextSink &sink) : m_sink(sink) { m_groups.emplace_back(); }
+RtfReader::RtfReader(RichTextSink &sink) : m_sink(sink) {
+    m_groups.emplace_back();
+}
 
 RtfReader::~RtfReader() = default;
 
@@ -179,7 +183,8 @@ void RtfReader::destination(Action action) {
         }
         break;
     case Action::FieldInstruction:
-        s.destination = inText && !m_fields.empty() ? Destination::FieldInstruction : Destination::Skipped;
+        s.destination =
+            inText && !m_fields.empty() ? Destination::FieldInstruction : Destination::Skipped;
         break;
     case Action::FieldResult:
         if (inText && !m_fields.empty()) {
@@ -399,13 +404,16 @@ void RtfReader::textBytes(QByteArrayView bytes) {
             if (b != ';')
                 continue;
             if (m_colours.size() < maxTableEntries)
-                m_colours.append(m_colour.given ? QColor(m_colour.red, m_colour.green, m_colour.blue) : QColor());
+                m_colours.append(m_colour.given
+                                     ? QColor(m_colour.red, m_colour.green, m_colour.blue)
+                                     : QColor());
             m_colour = {};
         }
         break;
     case Destination::FieldInstruction: {
         QByteArray &instruction = m_fields.back().instruction;
-        instruction += bytes.first(qMin<qsizetype>(bytes.size(), maxFieldInstruction - instruction.size()));
+        instruction +=
+            bytes.first(qMin<qsizetype>(bytes.size(), maxFieldInstruction - instruction.size()));
         break;
     }
     case Destination::Skipped:
@@ -450,6 +458,7 @@ void RtfReader::commitFont() {
         return;
     Font font;
     font.codePage = entry.codePage > 0 ? entry.codePage : codePageOfCharset(entry.charset);
-    font.family = m_decoders.decode(font.codePage > 0 ? font.codePage : m_codePage, entry.name).trimmed();
+    font.family =
+        m_decoders.decode(font.codePage > 0 ? font.codePage : m_codePage, entry.name).trimmed();
     m_fonts.insert(entry.number, font);
 }

@@ -4,8 +4,12 @@
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (isDigit(c))
@@ -17,7 +21,9 @@ int hexValue(char c) {
     return -1;
 }
 
-bool endsText(char c) { return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n'; }
+bool endsText(char c) {
+    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+}
 
 } // namespace
 
@@ -68,7 +74,8 @@ RtfToken RtfTokenizer::control() {
             ++m_at;
         RtfToken word{RtfToken::Word, {}};
         word.bytes = m_data.sliced(start, m_at - start);
-        const bool negative = m_at + 1 < m_data.size() && m_data[m_at] == '-' && isDigit(m_data[m_at + 1]);
+        const bool negative =
+            m_at + 1 < m_data.size() && m_data[m_at] == '-' && isDigit(m_data[m_at + 1]);
         if (negative)
             ++m_at;
         qint64 value = 0;

@@ -82,7 +82,9 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestChapters::initTestCase() { QVERIFY(m_dir.isValid()); }
+void TestChapters::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
 
 // Every chapter of the program's book and of the fixture book, inflated to a file.
 void TestChapters::builderText_data() {
@@ -97,13 +99,15 @@ void TestChapters::builderText_data() {
     for (const QString &dir : dirs) {
         for (int n = 1; QFile::exists(dir + QStringLiteral("/trial%1.rtf").arg(n)); ++n) {
             const QString base = dir + QStringLiteral("/trial%1").arg(n);
-            const QString file = m_dir.filePath(QStringLiteral("%1-%2.rtf").arg(dirs.indexOf(dir)).arg(n));
+            const QString file =
+                m_dir.filePath(QStringLiteral("%1-%2.rtf").arg(dirs.indexOf(dir)).arg(n));
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
             const QByteArray rtf = inflate(readAll(base + QStringLiteral(".rtf")));
             QVERIFY(rtf.startsWith("{\\rtf1"));
             out.write(rtf);
-            QTest::newRow(qPrintable(base)) << file << QString::fromUtf8(readAll(base + QStringLiteral(".text")));
+            QTest::newRow(qPrintable(base))
+                << file << QString::fromUtf8(readAll(base + QStringLiteral(".text")));
         }
     }
 }
@@ -122,7 +126,8 @@ void TestChapters::rightToLeftInTheBookFace() {
         QCOMPARE(block.blockFormat().layoutDirection(), Qt::RightToLeft);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.text().contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))))
+            if (fragment.text().contains(
+                    QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))))
                 QCOMPARE(fragment.charFormat().fontFamilies().toStringList(), QStringList{"Amiri"});
         }
     }

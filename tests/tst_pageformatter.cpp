@@ -26,8 +26,10 @@ QImage page(int resolution, QSize size = {4400, 6500}) {
 QByteArray chapter(int paragraphs) {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1256{\\fonttbl{\\f1\\fcharset178 Amiri;}}";
     for (int i = 0; i < paragraphs; ++i)
-        rtf += "\\pard\\rtlpar\\qj\\sa120\\f1\\fs28 \\'c7\\'e1\\'c8\\'cd\\'d1 \\'e6\\'c7\\'e1\\'d1\\'ed\\'cd "
-               "\\'e6\\'c7\\'e1\\'e3\\'e1\\'cd \\'dd\\'ed \\'c3\\'cd\\'e6\\'c7\\'d6 \\'e6\\'c7\\'d3\\'da\\'c9 " +
+        rtf += "\\pard\\rtlpar\\qj\\sa120\\f1\\fs28 \\'c7\\'e1\\'c8\\'cd\\'d1 "
+               "\\'e6\\'c7\\'e1\\'d1\\'ed\\'cd "
+               "\\'e6\\'c7\\'e1\\'e3\\'e1\\'cd \\'dd\\'ed \\'c3\\'cd\\'e6\\'c7\\'d6 "
+               "\\'e6\\'c7\\'d3\\'da\\'c9 " +
                QByteArray::number(i) + "\\par ";
     return rtf + "}";
 }
@@ -158,8 +160,9 @@ void TestPageFormatter::rightToLeftOnTheRight() {
     const QRect leftHalf(rect.left(), rect.top(), rect.width() / 2, rect.height());
     const QRect rightHalf(rect.center().x(), rect.top(), rect.width() / 2, rect.height());
     for (const bool rtl : {true, false}) {
-        const auto document = readDocument(rtl ? "{\\rtf1\\ansicpg1256 \\rtlpar\\f0\\fs28 \\'c7\\'e1\\'c8\\'cd\\'d1}"
-                                               : "{\\rtf1 \\ltrpar\\f0\\fs28 sea}");
+        const auto document =
+            readDocument(rtl ? "{\\rtf1\\ansicpg1256 \\rtlpar\\f0\\fs28 \\'c7\\'e1\\'c8\\'cd\\'d1}"
+                             : "{\\rtf1 \\ltrpar\\f0\\fs28 sea}");
         PageFormatter formatter;
         QImage image = page(dpi);
         QPainter painter(&image);
@@ -177,7 +180,8 @@ void TestPageFormatter::layoutFollowsTheDocument() {
     QPainter painter(&image);
     QVERIFY(formatter.formatRange(*document, painter, 0, pageRect) > 0);
     QTextCursor(document.get()).insertText("x"); // a changed document is laid out anew
-    QCOMPARE(formatter.formatRange(*document, painter, document->characterCount() - 2, pageRect), -1);
+    QCOMPARE(formatter.formatRange(*document, painter, document->characterCount() - 2, pageRect),
+             -1);
     formatter.dropLayout();
     QVERIFY(formatter.formatRange(*document, painter, 0, pageRect) > 0);
 }

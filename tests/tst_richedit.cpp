@@ -34,7 +34,9 @@ private:
     int m_files = 0;
 };
 
-void TestRichEdit::initTestCase() { QVERIFY(m_dir.isValid()); }
+void TestRichEdit::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
 
 QString TestRichEdit::write(const QByteArray &bytes) {
     const QString path = m_dir.filePath(QStringLiteral("%1.rtf").arg(++m_files));
@@ -110,11 +112,14 @@ void TestRichEdit::find_data() {
     QTest::newRow("first of two") << QByteArray("aaaa") << "aa" << 0 << 4 << 0;
     QTest::newRow("from the end of the first") << QByteArray("aaaa") << "aa" << 2 << 2 << 2;
     QTest::newRow("none left") << QByteArray("aaaa") << "aa" << 4 << 0 << -1;
-    QTest::newRow("case differs") << QByteArray("{\\rtf1 Salt and pepper}") << "salt" << 0 << 15 << -1;
+    QTest::newRow("case differs") << QByteArray("{\\rtf1 Salt and pepper}") << "salt" << 0 << 15
+                                  << -1;
     QTest::newRow("case matches") << QByteArray("{\\rtf1 Salt and salt}") << "salt" << 0 << 13 << 9;
-    QTest::newRow("inside a longer word") << QByteArray("{\\rtf1 unsalted}") << "salt" << 0 << 8 << 2;
-    QTest::newRow("Arabic inside a word") << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c7\\'e1\\'e3\\'e1\\'cd}")
-                                          << QString::fromUtf8("الملح") << 0 << 6 << 1;
+    QTest::newRow("inside a longer word")
+        << QByteArray("{\\rtf1 unsalted}") << "salt" << 0 << 8 << 2;
+    QTest::newRow("Arabic inside a word")
+        << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c7\\'e1\\'e3\\'e1\\'cd}")
+        << QString::fromUtf8("الملح") << 0 << 6 << 1;
     QTest::newRow("empty document") << QByteArray() << "a" << 0 << 0 << -1;
     QTest::newRow("empty text") << QByteArray("abc") << "" << 0 << 3 << -1;
     QTest::newRow("the range's end") << QByteArray("xxab") << "ab" << 0 << 3 << -1;
@@ -123,7 +128,8 @@ void TestRichEdit::find_data() {
     QTest::newRow("a range past the end") << QByteArray("abc") << "c" << 1 << 100 << 2;
     QTest::newRow("a start past the end") << QByteArray("abc") << "c" << 4 << 1 << -1;
     QTest::newRow("a negative start") << QByteArray("abc") << "a" << -1 << 3 << -1;
-    QTest::newRow("after a paragraph break") << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3;
+    QTest::newRow("after a paragraph break")
+        << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3;
 }
 
 void TestRichEdit::find() {
@@ -237,8 +243,10 @@ void TestRichEdit::selectionShowsOnlyWithTheFocus() {
     RichEdit edit;
     edit.SetColour(0xFFFFEC);
     const QPalette p = edit.palette();
-    QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Inactive, QPalette::Base));
-    QVERIFY(p.color(QPalette::Active, QPalette::Highlight) != p.color(QPalette::Active, QPalette::Base));
+    QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight),
+             p.color(QPalette::Inactive, QPalette::Base));
+    QVERIFY(p.color(QPalette::Active, QPalette::Highlight) !=
+            p.color(QPalette::Active, QPalette::Base));
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -14,4 +14,6 @@ int WorkStore::Count() const {
     return n > 0 && m_lines.last().isEmpty() ? n - 1 : n;
 }
 
-QString WorkStore::Line(int i) const { return m_lines.value(i); }
+QString WorkStore::Line(int i) const {
+    return m_lines.value(i);
+}
