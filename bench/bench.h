@@ -22,3 +22,4 @@ inline double medianMs(int runs, const std::function<void()> &work) {
 inline void report(const char *name, double value) { std::printf("%s %.3f\n", name, value); }
 
 void benchStaging();
+void benchRichText();

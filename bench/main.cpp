@@ -2,10 +2,16 @@
 
 #include "bench.h"
 
-#include <QCoreApplication>
+#include "platform/fonts.h"
+
+#include <QApplication>
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerBookFonts();
     benchStaging();
+    benchRichText();
     return 0;
 }

@@ -1,22 +1,12 @@
 #include "workstore.h"
 
-#include "content/error.h"
-
-#include <QFile>
-#include <QStringDecoder>
+#include "richtext/loading.h"
+#include "richtext/paragraphlist.h"
 
 void WorkStore::Load(const QString &file) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1").arg(file));
-    QStringDecoder decode("windows-1256");
-    const QString text = decode(in.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    m_lines = lines;
+    ParagraphList lines;
+    loadRichTextFile(file, lines);
+    m_lines = lines.paragraphs();
 }
 
 int WorkStore::Count() const {
@@ -24,4 +14,6 @@ int WorkStore::Count() const {
     return n > 0 && m_lines.last().isEmpty() ? n - 1 : n;
 }
 
-QString WorkStore::Line(int i) const { return m_lines.value(i); }
+QString WorkStore::Line(int i) const {
+    return m_lines.value(i);
+}

@@ -1,0 +1,91 @@
+// Loading the book's chapters into documents, and laying the largest out at the reader's
+// width, against two floors: reading the same files, and unrtf converting them to text.
+
+#include "bench.h"
+
+#include "content/error.h"
+#include "content/package.h"
+#include "content/staging.h"
+#include "richtext/loading.h"
+#include "richtext/richedit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+namespace {
+
+// The reader's text view is 711 pixels wide; its frame takes one pixel on each side.
+constexpr int readerTextWidth = 711 - 2;
+
+// Every chapter of the book, inflated by chapter staging into a file of its own.
+QStringList inflatedChapters(const QTemporaryDir &dir) {
+    QStringList files;
+    for (int n = 1;; ++n) {
+        try {
+            lookupBlob(QStringLiteral("rtf"), chapterBlobName(n));
+        } catch (const Error &) {
+            return files;
+        }
+        const QString file = dir.filePath(QStringLiteral("chapter%1.rtf").arg(n));
+        QFile::copy(stageChapter(n), file);
+        files << file;
+    }
+}
+
+} // namespace
+
+void benchRichText() {
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    ensureScratchDirectory();
+    QTemporaryDir dir;
+    const QStringList chapters = inflatedChapters(dir);
+    QString largest = chapters.value(0);
+    for (const QString &file : chapters) {
+        if (QFileInfo(file).size() > QFileInfo(largest).size())
+            largest = file;
+    }
+    const int runs = 31;
+    report("rtf.chapters", chapters.size());
+    report("rtf.book_load_ms", medianMs(runs, [&] {
+               for (const QString &file : chapters)
+                   loadDocument(file);
+           }));
+    volatile qsizetype sink = 0;
+    report("rtf.book_read_floor_ms", medianMs(runs, [&] {
+               for (const QString &file : chapters) {
+                   QFile in(file);
+                   in.open(QIODevice::ReadOnly);
+                   sink = sink + in.readAll().size();
+               }
+           }));
+    report("rtf.largest_load_layout_ms", medianMs(runs, [&] {
+               const auto document = loadDocument(largest);
+               document->setTextWidth(readerTextWidth);
+               sink = sink + qsizetype(document->documentLayout()->documentSize().height());
+           }));
+    // What the reader waits for: the chapter loaded into its text view and the first screen
+    // drawn; the control lays the rest out in steps while the reader reads.
+    RichEdit view;
+    view.resize(711, 308);
+    view.show();
+    report("rtf.largest_first_screen_ms", medianMs(runs, [&] {
+               view.LoadFromFile(largest);
+               view.grab();
+           }));
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        return;
+    report("rtf.unrtf_ms", medianMs(5, [&] {
+               for (const QString &file : chapters) {
+                   QProcess unrtf;
+                   unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), file});
+                   unrtf.waitForFinished(60000);
+                   sink = sink + unrtf.readAllStandardOutput().size();
+               }
+           }));
+}

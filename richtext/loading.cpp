@@ -1,0 +1,72 @@
+#include "loading.h"
+
+#include "content/error.h"
+#include "documentsink.h"
+#include "richtextsink.h"
+#include "rtfreader.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace {
+
+[[noreturn]] void failToLoad() {
+    throw Error(QStringLiteral("Failed to Load Stream"));
+}
+
+void readPlainText(QByteArrayView data, RichTextSink &sink) {
+    QStringDecoder decode("windows-1256");
+    if (!decode.isValid())
+        failToLoad();
+    const QString text = decode(data);
+    if (decode.hasError())
+        failToLoad();
+    const QTextCharFormat chars;
+    const QTextBlockFormat block;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        sink.text(QStringView(text).sliced(start, i - start), chars);
+        sink.paragraphEnd(block, chars);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    sink.text(QStringView(text).sliced(start), chars);
+    sink.finish(block, chars);
+}
+
+} // namespace
+
+void readRichText(QByteArrayView data, RichTextSink &sink) {
+    if (data.startsWith("{\\rtf")) {
+        RtfReader(sink).read(data);
+        return;
+    }
+    if (data.contains('\0'))
+        failToLoad();
+    readPlainText(data, sink);
+}
+
+void loadRichTextFile(const QString &file, RichTextSink &sink) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1").arg(file));
+    const QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        failToLoad();
+    readRichText(data, sink);
+}
+
+std::unique_ptr<QTextDocument> loadDocument(const QString &file) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    {
+        DocumentSink sink(*document);
+        loadRichTextFile(file, sink);
+    }
+    return document;
+}

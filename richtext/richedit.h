@@ -1,0 +1,48 @@
+#pragma once
+
+#include "pageformatter.h"
+
+#include <QRgb>
+#include <QTextEdit>
+
+// The rich-text control: a read-only, right-to-left, word-wrapping view of one document
+// loaded from a file. Every position it takes or gives (selection, find, text length, the
+// page formatter) is a character position of the document, a paragraph break counting one.
+class RichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit RichEdit(QWidget *parent = nullptr);
+
+    // Replaces the whole content with the file's, read by the loading rule; the caret
+    // stands at the start. On failure the content stays as it was.
+    void LoadFromFile(const QString &file);
+    int TextLength() const;
+
+    int SelStart() const;
+    int SelLength() const;
+    // Empties the selection at the position.
+    void SetSelStart(int start);
+    // Keeps the selection start and moves the selection end to start + length.
+    void SetSelLength(int length);
+
+    // The position of the first occurrence of `text` lying wholly within start … start +
+    // length, matching case, not whole words; -1 when there is none or the text is empty.
+    int FindText(const QString &text, int start, int length) const;
+    void ScrollCaret();
+    // Copies the selection to the clipboard; an empty selection leaves the clipboard as it was.
+    void CopyToClipboard();
+
+    // The paragraphs, as lines.
+    int LineCount() const;
+    QString Line(int i) const;
+
+    void SetColour(QRgb colour);
+
+    // The page formatter over the content (see PageFormatter).
+    int FormatRange(QPainter &painter, int start, const QRect &rect);
+    void DropFormatLayout();
+
+private:
+    QString m_text; // the document's characters, position for position
+    PageFormatter m_formatter;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// The control words the reader knows, each tagged with its kind: a destination opens a
+// kind of group, a flag acts on its own, a toggle switches a property on (no parameter or
+// non-zero) or off (0), a value carries a number, a symbol stands for one character.
+namespace rtf {
+
+enum class Kind { Destination, Flag, Toggle, Value, Symbol };
+
+enum class Action {
+    // destinations
+    FontTable,
+    ColourTable,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    Skipped,
+    // flags
+    Pard,
+    Plain,
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    RtlPar,
+    LtrPar,
+    RtlCh,
+    LtrCh,
+    AlignLeft,
+    AlignRight,
+    AlignCentre,
+    AlignJustify,
+    Super,
+    Sub,
+    NoSuperSub,
+    UnderlineNone,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    // toggles
+    Bold,
+    Italic,
+    Underline,
+    Strike,
+    AssocBold,
+    AssocItalic,
+    // values
+    Font,
+    FontSize,
+    AssocFont,
+    AssocFontSize,
+    Colour,
+    Background,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
+    UnicodeSkip,
+    Unicode,
+    Binary,
+    AnsiCodePage,
+    DefaultFont,
+    DefaultAssocFont,
+    FontCharset,
+    FontCodePage,
+    Red,
+    Green,
+    Blue,
+    Up,
+    Down,
+    // symbols
+    Character,
+};
+
+struct Control {
+    const char *name;
+    Kind kind;
+    Action action;
+    char16_t character = 0; // for Action::Character
+};
+
+// The entry for a control word, or nullptr for a word the reader ignores.
+const Control *findControl(QByteArrayView name);
+
+} // namespace rtf

@@ -1,0 +1,253 @@
+// The rich-text control in a real window: loading, positions, find, selection, copy, lines.
+
+#include "content/error.h"
+#include "richtext/richedit.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestRichEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void settings();
+    void loadReplacesTheContent();
+    void failedLoadKeepsTheContent();
+    void textLengthCountsABreakOnce();
+    void find_data();
+    void find();
+    void findWalksForward();
+    void selection();
+    void selectionAtACombiningMark();
+    void copyWithAnEmptySelection();
+    void copyTheSelection();
+    void lines();
+    void scrollCaret();
+    void selectionShowsOnlyWithTheFocus();
+
+private:
+    QString write(const QByteArray &bytes);
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+void TestRichEdit::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestRichEdit::write(const QByteArray &bytes) {
+    const QString path = m_dir.filePath(QStringLiteral("%1.rtf").arg(++m_files));
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+    return path;
+}
+
+void TestRichEdit::settings() {
+    RichEdit edit;
+    QVERIFY(edit.isReadOnly());
+    QCOMPARE(edit.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(edit.lineWrapMode(), QTextEdit::WidgetWidth);
+    QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(edit.frameShape(), QFrame::Box);
+    QCOMPARE(edit.frameShadow(), QFrame::Plain);
+    edit.SetColour(0xFFFFEC);
+    QCOMPARE(edit.palette().color(QPalette::Base), QColor(255, 255, 236));
+}
+
+void TestRichEdit::loadReplacesTheContent() {
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1 first chapter\\par more}"));
+    edit.SetSelStart(5);
+    edit.SetSelLength(3);
+    edit.LoadFromFile(write("{\\rtf1\\ansi\\ansicpg1256 \\'c7\\'e1\\'e3\\'e1\\'cd}"));
+    QCOMPARE(edit.toPlainText(), QString::fromUtf8("الملح"));
+    QCOMPARE(edit.SelStart(), 0);
+    QCOMPARE(edit.SelLength(), 0);
+    QCOMPARE(edit.FindText("first", 0, edit.TextLength()), -1);
+}
+
+void TestRichEdit::failedLoadKeepsTheContent() {
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1 kept}"));
+    const QString missing = m_dir.filePath("missing.rtf");
+    try {
+        edit.LoadFromFile(missing);
+        QFAIL("loading a missing file succeeded");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file %1").arg(missing));
+    }
+    try {
+        edit.LoadFromFile(write(QByteArray("bin\0ary", 7)));
+        QFAIL("loading binary data succeeded");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Failed to Load Stream"));
+    }
+    QCOMPARE(edit.toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(edit.FindText("kept", 0, 4), 0);
+}
+
+void TestRichEdit::textLengthCountsABreakOnce() {
+    RichEdit edit;
+    QCOMPARE(edit.TextLength(), 0);
+    edit.LoadFromFile(write("{\\rtf1 ab\\par cd\\line e\\par}"));
+    QCOMPARE(edit.TextLength(), 7);
+    QCOMPARE(edit.FindText("cd", 0, 7), 3);
+    QCOMPARE(edit.FindText("e", 0, 7), 6);
+    edit.LoadFromFile(write("one\r\ntwo"));
+    QCOMPARE(edit.TextLength(), 7);
+    QCOMPARE(edit.FindText("two", 0, 7), 4);
+}
+
+void TestRichEdit::find_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("found");
+    QTest::newRow("first of two") << QByteArray("aaaa") << "aa" << 0 << 4 << 0;
+    QTest::newRow("from the end of the first") << QByteArray("aaaa") << "aa" << 2 << 2 << 2;
+    QTest::newRow("none left") << QByteArray("aaaa") << "aa" << 4 << 0 << -1;
+    QTest::newRow("case differs") << QByteArray("{\\rtf1 Salt and pepper}") << "salt" << 0 << 15
+                                  << -1;
+    QTest::newRow("case matches") << QByteArray("{\\rtf1 Salt and salt}") << "salt" << 0 << 13 << 9;
+    QTest::newRow("inside a longer word")
+        << QByteArray("{\\rtf1 unsalted}") << "salt" << 0 << 8 << 2;
+    QTest::newRow("Arabic inside a word")
+        << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c7\\'e1\\'e3\\'e1\\'cd}")
+        << QString::fromUtf8("الملح") << 0 << 6 << 1;
+    QTest::newRow("empty document") << QByteArray() << "a" << 0 << 0 << -1;
+    QTest::newRow("empty text") << QByteArray("abc") << "" << 0 << 3 << -1;
+    QTest::newRow("the range's end") << QByteArray("xxab") << "ab" << 0 << 3 << -1;
+    QTest::newRow("the range's end, just") << QByteArray("xxab") << "ab" << 0 << 4 << 2;
+    QTest::newRow("the range's start") << QByteArray("abxab") << "ab" << 1 << 4 << 3;
+    QTest::newRow("a range past the end") << QByteArray("abc") << "c" << 1 << 100 << 2;
+    QTest::newRow("a start past the end") << QByteArray("abc") << "c" << 4 << 1 << -1;
+    QTest::newRow("a negative start") << QByteArray("abc") << "a" << -1 << 3 << -1;
+    QTest::newRow("after a paragraph break")
+        << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3;
+}
+
+void TestRichEdit::find() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(int, found);
+    RichEdit edit;
+    edit.LoadFromFile(write(content));
+    QCOMPARE(edit.FindText(text, start, length), found);
+}
+
+// The search's walk: each find starts at the end of the selection the last one made.
+void TestRichEdit::findWalksForward() {
+    RichEdit edit;
+    edit.LoadFromFile(write("aaaa"));
+    QList<int> hits;
+    int start = 0;
+    for (int p = edit.FindText("aa", 0, edit.TextLength()); p != -1;
+         p = edit.FindText("aa", start, edit.TextLength() - start)) {
+        edit.SetSelStart(p);
+        edit.SetSelLength(2);
+        hits << edit.SelStart();
+        start = edit.SelStart() + edit.SelLength();
+    }
+    QCOMPARE(hits, (QList<int>{0, 2}));
+}
+
+void TestRichEdit::selection() {
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1 abc\\par def}"));
+    edit.SetSelStart(2);
+    QCOMPARE(edit.SelStart(), 2);
+    QCOMPARE(edit.SelLength(), 0);
+    edit.SetSelLength(3);
+    QCOMPARE(edit.SelStart(), 2);
+    QCOMPARE(edit.SelLength(), 3);
+    QCOMPARE(edit.textCursor().selectedText(), QString("c\u2029d"));
+    edit.SetSelLength(1); // keeps the start
+    QCOMPARE(edit.SelStart(), 2);
+    QCOMPARE(edit.SelLength(), 1);
+    edit.SetSelStart(4); // empties the selection
+    QCOMPARE(edit.SelStart(), 4);
+    QCOMPARE(edit.SelLength(), 0);
+    edit.SetSelLength(100); // stops at the end
+    QCOMPARE(edit.SelLength(), 3);
+    edit.SetSelStart(100);
+    QCOMPARE(edit.SelStart(), 7);
+    edit.SetSelStart(-5);
+    QCOMPARE(edit.SelStart(), 0);
+}
+
+// A hit may begin at a diacritic: the control must place the selection there exactly.
+void TestRichEdit::selectionAtACombiningMark() {
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1 \\u1576?\\u1614?\\u1575?}"));
+    edit.SetSelStart(1);
+    edit.SetSelLength(1);
+    QCOMPARE(edit.SelStart(), 1);
+    QCOMPARE(edit.SelLength(), 1);
+}
+
+void TestRichEdit::copyWithAnEmptySelection() {
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1 text}"));
+    QGuiApplication::clipboard()->setText("before");
+    edit.SetSelStart(1);
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+void TestRichEdit::copyTheSelection() {
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1\\ansicpg1256 \\'c7\\'e1\\'e3\\'e1\\'cd \\'e6}"));
+    QGuiApplication::clipboard()->setText("before");
+    edit.SetSelStart(0);
+    edit.SetSelLength(5);
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("الملح"));
+}
+
+void TestRichEdit::lines() {
+    RichEdit edit;
+    edit.LoadFromFile(write("one\r\n\r\nthree\r\n"));
+    QCOMPARE(edit.LineCount(), 4);
+    QCOMPARE(edit.Line(0), QStringLiteral("one"));
+    QCOMPARE(edit.Line(1), QString());
+    QCOMPARE(edit.Line(2), QStringLiteral("three"));
+    QCOMPARE(edit.Line(3), QString());
+    QCOMPARE(edit.Line(4), QString());
+}
+
+void TestRichEdit::scrollCaret() {
+    RichEdit edit;
+    edit.resize(300, 120);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        rtf += "line " + QByteArray::number(i) + "\\par ";
+    edit.LoadFromFile(write(rtf + "last}"));
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    edit.SetSelStart(edit.FindText("last", 0, edit.TextLength()));
+    edit.ScrollCaret();
+    QVERIFY(edit.verticalScrollBar()->value() > 0);
+    QVERIFY(edit.viewport()->rect().contains(edit.cursorRect()));
+}
+
+void TestRichEdit::selectionShowsOnlyWithTheFocus() {
+    RichEdit edit;
+    edit.SetColour(0xFFFFEC);
+    const QPalette p = edit.palette();
+    QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight),
+             p.color(QPalette::Inactive, QPalette::Base));
+    QVERIFY(p.color(QPalette::Active, QPalette::Highlight) !=
+            p.color(QPalette::Active, QPalette::Base));
+}
+
+QTEST_MAIN(TestRichEdit)
+#include "tst_richedit.moc"

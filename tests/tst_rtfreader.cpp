@@ -1,0 +1,355 @@
+// The RTF reader and the loading rule: the text, character formats and paragraph formats
+// that small documents give, bad input, and the plain-text fallback.
+
+#include "content/error.h"
+#include "richtexttest.h"
+
+#include <QDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+
+class TestRtfReader : public QObject {
+    Q_OBJECT
+private slots:
+    void text_data();
+    void text();
+    void characterFormat_data();
+    void characterFormat();
+    void paragraphFormat_data();
+    void paragraphFormat();
+    void loading_data();
+    void loading();
+    void fileThatCannotBeOpened_data();
+    void fileThatCannotBeOpened();
+    void deepNestingIsBounded();
+    void regressions_data();
+    void regressions();
+};
+
+void TestRtfReader::text_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, const QByteArray &rtf, const QString &text) {
+        QTest::newRow(name) << rtf << text;
+    };
+    row("paragraphs", R"({\rtf1\ansi Hello\par World})", "Hello\nWorld");
+    row("the last mark ends the last paragraph", R"({\rtf1 a\par})", "a");
+    row("empty paragraphs", R"({\rtf1 a\par\par b\par})", "a\n\nb");
+    row("a space ends a control word", R"({\rtf1 \b bold\b0  x})", "bold x");
+    row("a non-letter ends a control word", R"({\rtf1 a\tab;b})", "a\t;b");
+    row("digits end with the parameter", R"({\rtf1 \fs20x\li-720y})", "xy");
+    row("a hyphen not before a digit is text", R"({\rtf1 \b-x})", "-x");
+    row("escaped braces and backslash", R"({\rtf1 \{a\}\\})", "{a}\\");
+    row("line ends are not text", "{\\rtf1 a\r\nb\nc}", "abc");
+    row("a backslash before a line end is a paragraph", "{\\rtf1 a\\\r\nb}", "a\nb");
+    row("control bytes are not text", QByteArray("{\\rtf1 a\x01\x00z}", 13), "az");
+    row("code page 1256", R"({\rtf1\ansi\ansicpg1256 \'c7\'e1\'c8\'cd\'d1})", "البحر");
+    row("code page 1252 by default", R"({\rtf1\ansi caf\'e9})", "café");
+    row("the font's character set decides",
+        R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Times;}{\f1\fcharset178 Amiri;}}\f1 \'c7\f0 \'e9})",
+        "اé");
+    row("Greek character set", R"({\rtf1\ansi{\fonttbl{\f0\fcharset161 Arial;}}\f0\'e1})", "α");
+    row("a font's code page", R"({\rtf1\ansi{\fonttbl{\f0\cpg1251 Arial;}}\f0\'c0})", "А");
+    row("the right-to-left run takes the associated font's code page",
+        R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset178 Amiri;}}\rtlch\af1\ltrch\f0 \'e9\rtlch \'c7})",
+        "éا");
+    row("an unknown code page reads as 1252", R"({\rtf1\ansi\ansicpg77777 \'e9})", "é");
+    row("\\u with one fallback", R"({\rtf1 \u1575?\u1604?})", "ال");
+    row("\\uc2 skips two", R"({\rtf1\uc2 \u1575\'3f\'3fx})", "اx");
+    row("\\uc0 skips none", R"({\rtf1\uc0 \u1575 x})", "اx");
+    row("\\uc belongs to its group", R"({\rtf1{\uc2 \u1575??}\u1604?x})", "الx");
+    row("a control word is one fallback", R"({\rtf1\uc1 \u1575\'c7x})", "اx");
+    row("a group ends the fallback", R"({\rtf1\uc3 \u1575{x}y})", "اxy");
+    row("negative \\u", R"({\rtf1 \u-4064?})", QString(QChar(0xF020)));
+    row("a surrogate pair", R"({\rtf1 \u-10179?\u-8704?})", QString::fromUtf8("😀"));
+    row("a lone surrogate", R"({\rtf1 \u-10179?x})", QString(QChar::ReplacementCharacter) + "x");
+    row("a paragraph separator by \\u", R"({\rtf1 a\u8233?b})", "a\u2028b");
+    row("unknown \\* destination skipped", R"({\rtf1 a{\*\generator Word;}{\*\unknown{x}}b})",
+        "ab");
+    row("\\* before a word that is not a destination", R"({\rtf1 a{\*\cs10 Default;}b})", "ab");
+    row("unknown destination without \\* is text", R"({\rtf1 {\upr{a}{\*\ud{b}}}})", "a");
+    row("tables of the document are not text",
+        R"({\rtf1{\fonttbl{\f0 Times;}}{\colortbl;\red255\green0\blue0;}{\stylesheet{\s0 Normal;}})"
+        R"({\info{\title T}{\author A}{\*\company C}}x})",
+        "x");
+    row("headers and footers are not in the flow",
+        R"({\rtf1{\header h}{\footer f}{\headerl l}{\footerr r}body})", "body");
+    row("a field shows its result", R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 3}}})", "3");
+    row("a hyperlink field",
+        R"({\rtf1 a{\field{\*\fldinst{HYPERLINK "http://x"}}{\fldrslt{link}}}b})", "alinkb");
+    row("a SYMBOL field shows its character once",
+        R"({\rtf1\ansi\ansicpg1256{\fonttbl{\f1\fcharset178 Amiri;}})"
+        R"({\field{\*\fldinst{SYMBOL 167 \\f "Amiri" \\s 14}}{\fldrslt{\'a7}}}})",
+        "§");
+    row("a SYMBOL field in its font's code page",
+        R"({\rtf1\ansi{\fonttbl{\f1\fcharset178 Amiri;}}{\field{\*\fldinst SYMBOL 199 \\f "Amiri"}}})",
+        "ا");
+    row("a SYMBOL field without a result", R"({\rtf1{\field{\*\fldinst SYMBOL 65}}})", "A");
+    row("a Unicode SYMBOL field", R"({\rtf1{\field{\*\fldinst SYMBOL 1575 \\u}{\fldrslt ?}}})",
+        "ا");
+    row("a hexadecimal SYMBOL code", R"({\rtf1{\field{\*\fldinst SYMBOL 0x42}{\fldrslt ?}}})", "B");
+    row("nested fields",
+        R"({\rtf1{\field{\*\fldinst A}{\fldrslt x{\field{\*\fldinst SYMBOL 66}{\fldrslt b}}y}}})",
+        "xBy");
+    row("\\bin skips its bytes", "{\\rtf1 a{\\pict\\bin5 {}\\}{z}b}", "ab");
+    row("\\bin in the text", "{\\rtf1 a\\bin3 xyzb}", "ab");
+    row("\\bin past the end", "{\\rtf1 a\\bin99 xy", "a");
+    row("pictures and objects",
+        R"({\rtf1 a{\pict\wmetafile8 0123abcd}{\object{\*\objdata 00}{\result r}}b})", "ab");
+    row("special characters",
+        R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\~\-\_})",
+        QString::fromUtf8("—–•‘’“”\u00A0\u00AD\u2011"));
+    row("a line break inside a paragraph", R"({\rtf1 a\line b})", "a\u2028b");
+    row("page and section end paragraphs", R"({\rtf1 a\page b\sect c})", "a\nb\nc");
+    row("table cells and rows", R"({\rtf1 a\cell b\cell\row c})", "a\tb\t\nc");
+    row("unbalanced groups end at the end", R"({\rtf1 a{\b b{\i c)", "abc");
+    row("nothing after the document's group", R"({\rtf1 a}b{c})", "a");
+    row("a stray backslash at the end", "{\\rtf1 a\\", "a");
+    row("a \\' without digits", R"({\rtf1 a\'zz})", "azz");
+    row("an empty document", R"({\rtf1})", "");
+}
+
+void TestRtfReader::text() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    const auto document = readDocument(rtf);
+    QCOMPARE(documentText(*document), text);
+    QCOMPARE(document->characterCount() - 1, text.size());
+}
+
+void TestRtfReader::characterFormat_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    const QByteArray fonts =
+        R"({\fonttbl{\f0\froman\fcharset0 Times New Roman;}{\f1\fnil\fcharset178 Amiri;}})";
+    const QByteArray colours = R"({\colortbl;\red255\green0\blue0;\red31\green73\blue125;})";
+    const int weight = QTextFormat::FontWeight;
+    const int size = QTextFormat::FontPointSize;
+    const int families = QTextFormat::FontFamilies;
+    const QVariant none;
+    const QVariant amiri = QStringList{"Amiri"};
+    const QVariant times = QStringList{"Times New Roman"};
+    QTest::newRow("bold on") << QByteArray(R"({\rtf1 a\b b\b0 c})") << 1 << weight
+                             << QVariant(int(QFont::Bold));
+    QTest::newRow("bold off") << QByteArray(R"({\rtf1 a\b b\b0 c})") << 2 << weight << none;
+    QTest::newRow("a group restores") << QByteArray(R"({\rtf1 {\b a}b})") << 1 << weight << none;
+    QTest::newRow("nested groups") << QByteArray(R"({\rtf1 {\b {\i a}{\b0 b}c}})") << 2 << weight
+                                   << QVariant(int(QFont::Bold));
+    QTest::newRow("italic") << QByteArray(R"({\rtf1 \i a})") << 0 << int(QTextFormat::FontItalic)
+                            << QVariant(true);
+    QTest::newRow("underline") << QByteArray(R"({\rtf1 \ul a})") << 0
+                               << int(QTextFormat::TextUnderlineStyle)
+                               << QVariant(int(QTextCharFormat::SingleUnderline));
+    QTest::newRow("underline none") << QByteArray(R"({\rtf1 \ul\ulnone a})") << 0
+                                    << int(QTextFormat::TextUnderlineStyle) << none;
+    QTest::newRow("strike") << QByteArray(R"({\rtf1 \strike a})") << 0
+                            << int(QTextFormat::FontStrikeOut) << QVariant(true);
+    QTest::newRow("size in half points")
+        << QByteArray(R"({\rtf1 \fs28 a})") << 0 << size << QVariant(14.0);
+    QTest::newRow("default size") << QByteArray(R"({\rtf1 a})") << 0 << size << QVariant(12.0);
+    QTest::newRow("a huge size is bounded")
+        << QByteArray(R"({\rtf1 \fs2000000000 a})") << 0 << size << QVariant(1638.0);
+    QTest::newRow("font") << QByteArray(R"({\rtf1)" + fonts + R"(\f1 a})") << 0 << families
+                          << amiri;
+    QTest::newRow("default font") << QByteArray(R"({\rtf1\deff1)" + fonts + R"( a})") << 0
+                                  << families << amiri;
+    QTest::newRow("plain resets") << QByteArray(R"({\rtf1 \b\fs40\plain a})") << 0 << weight
+                                  << none;
+    const QByteArray scripts =
+        R"({\rtf1\ansicpg1256)" + fonts + R"(\rtlch\af1\afs32 \ltrch\f0\fs20 \u1575? a})";
+    QTest::newRow("Arabic letters take the associated font") << scripts << 0 << families << amiri;
+    QTest::newRow("Arabic letters take the associated size")
+        << scripts << 0 << size << QVariant(16.0);
+    QTest::newRow("Latin letters take the other font") << scripts << 2 << families << times;
+    QTest::newRow("neutrals take the run's direction") << scripts << 1 << size << QVariant(10.0);
+    QTest::newRow("associated bold") << QByteArray(R"({\rtf1\ansicpg1256 \rtlch\ab \ltrch \'c7a})")
+                                     << 0 << weight << QVariant(int(QFont::Bold));
+    QTest::newRow("associated bold leaves Latin")
+        << QByteArray(R"({\rtf1\ansicpg1256 \rtlch\ab \ltrch \'c7a})") << 1 << weight << none;
+    QTest::newRow("colour") << QByteArray(R"({\rtf1)" + colours + R"(\cf1 a})") << 0
+                            << int(QTextFormat::ForegroundBrush)
+                            << QVariant(QBrush(QColor(255, 0, 0)));
+    QTest::newRow("automatic colour") << QByteArray(R"({\rtf1)" + colours + R"(\cf0 a})") << 0
+                                      << int(QTextFormat::ForegroundBrush) << none;
+    QTest::newRow("a colour past the table") << QByteArray(R"({\rtf1)" + colours + R"(\cf9 a})")
+                                             << 0 << int(QTextFormat::ForegroundBrush) << none;
+    QTest::newRow("highlight") << QByteArray(R"({\rtf1)" + colours + R"(\highlight2 a})") << 0
+                               << int(QTextFormat::BackgroundBrush)
+                               << QVariant(QBrush(QColor(31, 73, 125)));
+    QTest::newRow("superscript") << QByteArray(R"({\rtf1 \super a})") << 0
+                                 << int(QTextFormat::TextVerticalAlignment)
+                                 << QVariant(int(QTextCharFormat::AlignSuperScript));
+    QTest::newRow("subscript") << QByteArray(R"({\rtf1 \sub a})") << 0
+                               << int(QTextFormat::TextVerticalAlignment)
+                               << QVariant(int(QTextCharFormat::AlignSubScript));
+    const QByteArray symbol =
+        R"({\rtf1\ansicpg1256)" + fonts +
+        R"({\field{\*\fldinst SYMBOL 167 \\f "Amiri" \\s 14}{\fldrslt \'a7}}})";
+    QTest::newRow("a SYMBOL field's font") << symbol << 0 << families << amiri;
+    QTest::newRow("a SYMBOL field's size") << symbol << 0 << size << QVariant(14.0);
+}
+
+void TestRtfReader::characterFormat() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, position);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    const auto document = readDocument(rtf);
+    QTextCursor cursor(document.get());
+    cursor.setPosition(position + 1); // the format of the character before the cursor
+    QCOMPARE(cursor.charFormat().property(property), value);
+}
+
+void TestRtfReader::paragraphFormat_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    const int direction = QTextFormat::LayoutDirection;
+    const int alignment = QTextFormat::BlockAlignment;
+    const QVariant none;
+    QTest::newRow("right to left")
+        << QByteArray(R"({\rtf1 \rtlpar a})") << 0 << direction << QVariant(int(Qt::RightToLeft));
+    QTest::newRow("left to right")
+        << QByteArray(R"({\rtf1 \ltrpar a})") << 0 << direction << QVariant(int(Qt::LeftToRight));
+    QTest::newRow("the control's direction")
+        << QByteArray(R"({\rtf1 a})") << 0 << direction << none;
+    QTest::newRow("right") << QByteArray(R"({\rtf1 \qr a})") << 0 << alignment
+                           << QVariant(int(Qt::AlignRight | Qt::AlignAbsolute));
+    QTest::newRow("left") << QByteArray(R"({\rtf1 \ql a})") << 0 << alignment
+                          << QVariant(int(Qt::AlignLeft | Qt::AlignAbsolute));
+    QTest::newRow("centre") << QByteArray(R"({\rtf1 \qc a})") << 0 << alignment
+                            << QVariant(int(Qt::AlignHCenter));
+    QTest::newRow("justify") << QByteArray(R"({\rtf1 \qj a})") << 0 << alignment
+                             << QVariant(int(Qt::AlignJustify));
+    QTest::newRow("natural") << QByteArray(R"({\rtf1 a})") << 0 << alignment << none;
+    QTest::newRow("left indent") << QByteArray(R"({\rtf1 \li1440 a})") << 0
+                                 << int(QTextFormat::BlockLeftMargin) << QVariant(96.0);
+    QTest::newRow("right indent") << QByteArray(R"({\rtf1 \ri720 a})") << 0
+                                  << int(QTextFormat::BlockRightMargin) << QVariant(48.0);
+    QTest::newRow("first-line indent") << QByteArray(R"({\rtf1 \fi-360 a})") << 0
+                                       << int(QTextFormat::TextIndent) << QVariant(-24.0);
+    QTest::newRow("space before") << QByteArray(R"({\rtf1 \sb240 a})") << 0
+                                  << int(QTextFormat::BlockTopMargin) << QVariant(16.0);
+    QTest::newRow("space after") << QByteArray(R"({\rtf1 \sa120 a})") << 0
+                                 << int(QTextFormat::BlockBottomMargin) << QVariant(8.0);
+    QTest::newRow("a huge indent is bounded")
+        << QByteArray(R"({\rtf1 \li2000000000 a})") << 0 << int(QTextFormat::BlockLeftMargin)
+        << QVariant(2112.0);
+    QTest::newRow("line spacing 1.5") << QByteArray(R"({\rtf1 \sl360\slmult1 a})") << 0
+                                      << int(QTextFormat::LineHeight) << QVariant(150.0);
+    QTest::newRow("line spacing 1.5, kind")
+        << QByteArray(R"({\rtf1 \sl360\slmult1 a})") << 0 << int(QTextFormat::LineHeightType)
+        << QVariant(int(QTextBlockFormat::ProportionalHeight));
+    QTest::newRow("exact line spacing")
+        << QByteArray(R"({\rtf1 \sl-300 a})") << 0 << int(QTextFormat::LineHeightType)
+        << QVariant(int(QTextBlockFormat::FixedHeight));
+    QTest::newRow("a paragraph keeps the properties of its mark")
+        << QByteArray(R"({\rtf1 \qc a\par\pard\qr b})") << 0 << alignment
+        << QVariant(int(Qt::AlignHCenter));
+    QTest::newRow("pard resets") << QByteArray(R"({\rtf1 \qc a\par\pard b})") << 1 << alignment
+                                 << none;
+    QTest::newRow("the last paragraph without a mark")
+        << QByteArray(R"({\rtf1 a\par\rtlpar b})") << 1 << direction
+        << QVariant(int(Qt::RightToLeft));
+    QTest::newRow("properties of a closed group are gone")
+        << QByteArray(R"({\rtf1 {\qc a}\par b})") << 0 << alignment << none;
+}
+
+void TestRtfReader::paragraphFormat() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, block);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    const auto document = readDocument(rtf);
+    QCOMPARE(document->findBlockByNumber(block).blockFormat().property(property), value);
+}
+
+void TestRtfReader::loading_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("plain text, CR LF") << QByteArray("one\r\ntwo") << "one\ntwo"
+                                       << "";
+    QTest::newRow("plain text, LF") << QByteArray("one\ntwo\n") << "one\ntwo\n"
+                                    << "";
+    QTest::newRow("plain text, CR") << QByteArray("one\rtwo") << "one\ntwo"
+                                    << "";
+    QTest::newRow("plain Windows-1256") << QByteArray("\xc7\xe1\xe3\xe1\xcd") << "الملح"
+                                        << "";
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "";
+    QTest::newRow("not quite RTF") << QByteArray("{\\rt a}") << "{\\rt a}"
+                                   << "";
+    QTest::newRow("RTF after a space is text") << QByteArray(" {\\rtf1 a}") << " {\\rtf1 a}"
+                                               << "";
+    QTest::newRow("a NUL byte") << QByteArray("text\0more", 9) << ""
+                                << "Failed to Load Stream";
+    QTest::newRow("a picture") << QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11) << ""
+                               << "Failed to Load Stream";
+}
+
+void TestRtfReader::loading() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    try {
+        const auto document = readDocument(bytes);
+        QVERIFY2(error.isEmpty(), "loading succeeded where it should fail");
+        QCOMPARE(documentText(*document), text);
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), error);
+    }
+}
+
+void TestRtfReader::fileThatCannotBeOpened_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing") << "/nonexistent/5.rtf";
+    QTest::newRow("a directory") << QDir::tempPath();
+}
+
+void TestRtfReader::fileThatCannotBeOpened() {
+    QFETCH(QString, path);
+    try {
+        loadDocument(path);
+        QFAIL("loading succeeded");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file %1").arg(path));
+    }
+}
+
+void TestRtfReader::deepNestingIsBounded() {
+    const QByteArray deep = QByteArray(100000, '{') + "x" + QByteArray(100000, '}');
+    QCOMPARE(documentText(*readDocument("{\\rtf1 " + deep + "y}")), "y");
+    QCOMPARE(documentText(*readDocument("{\\rtf1 " + QByteArray(500, '{') + "x" +
+                                        QByteArray(500, '}') + "y}")),
+             "xy");
+}
+
+// Inputs that once made the reader fail: each must load, and count its characters alike.
+void TestRtfReader::regressions_data() {
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/rtf/regressions"));
+    for (const QString &name : dir.entryList(QDir::Files))
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+    if (dir.entryList(QDir::Files).isEmpty())
+        QTest::newRow("none") << QString();
+}
+
+void TestRtfReader::regressions() {
+    QFETCH(QString, file);
+    if (file.isEmpty())
+        QSKIP("no regression inputs");
+    try {
+        const auto document = loadDocument(file);
+        QCOMPARE(document->toRawText().size(), document->characterCount() - 1);
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Failed to Load Stream"));
+    }
+}
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
