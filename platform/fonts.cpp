@@ -9,5 +9,5 @@ void registerBookFonts() {
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
     QFont::insertSubstitution(QString::fromLatin1(windowFontFamily), QStringLiteral("DejaVu Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Amiri"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Noto Serif"));
 }

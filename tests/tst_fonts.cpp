@@ -19,9 +19,9 @@ void TestFonts::families_data() {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("the book face") << "Amiri" << false << "Amiri";
-    QTest::newRow("the book face, bold") << "Amiri" << true << "Amiri";
-    QTest::newRow("the chapters' Latin font") << "Times New Roman" << false << "Amiri";
+    QTest::newRow("the book face") << "Noto Naskh Arabic" << false << "Noto Naskh Arabic";
+    QTest::newRow("the book face, bold") << "Noto Naskh Arabic" << true << "Noto Naskh Arabic";
+    QTest::newRow("the chapters' Latin font") << "Times New Roman" << false << "Noto Serif";
     QTest::newRow("the windows' font") << windowFontFamily << false << "DejaVu Sans";
 }
 

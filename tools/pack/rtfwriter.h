@@ -11,4 +11,4 @@
 QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTime &stamp);
 
 // The face the chapters name for their Arabic text; the program embeds it.
-inline constexpr char bookFace[] = "Amiri";
+inline constexpr char bookFace[] = "Noto Naskh Arabic";
