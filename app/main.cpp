@@ -11,8 +11,6 @@ int main(int argc, char *argv[]) {
     // under Wayland the program goes through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // The browser engine renders through a context shared with the application's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qt(argc, argv);
     registerBookFonts();
 

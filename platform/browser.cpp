@@ -1,11 +1,43 @@
 #include "browser.h"
 
+#include "browserview.h"
+#include "content/error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QOpenGLContext>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <unistd.h>
 
-Browser::Browser(QWidget *parent, const QRect &rect) : QWidget(parent) {
+// Qt's own setter of the context that every OpenGL context of the program shares with; Qt makes
+// it at start-up only when asked before the application object exists, and we want it later.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+// The module lies beside the program; a program built in the source tree's build directory (a
+// test) finds it where it was built.
+QString modulePath() {
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QStringLiteral(BROWSER_MODULE_NAME);
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(BROWSER_MODULE_BUILT);
+}
+
+void shareOpenGLContexts() {
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+} // namespace
+
+Browser::Browser(QWidget *parent, const QRect &rect) : QWidget(parent), m_module(modulePath()) {
+    if (!QFileInfo::exists(m_module))
+        throw Error(QStringLiteral("Cannot create the browser: %1 is missing").arg(m_module));
     setGeometry(rect);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -14,17 +46,22 @@ Browser::Browser(QWidget *parent, const QRect &rect) : QWidget(parent) {
 void Browser::start() {
     if (m_view)
         return;
-    // Read by the engine when its first view is made.
+    // Read by the engine as it starts.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     else
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    m_view = new QWebEngineView(this);
+    shareOpenGLContexts();
+    QLibrary module(m_module);
+    const auto create =
+        reinterpret_cast<BrowserViewFactory>(module.resolve(browserViewFactoryName));
+    if (!create)
+        throw Error(QStringLiteral("Cannot create the browser: %1").arg(module.errorString()));
+    m_view = create(this);
     layout()->addWidget(m_view);
-    m_view->setUrl(QUrl(QStringLiteral("about:blank")));
 }
 
 void Browser::navigate(const QString &file) {
     start();
-    m_view->load(QUrl::fromLocalFile(file));
+    m_view->setProperty("url", QUrl::fromLocalFile(file));
 }

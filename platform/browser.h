@@ -2,18 +2,21 @@
 
 #include <QWidget>
 
-class QWebEngineView;
-
-// The embedded web browser. Starting its engine costs more than everything else the program
-// does before its first picture is on screen, so the engine's view is made by start(), which the
-// owner calls once that picture is up, or at the latest by the first navigation.
+// The embedded web browser, at its rectangle in the window.
+//
+// Its engine is large and slow to start: linked into the program it would also make Qt set up
+// a shared OpenGL context before the first window could show, which alone costs more than
+// everything else the program does before its first picture. So the engine lives in a module of
+// its own, beside the program, which start() loads (after making the shared context) and the
+// first navigation loads at the latest. The owner calls start() once its first picture is up.
 //
 // The engine runs in its sandbox, except when the program runs as root, where the sandbox
 // cannot work and the engine would not start at all.
 class Browser : public QWidget {
     Q_OBJECT
 public:
-    explicit Browser(QWidget *parent, const QRect &rect);
+    // Throws when the engine's module is not there.
+    Browser(QWidget *parent, const QRect &rect);
 
     void start();
     // Asks the browser to show a local HTML file; the page loads on its own, later.
@@ -22,5 +25,6 @@ public:
     bool started() const { return m_view != nullptr; }
 
 private:
-    QWebEngineView *m_view = nullptr;
+    QString m_module;
+    QWidget *m_view = nullptr;
 };
