@@ -1,7 +1,9 @@
 // The program's start as the user sees it, read from the screen: the time from starting the
-// executable until the splash picture's pixels are on the screen, beside the same figure for a
-// bare Qt window showing the same picture (the floor), and the program's resident memory once
-// the main menu is up. Run it on an X display, e.g. under xvfb-run.
+// executable until the splash picture's pixels are on the screen, and the program's resident
+// memory once the main menu is up (its own process; the browser engine's helper processes are
+// not counted). Beside each, the floor: the same figures for a bare Qt window showing the same
+// picture. Each figure is the median of five starts. Run it on an X display, e.g. under
+// xvfb-run.
 
 #include "bench.h"
 
@@ -102,6 +104,7 @@ Run start(const QString &program, const Probe &splash, const Probe *menu) {
                            QString::number(exit.y()), QStringLiteral("click"),
                            QStringLiteral("1")});
     } else {
+        run.rssMb = residentMb(process.processId());
         process.terminate();
     }
     if (!process.waitForFinished(20000))
@@ -129,15 +132,18 @@ int main(int argc, char *argv[]) {
         fail("the screen already shows the pictures");
 
     const int runs = 5;
-    std::vector<double> splashMs, floorMs, rssMb;
+    std::vector<double> splashMs, floorMs, rssMb, floorMb;
     for (int i = 0; i < runs; ++i) {
         const Run r = start(QStringLiteral(QAVELUND_PROGRAM), splash, &menu);
         splashMs.push_back(r.splashMs);
         rssMb.push_back(r.rssMb);
-        floorMs.push_back(start(QStringLiteral(BARE_WINDOW), splash, nullptr).splashMs);
+        const Run bare = start(QStringLiteral(BARE_WINDOW), splash, nullptr);
+        floorMs.push_back(bare.splashMs);
+        floorMb.push_back(bare.rssMb);
     }
     report("startup.splash_ms", median(splashMs));
     report("startup.splash_floor_ms", median(floorMs));
     report("startup.rss_mb", median(rssMb));
+    report("startup.rss_floor_mb", median(floorMb));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "form.h"
+#include "guard.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ void Application::formRestored(Form *form) {
 
 void Application::afterFirstFrame(std::function<void()> fn) {
     if (m_firstFrameShown)
-        fn();
+        guarded(fn);
     else
         m_afterFirstFrame.push_back(std::move(fn));
 }
@@ -110,7 +111,7 @@ void Application::mainFormPainted() {
     // The painted frame is flushed to the screen when the paint event returns: wait for that.
     QTimer::singleShot(0, mainForm(), [this] {
         for (const std::function<void()> &fn : std::exchange(m_afterFirstFrame, {}))
-            fn();
+            guarded(fn);
     });
 }
 

@@ -45,7 +45,8 @@ public:
     // all the others too. Modal showings and timers go on untouched.
     void minimise();
 
-    // Runs fn once the main window's first picture has reached the screen.
+    // Runs fn, through the handler guard, once the main window's first picture has reached the
+    // screen.
     void afterFirstFrame(std::function<void()> fn);
 
 private:

@@ -57,6 +57,7 @@ private slots:
     void terminateEndsEveryLoopWithoutCloseHandlers();
     void windowsAreDestroyedInReverseOrder();
     void anErrorWhileBuildingAWindowExitsWithOne();
+    void workAfterTheFirstFrame();
 
     void timerTicksUntilSwitchedOff();
     void timerSwitchedOnAgain_data();
@@ -265,6 +266,26 @@ void TestPlatform::anErrorWhileBuildingAWindowExitsWithOne() {
     QVERIFY(!shown);
     QVERIFY(!first);
     QCOMPARE(m_boxes->texts(), QStringList{"Cannot create the browser."});
+}
+
+void TestPlatform::workAfterTheFirstFrame() {
+    Probe *main = nullptr;
+    QList<bool> exposedWhenRun;
+    bool after = false;
+    m_app->exec([&](Application &app) {
+        app.createForm(main);
+        app.afterFirstFrame([&] {
+            exposedWhenRun << main->windowHandle()->isExposed();
+            throw Error(QStringLiteral("guarded"));
+        });
+        app.afterFirstFrame([&] {
+            after = true;
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(exposedWhenRun, QList<bool>{true});
+    QVERIFY(after);
+    QCOMPARE(m_boxes->texts(), QStringList{"guarded."});
 }
 
 void TestPlatform::timerTicksUntilSwitchedOff() {
