@@ -45,6 +45,19 @@ QImage blobPicture(const layout::Window *w) {
                             "jpeg");
 }
 
+// Runs fn once the window is up modally, from inside its modal loop.
+void whenModal(Form *form, std::function<void()> fn) {
+    auto *poll = new QTimer(form);
+    QObject::connect(poll, &QTimer::timeout, form, [form, poll, fn = std::move(fn)] {
+        if (form->isVisible() && form->isShownModally()) {
+            poll->deleteLater();
+            poll->stop();
+            QTimer::singleShot(100, form, fn);
+        }
+    });
+    poll->start(20);
+}
+
 void showAndWait(QWidget *w) {
     static_cast<Form *>(w)->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -400,10 +413,10 @@ void TestWindows::theMenuOpensItsTargets() {
     SkinnedForm *form = window(target);
     QVERIFY(form);
 
-    bool modalAbove = false;
+    bool menuDisabled = false;
     QList<bool> pages;
-    QTimer::singleShot(400, [&] {
-        modalAbove = form->isVisible() && form->isShownModally() && !mainf->isEnabled();
+    whenModal(form, [&] {
+        menuDisabled = !mainf->isEnabled();
         for (int k = 1; k <= 3; ++k)
             pages << QFile::exists(m_scratch->path(QStringLiteral("%1.htm").arg(k)));
         const QByteArray name = closeBy.toLatin1();
@@ -411,7 +424,7 @@ void TestWindows::theMenuOpensItsTargets() {
     });
     gui::click(mainf, mainf->hotSpot(hotSpot.toLatin1().constData())->geometry().center());
 
-    QVERIFY(modalAbove);
+    QVERIFY(menuDisabled);
     QVERIFY(!form->isVisible());
     QVERIFY(mainf->isVisible() && mainf->isEnabled());
     QList<bool> expected{false, false, false};
@@ -430,7 +443,7 @@ void TestWindows::openingTargetsAgainReturnsToTheSameMenu() {
     const qint64 picture = mainf->Image1->pixmap().cacheKey();
     int closes = 0;
     for (int i = 0; i < 3; ++i) {
-        QTimer::singleShot(150, [&] {
+        whenModal(bookf, [&] {
             ++closes;
             gui::click(bookf, bookf->hotSpot("Label1")->geometry().center());
         });
