@@ -1,7 +1,20 @@
+// Qavelund: the book's title, its six windows and the message loop that runs them.
+
+#include "platform/application.h"
+#include "platform/fonts.h"
+#include "windows/windowset.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Qavelund"));
-    return 0;
+    // Borderless windows are placed and kept on top by the program itself, which needs X11;
+    // under Wayland the program goes through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication qt(argc, argv);
+    registerBookFonts();
+
+    Application app;
+    app.setTitle(QStringLiteral("Qavelund"));
+    return app.exec(createWindows);
 }

@@ -22,6 +22,7 @@ struct HotSpot {
 struct Control {
     const char *name;
     QRect rect;
+    const char *caption = nullptr; // what it says or holds (UTF-8), its accessible name
     bool visible = true; // hidden controls are never shown, and the picture does not frame them
 };
 
@@ -55,7 +56,7 @@ inline constexpr HotSpot mainHotSpots[] = {
     {"Label1", {240, 296, 89, 25}, "موقع Morvani", false},
 };
 inline constexpr Control mainControls[] = {
-    {"Button1", {272, 232, 75, 25}, false},
+    {"Button1", {272, 232, 75, 25}, "طباعة الكتاب", false},
 };
 
 inline constexpr HotSpot bookHotSpots[] = {
@@ -66,9 +67,9 @@ inline constexpr HotSpot bookHotSpots[] = {
     {"Label5", {32, 555, 80, 28}, "طباعة"},
 };
 inline constexpr Control bookControls[] = {
-    {"ListBox1", {44, 57, 713, 112}},
-    {"RichEdit1", {45, 243, 711, 308}},
-    {"Edit1", {569, 194, 141, 25}},
+    {"ListBox1", {44, 57, 713, 112}, "فصول الكتاب"},
+    {"RichEdit1", {45, 243, 711, 308}, "نص الفصل"},
+    {"Edit1", {569, 194, 141, 25}, "نص البحث في الفصل"},
 };
 
 inline constexpr HotSpot searchHotSpots[] = {
@@ -77,9 +78,9 @@ inline constexpr HotSpot searchHotSpots[] = {
     {"Label2", {583, 6, 29, 25}, "تصغير"},
 };
 inline constexpr Control searchControls[] = {
-    {"Edit1", {220, 30, 127, 21}},
-    {"ListBox1", {20, 74, 601, 142}},
-    {"RichEdit1", {8, 0, 185, 49}, false}, // the search buffer
+    {"Edit1", {220, 30, 127, 21}, "نص البحث في الكتاب"},
+    {"ListBox1", {20, 74, 601, 142}, "نتائج البحث"},
+    {"RichEdit1", {8, 0, 185, 49}, nullptr, false}, // the search buffer
 };
 
 inline constexpr HotSpot htmlHotSpots[] = {
@@ -88,7 +89,7 @@ inline constexpr HotSpot htmlHotSpots[] = {
     {"Label3", {700, 565, 57, 28}, "رجوع"},
 };
 inline constexpr Control htmlControls[] = {
-    {"WebBrowser1", {47, 66, 706, 481}},
+    {"WebBrowser1", {47, 66, 706, 481}, "صفحة المعلومات"},
 };
 
 inline constexpr Window splash{"splashf", {552, 316}, {552, 316}, false, black,

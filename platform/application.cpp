@@ -1,0 +1,126 @@
+#include "application.h"
+
+#include "form.h"
+#include "guard.h"
+#include "messages.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+Application *current = nullptr;
+}
+
+Application::Application() {
+    Q_ASSERT(!current);
+    current = this;
+    // Windows come and go by showing and hiding; only terminate() ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() {
+    destroyForms();
+    current = nullptr;
+}
+
+Application &Application::instance() {
+    Q_ASSERT(current);
+    return *current;
+}
+
+void Application::setTitle(const QString &title) {
+    m_title = title;
+    for (Window &w : m_forms)
+        w.form->setWindowTitle(title);
+}
+
+int Application::exec(const std::function<void(Application &)> &createWindows) {
+    try {
+        createWindows(*this);
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(m_title), qPrintable(message));
+        destroyForms();
+        showErrorBox(message);
+        return 1;
+    }
+    run();
+    destroyForms();
+    return 0;
+}
+
+void Application::adopt(std::unique_ptr<Form> form, std::function<void()> forget) {
+    form->setWindowTitle(m_title);
+    m_forms.push_back({std::move(form), std::move(forget)});
+}
+
+Form *Application::mainForm() const {
+    return m_forms.empty() ? nullptr : m_forms.front().form.get();
+}
+
+void Application::run() {
+    m_terminated = false;
+    if (Form *main = mainForm())
+        main->show();
+    // A terminate() before the loop has started must still end it.
+    if (!m_terminated)
+        QApplication::exec();
+}
+
+void Application::terminate() {
+    m_terminated = true;
+    QApplication::exit(0);
+}
+
+void Application::minimise() {
+    m_minimised.clear();
+    for (Window &w : m_forms) {
+        if (w.form->isVisible() && !w.form->isMinimized()) {
+            m_minimised.emplace_back(w.form.get());
+            w.form->showMinimized();
+        }
+    }
+}
+
+void Application::formRestored(Form *form) {
+    bool ours = false;
+    for (const QPointer<Form> &f : m_minimised)
+        ours = ours || f == form;
+    if (!ours)
+        return;
+    const std::vector<QPointer<Form>> windows = std::move(m_minimised);
+    m_minimised.clear();
+    for (const QPointer<Form> &f : windows) {
+        if (f && f->isMinimized())
+            f->showNormal();
+    }
+}
+
+void Application::afterFirstFrame(std::function<void()> fn) {
+    if (m_firstFrameShown)
+        guarded(fn);
+    else
+        m_afterFirstFrame.push_back(std::move(fn));
+}
+
+void Application::mainFormPainted() {
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    // The painted frame is flushed to the screen when the paint event returns: wait for that.
+    QTimer::singleShot(0, mainForm(), [this] {
+        for (const std::function<void()> &fn : std::exchange(m_afterFirstFrame, {}))
+            guarded(fn);
+    });
+}
+
+void Application::destroyForms() {
+    m_minimised.clear();
+    while (!m_forms.empty()) {
+        Window w = std::move(m_forms.back());
+        m_forms.pop_back();
+        w.form.reset();
+        w.forget();
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Form;
+
+// The application object: the title, the program's windows in the order they were created (the
+// first is the main window), the message loop and its end, and minimising the whole program.
+// There is one at a time; the windows reach it through instance().
+class Application {
+public:
+    Application();
+    ~Application(); // destroys the windows still alive, the last created first
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    static Application &instance();
+
+    void setTitle(const QString &title);
+    const QString &title() const { return m_title; }
+
+    // Creates the program's windows through createWindows, runs the message loop and destroys
+    // the windows in reverse order of creation. Returns the process's exit code: 0, or 1 when a
+    // window object could not be built, which is reported before any window has been shown.
+    int exec(const std::function<void(Application &)> &createWindows);
+
+    // Creates a window of class T, hidden, and points ref at it until it is destroyed.
+    template <class T> void createForm(T *&ref) {
+        auto form = std::make_unique<T>();
+        ref = form.get();
+        adopt(std::move(form), [&ref] { ref = nullptr; });
+    }
+    Form *mainForm() const;
+
+    // Makes every message loop end, the nested ones included, once the handler now running has
+    // returned. Nothing can veto it; a loop started afterwards returns at once.
+    void terminate();
+    bool terminated() const { return m_terminated; }
+
+    // Puts every visible window of the program away at once. Restoring any of them brings back
+    // all the others too. Modal showings and timers go on untouched.
+    void minimise();
+
+    // Runs fn, through the handler guard, once the main window's first picture has reached the
+    // screen.
+    void afterFirstFrame(std::function<void()> fn);
+
+private:
+    friend class Form;
+    void adopt(std::unique_ptr<Form> form, std::function<void()> forget);
+    void run();
+    void destroyForms();
+    void formRestored(Form *form);
+    void mainFormPainted();
+
+    struct Window {
+        std::unique_ptr<Form> form;
+        std::function<void()> forget;
+    };
+    QString m_title;
+    std::vector<Window> m_forms;
+    std::vector<QPointer<Form>> m_minimised;
+    std::vector<std::function<void()>> m_afterFirstFrame;
+    bool m_terminated = false;
+    bool m_firstFrameShown = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QRgb>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+
+// A top-level window of the program: borderless, of fixed size, created hidden.
+//
+// show() runs the show handler only when the window was hidden, before it becomes visible; the
+// first showing then centres the window from its size at that moment, and later showings keep
+// that place. showModal() takes input away from the program's other visible windows, runs a
+// nested message loop (timers keep ticking) and returns once the window has been closed and
+// hidden. close() ends a modal showing, its close handler running before the window is hidden;
+// closing the main window ends the program.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    Form();
+
+    void setClientSize(QSize size);
+    void setStayOnTop(bool onTop);
+    void setColour(QRgb colour);
+
+    void onShow(std::function<void()> handler) { m_showHandler = std::move(handler); }
+    void onClose(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+
+    void show();
+    // Throws "Cannot make a visible window modal" when the window is visible.
+    void showModal();
+    void close();
+
+    bool isShownModally() const { return m_modalLoop != nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void centre();
+
+    std::function<void()> m_showHandler;
+    std::function<void()> m_closeHandler;
+    QEventLoop *m_modalLoop = nullptr;
+    bool m_closeRequested = false;
+    bool m_placed = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <functional>
+
+// A hot-spot: a transparent area of fixed rectangle laid over a button drawn in the window's
+// picture. It draws nothing and takes no keyboard focus; it reports a click (press and release
+// inside it), every mouse move over it and the pointer leaving it. A hidden hot-spot takes
+// nothing. It keeps the default cursor, so the window's cursor shows over it. Its accessible name
+// is what the drawn button says, and a screen reader can press it like a button.
+class HotSpot : public QAbstractButton {
+    Q_OBJECT
+public:
+    HotSpot(QWidget *parent, const QRect &rect, const QString &accessibleName);
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    void onMouseMove(std::function<void()> handler) { m_move = std::move(handler); }
+    void onMouseLeave(std::function<void()> handler) { m_leave = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    std::function<void()> m_click;
+    std::function<void()> m_move;
+    std::function<void()> m_leave;
+};

@@ -1,0 +1,66 @@
+#include "picture.h"
+
+#include "content/error.h"
+#include "guard.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+[[noreturn]] void jpegError(int number) {
+    throw Error(QStringLiteral("JPEG error #%1").arg(number));
+}
+
+QImage decodeJpeg(QByteArray bytes) {
+    if (bytes.isEmpty())
+        jpegError(1);
+    if (!bytes.startsWith("\xff\xd8"))
+        jpegError(2);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "jpeg");
+    QImage image = reader.read();
+    if (image.isNull())
+        jpegError(3);
+    return image;
+}
+
+} // namespace
+
+Picture::Picture(QWidget *parent) : QWidget(parent) {}
+
+void Picture::load(const QString &file) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+        throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1").arg(file));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    m_pixmap = QPixmap::fromImage(decodeJpeg(bytes));
+    if (m_autoSize)
+        resize(m_pixmap.size());
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_pixmap);
+}
+
+void Picture::mousePressEvent(QMouseEvent *event) {
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        guarded(m_click);
+}

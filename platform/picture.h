@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+// The picture control: shows a picture loaded from a file, drawn unscaled at its top-left
+// corner; where the picture does not reach, what lies below (the window's colour) shows. A click
+// is a press and a release inside it.
+//
+// The file's extension chooses the decoder; ".jpg" and ".jpeg" are JPEG, anything else fails
+// with "Unknown picture file extension (.%s)". A file that cannot be read fails with "Cannot
+// open file %s". A JPEG that does not decode fails with "JPEG error #n", the number telling why:
+//   #1  the file is empty;
+//   #2  the data do not begin with the JPEG start-of-image marker (FF D8);
+//   #3  the decoder could not read a picture from the stream (damaged data).
+// A failed load leaves the picture shown before.
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    explicit Picture(QWidget *parent);
+
+    void load(const QString &file);
+    // When on, the control takes the size of every picture loaded into it.
+    void setAutoSize(bool on) { m_autoSize = on; }
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+    const QPixmap &pixmap() const { return m_pixmap; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_pixmap;
+    std::function<void()> m_click;
+    bool m_autoSize = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,112 @@
+#!/bin/bash
+# The real program driven from outside as a user drives it: it is started, its windows are
+# watched on the X display (DISPLAY) and its drawn buttons clicked with xdotool, and what shows
+# when is compared with the expected times and places. Usage: run.sh PROGRAM
+set -u
+program=$1
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+failures=0
+
+now() { echo $(($(date +%s%N) / 1000000)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Whether a window of the program of that size is on screen; sets X and Y to its place.
+shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && return 0
+    done
+    return 1
+}
+gone() { ! shown "$1" "$2"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Polls a condition for at most $1 ms; prints the time at which it held. It runs in a
+# subshell: what it sets is lost.
+wait_for() {
+    local limit=$(($(now) + $1))
+    shift
+    while [ "$(now)" -lt "$limit" ]; do
+        if "$@"; then now; return 0; fi
+        sleep 0.01
+    done
+    return 1
+}
+
+# Checks that $2 - $1 lies within [$3, $4]; $5 names it.
+within() {
+    local d=$(($2 - $1))
+    if [ "$d" -lt "$3" ] || [ "$d" -gt "$4" ]; then fail "$5: $d ms, expected $3 to $4"; else echo "ok: $5: $d ms"; fi
+}
+
+start() {
+    XDG_RUNTIME_DIR=$runtime "$program" >/dev/null 2>&1 &
+    pid=$!
+    started=$(now)
+    splash_at=$(wait_for 10000 shown 552 316) || { fail "the splash did not show"; return 1; }
+    shown 552 316
+    [ "$X,$Y" = "$(((screen_w - 552) / 2)),$(((screen_h - 316) / 2))" ] || fail "the splash is at $X,$Y"
+    echo "ok: the splash is on screen $((splash_at - started)) ms after the start, centred"
+}
+
+menu_place() {
+    shown 640 480
+    menu_x=$X
+    menu_y=$Y
+    [ "$X,$Y" = "$(((screen_w - 640) / 2)),$(((screen_h - 480) / 2))" ] || fail "the menu is at $X,$Y"
+}
+
+click_menu() { xdotool mousemove $((menu_x + $1)) $((menu_y + $2)) click 1; }
+
+# Waits for the program to end; sets exit_at to the time it did.
+finish() {
+    local code
+    exit_at=$(wait_for 10000 ended) || { fail "the program did not end"; return 1; }
+    wait "$pid"
+    code=$?
+    pid=
+    [ "$code" = 0 ] || { fail "exit code $code"; return 1; }
+    echo "ok: exit code 0"
+}
+
+echo "== the timed path, left by the close button"
+if start; then
+    menu_at=$(wait_for 10000 shown 640 480) || fail "the menu did not show"
+    menu_place
+    within "$splash_at" "$menu_at" 2900 4500 "the menu after the splash"
+    hidden_at=$(wait_for 5000 gone 552 316) || fail "the splash stayed"
+    within "$menu_at" "$hidden_at" 0 800 "the splash hidden after the menu"
+    sleep 0.5
+    click_menu 620 17
+    clicked=$(now)
+    wait_for 2000 shown 552 316 >/dev/null || fail "the splash did not come back"
+    wait_for 2000 gone 640 480 >/dev/null || fail "the menu stayed"
+    finish && within "$clicked" "$exit_at" 1400 2700 "the end after leaving the menu"
+fi
+
+echo "== the clicked path, left by the exit button, ended by a click"
+if start; then
+    sleep 0.5
+    xdotool mousemove $((X + 275)) $((Y + 150)) click 1
+    clicked=$(now)
+    menu_at=$(wait_for 3000 shown 640 480) || fail "the menu did not open on the click"
+    menu_place
+    within "$clicked" "$menu_at" 0 1000 "the menu after the click"
+    sleep 3
+    shown 552 316 || fail "the splash was hidden beneath the menu"
+    [ "$(xdotool search --onlyvisible --name '^Qavelund$' | wc -l)" = 2 ] || fail "the menu opened twice"
+    click_menu 590 468
+    wait_for 2000 gone 640 480 >/dev/null || fail "the menu stayed"
+    sleep 0.3
+    xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 1
+    clicked=$(now)
+    finish && within "$clicked" "$exit_at" 0 800 "the end after the click in the exit phase"
+fi
+
+[ "$failures" = 0 ] && echo "all well" || echo "$failures failures"
+exit $((failures > 0))

@@ -1,0 +1,94 @@
+#pragma once
+
+// Helpers of the GUI suites: the user's mouse on real windows, the program's message boxes
+// answered and recorded, and a private scratch directory.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+namespace gui {
+
+// A click or a move of the mouse at a point of a top-level window, delivered through the window
+// as the display would deliver it, so the widget under the point is found as for a user.
+inline void click(QWidget *window, QPoint at) {
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+inline void move(QWidget *window, QPoint at) {
+    QTest::mouseMove(window->windowHandle(), at);
+}
+
+// Answers every message box as soon as it shows, keeping what it said.
+class Boxes : public QObject {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        int buttons;
+        bool onTop;
+    };
+
+    Boxes() {
+        connect(&m_poll, &QTimer::timeout, this, &Boxes::answer);
+        m_poll.start(10);
+    }
+
+    QList<Box> seen;
+
+    QStringList texts() const {
+        QStringList t;
+        for (const Box &b : seen)
+            t << b.text;
+        return t;
+    }
+
+private:
+    void answer() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible())
+                continue;
+            seen.push_back({box->windowTitle(), box->text(), box->icon(),
+                            int(box->buttons().size()),
+                            box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+
+    QTimer m_poll;
+};
+
+// A scratch directory of our own for the length of a test.
+class Scratch {
+public:
+    Scratch() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())); }
+    QString dir() const { return m_runtime.path() + QStringLiteral("/qavelund"); }
+    QString path(const QString &name) const { return dir() + QLatin1Char('/') + name; }
+    // Makes a staged file impossible to create: a directory stands where it would go.
+    void block(const QString &name) const {
+        QDir().mkpath(dir());
+        QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner);
+        QDir().mkdir(path(name));
+    }
+    void unblock(const QString &name) const { QDir().rmdir(path(name)); }
+
+private:
+    QTemporaryDir m_runtime;
+};
+
+// Where a window of that size lands when centred on the primary screen.
+inline QPoint centred(QSize size) {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    return {area.x() + qMax(0, (area.width() - size.width()) / 2),
+            area.y() + qMax(0, (area.height() - size.height()) / 2)};
+}
+
+} // namespace gui

@@ -1,0 +1,583 @@
+// The platform layer on real windows: showing, modal showing, closing and terminating, the
+// periodic timer, the handler guard and the boxes, hot-spots, pictures and minimising.
+
+#include "content/error.h"
+#include "gui/gui.h"
+#include "platform/application.h"
+#include "platform/form.h"
+#include "platform/guard.h"
+#include "platform/hotspot.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/timer.h"
+
+#include <QImage>
+#include <memory>
+
+namespace {
+
+struct Probe : Form {
+    Probe() { setClientSize({200, 100}); }
+};
+
+// Writes bytes to a file in dir and returns its path.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+QByteArray jpeg(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 100);
+    return bytes;
+}
+
+} // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void showRunsTheHandlerOnlyWhenHidden();
+    void firstShowingCentresAfterTheHandler_data();
+    void firstShowingCentresAfterTheHandler();
+    void laterShowingsKeepThePlace();
+    void showModal();
+    void showModalOnAVisibleWindowFails();
+    void closeFromTheShowHandlerEndsTheModalShowing();
+    void closingTheMainWindowEndsTheProgram();
+    void terminateEndsEveryLoopWithoutCloseHandlers();
+    void windowsAreDestroyedInReverseOrder();
+    void anErrorWhileBuildingAWindowExitsWithOne();
+    void workAfterTheFirstFrame();
+
+    void timerTicksUntilSwitchedOff();
+    void timerSwitchedOnAgain_data();
+    void timerSwitchedOnAgain();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void theGuardShowsTheErrorBoxAndGoesOn_data();
+    void theGuardShowsTheErrorBoxAndGoesOn();
+    void plainMessageBox();
+
+    void hotSpotHits_data();
+    void hotSpotHits();
+    void aHiddenHotSpotTakesNothing();
+    void pressInsideReleaseOutsideIsNoClick();
+    void hotSpotMoveAndLeave();
+
+    void pictureDrawsUnscaledAtTheTopLeft();
+    void pictureErrors_data();
+    void pictureErrors();
+    void pictureClick();
+
+    void minimiseAndRestoreTheWholeProgram();
+
+private:
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<gui::Boxes> m_boxes;
+};
+
+void TestPlatform::init() {
+    m_app = std::make_unique<Application>();
+    m_app->setTitle(QStringLiteral("Qavelund"));
+    m_boxes = std::make_unique<gui::Boxes>();
+}
+
+void TestPlatform::cleanup() {
+    m_boxes.reset();
+    m_app.reset();
+}
+
+void TestPlatform::showRunsTheHandlerOnlyWhenHidden() {
+    Probe form;
+    QList<bool> visibleInHandler;
+    form.onShow([&] { visibleInHandler << form.isVisible(); });
+    form.show();
+    QVERIFY(form.isVisible());
+    form.show();
+    QCOMPARE(visibleInHandler, QList<bool>{false});
+    form.hide();
+    form.show();
+    QCOMPARE(visibleInHandler, (QList<bool>{false, false}));
+}
+
+void TestPlatform::firstShowingCentresAfterTheHandler_data() {
+    QTest::addColumn<QSize>("sizeInHandler");
+    QTest::newRow("smaller than its layout") << QSize(120, 80);
+    QTest::newRow("larger than its layout") << QSize(800, 600);
+    QTest::newRow("odd sizes") << QSize(551, 315);
+    QTest::newRow("wider and higher than the screen") << QSize(4000, 3000);
+}
+
+void TestPlatform::firstShowingCentresAfterTheHandler() {
+    QFETCH(QSize, sizeInHandler);
+    Probe form;
+    form.onShow([&] { form.setClientSize(sizeInHandler); });
+    form.show();
+    QCOMPARE(form.size(), sizeInHandler);
+    QTRY_COMPARE(form.pos(), gui::centred(sizeInHandler));
+}
+
+void TestPlatform::laterShowingsKeepThePlace() {
+    Probe form;
+    form.show();
+    const QPoint first = gui::centred(form.size());
+    QTRY_COMPARE(form.pos(), first);
+    form.hide();
+    form.onShow([&] { form.setClientSize({600, 500}); });
+    form.show();
+    QTest::qWait(50);
+    QCOMPARE(form.pos(), first);
+}
+
+void TestPlatform::showModal() {
+    Probe below, hiddenOne, modal;
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    PeriodicTimer ticker(20);
+    int ticks = 0;
+    ticker.onTick([&] { ++ticks; });
+    ticker.setEnabled(true);
+
+    bool visibleInCloseHandler = false;
+    int closeHandlerRuns = 0;
+    bool belowEnabledDuring = true;
+    bool modalDuring = false;
+    modal.onClose([&] {
+        ++closeHandlerRuns;
+        visibleInCloseHandler = modal.isVisible();
+    });
+    QTimer::singleShot(300, [&] {
+        belowEnabledDuring = below.isEnabled();
+        modalDuring = modal.isShownModally() && modal.isVisible();
+        modal.close();
+    });
+    modal.showModal();
+
+    QVERIFY(!modal.isVisible());
+    QVERIFY(!modal.isShownModally());
+    QCOMPARE(closeHandlerRuns, 1);
+    QVERIFY(visibleInCloseHandler);
+    QVERIFY(!belowEnabledDuring);
+    QVERIFY(modalDuring);
+    QVERIFY(below.isEnabled());
+    QVERIFY(hiddenOne.isEnabled());
+    QVERIFY2(ticks >= 5, "timers tick while a window is shown modally");
+}
+
+void TestPlatform::showModalOnAVisibleWindowFails() {
+    Probe form;
+    form.show();
+    try {
+        form.showModal();
+        QFAIL("a visible window was shown modally");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot make a visible window modal"));
+    }
+    QVERIFY(form.isVisible());
+    guarded([&] { form.showModal(); });
+    QCOMPARE(m_boxes->texts(), QStringList{"Cannot make a visible window modal."});
+}
+
+void TestPlatform::closeFromTheShowHandlerEndsTheModalShowing() {
+    Probe form;
+    int closes = 0;
+    form.onShow([&] { form.close(); });
+    form.onClose([&] { ++closes; });
+    form.showModal();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(closes, 1);
+}
+
+void TestPlatform::closingTheMainWindowEndsTheProgram() {
+    Probe *main = nullptr;
+    const int code = m_app->exec([&](Application &app) {
+        app.createForm(main);
+        QTimer::singleShot(100, [&] { static_cast<QWidget *>(main)->close(); });
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(!main);
+}
+
+void TestPlatform::terminateEndsEveryLoopWithoutCloseHandlers() {
+    Probe *main = nullptr, *outer = nullptr, *inner = nullptr;
+    QStringList returned;
+    int closeHandlers = 0;
+    bool boxReturned = false;
+    m_app->exec([&](Application &app) {
+        app.createForm(main);
+        app.createForm(outer);
+        app.createForm(inner);
+        outer->onClose([&] { ++closeHandlers; });
+        inner->onClose([&] { ++closeHandlers; });
+        QTimer::singleShot(50, [&] {
+            outer->showModal();
+            returned << "outer";
+            // Once the program is ending, a new loop returns at once.
+            showMessage(QStringLiteral("late"));
+            boxReturned = true;
+        });
+        QTimer::singleShot(100, [&] {
+            inner->showModal();
+            returned << "inner";
+        });
+        QTimer::singleShot(200, [&] { Application::instance().terminate(); });
+    });
+    QCOMPARE(returned, (QStringList{"inner", "outer"}));
+    QCOMPARE(closeHandlers, 0);
+    QVERIFY(boxReturned);
+}
+
+void TestPlatform::windowsAreDestroyedInReverseOrder() {
+    Probe *a = nullptr, *b = nullptr, *c = nullptr;
+    QStringList destroyed;
+    m_app->exec([&](Application &app) {
+        app.createForm(a);
+        app.createForm(b);
+        app.createForm(c);
+        const QList<std::pair<Probe *, QString>> named{{a, "a"}, {b, "b"}, {c, "c"}};
+        for (const auto &[form, name] : named)
+            QObject::connect(form, &QObject::destroyed, [&, name] { destroyed << name; });
+        QTimer::singleShot(50, [] { Application::instance().terminate(); });
+    });
+    QCOMPARE(destroyed, (QStringList{"c", "b", "a"}));
+    QVERIFY(!a && !b && !c);
+}
+
+void TestPlatform::anErrorWhileBuildingAWindowExitsWithOne() {
+    Probe *first = nullptr;
+    bool shown = false;
+    const int code = m_app->exec([&](Application &app) {
+        app.createForm(first);
+        first->onShow([&] { shown = true; });
+        throw Error(QStringLiteral("Cannot create the browser"));
+    });
+    QCOMPARE(code, 1);
+    QVERIFY(!shown);
+    QVERIFY(!first);
+    QCOMPARE(m_boxes->texts(), QStringList{"Cannot create the browser."});
+}
+
+void TestPlatform::workAfterTheFirstFrame() {
+    Probe *main = nullptr;
+    QList<bool> exposedWhenRun;
+    bool after = false;
+    m_app->exec([&](Application &app) {
+        app.createForm(main);
+        app.afterFirstFrame([&] {
+            exposedWhenRun << main->windowHandle()->isExposed();
+            throw Error(QStringLiteral("guarded"));
+        });
+        app.afterFirstFrame([&] {
+            after = true;
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(exposedWhenRun, QList<bool>{true});
+    QVERIFY(after);
+    QCOMPARE(m_boxes->texts(), QStringList{"guarded."});
+}
+
+void TestPlatform::timerTicksUntilSwitchedOff() {
+    PeriodicTimer timer(30);
+    QCOMPARE(timer.interval(), 30);
+    QVERIFY(!timer.enabled());
+    int ticks = 0;
+    timer.onTick([&] {
+        if (++ticks == 4)
+            timer.setEnabled(false);
+    });
+    timer.setEnabled(true);
+    QVERIFY(timer.enabled());
+    QTRY_COMPARE(ticks, 4);
+    QTest::qWait(150);
+    QCOMPARE(ticks, 4);
+    QVERIFY(!timer.enabled());
+}
+
+// Switched on again while on, the timer keeps its next tick; switched off and on, it starts a
+// fresh interval.
+void TestPlatform::timerSwitchedOnAgain_data() {
+    QTest::addColumn<bool>("offFirst");
+    QTest::addColumn<int>("earliest");
+    QTest::addColumn<int>("before");
+    QTest::newRow("on while on") << false << 1000 << 1550;
+    QTest::newRow("off, then on") << true << 1600 << 3000;
+}
+
+void TestPlatform::timerSwitchedOnAgain() {
+    QFETCH(bool, offFirst);
+    QFETCH(int, earliest);
+    QFETCH(int, before);
+    PeriodicTimer timer(1000);
+    QElapsedTimer clock;
+    qint64 firstTick = -1;
+    timer.onTick([&] {
+        if (firstTick < 0)
+            firstTick = clock.elapsed();
+    });
+    clock.start();
+    timer.setEnabled(true);
+    QTimer::singleShot(600, [&] {
+        if (offFirst)
+            timer.setEnabled(false);
+        timer.setEnabled(true);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(firstTick >= 0, 5000);
+    QVERIFY2(firstTick >= earliest - 5, qPrintable(QString::number(firstTick)));
+    QVERIFY2(firstTick < before, qPrintable(QString::number(firstTick)));
+}
+
+void TestPlatform::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a letter") << "error"
+                              << "error.";
+    QTest::newRow("a full stop") << "Done."
+                                 << "Done.";
+    QTest::newRow("a path") << "Cannot create file /run/user/0/qavelund/5.rtf"
+                            << "Cannot create file /run/user/0/qavelund/5.rtf.";
+    QTest::newRow("a digit") << "Resource trial13"
+                             << "Resource trial13.";
+    QTest::newRow("a slash sorts after it") << "dir/"
+                                            << "dir/.";
+    QTest::newRow("a hyphen sorts before it") << "a-"
+                                              << "a-";
+    QTest::newRow("a closing bracket sorts before it") << "Unknown (.bmp)"
+                                                       << "Unknown (.bmp)";
+    QTest::newRow("an exclamation mark sorts before it") << "Stop!"
+                                                         << "Stop!";
+    QTest::newRow("a blank sorts before it") << "word "
+                                             << "word ";
+    QTest::newRow("an Arabic letter")
+        << QString::fromUtf8("ليس هناك نتائج للبحث") << QString::fromUtf8("ليس هناك نتائج للبحث.");
+}
+
+void TestPlatform::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(::errorBoxText(message), shown);
+}
+
+void TestPlatform::theGuardShowsTheErrorBoxAndGoesOn_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("our error") << 0 << "Resource image9 not found.";
+    QTest::newRow("a standard exception") << 1 << "std::bad_alloc.";
+}
+
+void TestPlatform::theGuardShowsTheErrorBoxAndGoesOn() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    bool after = false;
+    guarded([&] {
+        if (kind == 0)
+            throw Error(QStringLiteral("Resource image9 not found"));
+        throw std::bad_alloc();
+        after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(m_boxes->seen.size(), 1);
+    const gui::Boxes::Box &box = m_boxes->seen.first();
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, QStringLiteral("Qavelund"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY(box.onTop);
+}
+
+void TestPlatform::plainMessageBox() {
+    const QString text = QString::fromUtf8("ليس هناك نتائج للبحث");
+    showMessage(text);
+    QCOMPARE(m_boxes->seen.size(), 1);
+    QCOMPARE(m_boxes->seen.first().text, text);
+    QCOMPARE(m_boxes->seen.first().title, QStringLiteral("Qavelund"));
+    QCOMPARE(m_boxes->seen.first().icon, QMessageBox::NoIcon);
+    QCOMPARE(m_boxes->seen.first().buttons, 1);
+}
+
+void TestPlatform::hotSpotHits_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("hit");
+    QTest::newRow("top-left corner") << QPoint(50, 20) << true;
+    QTest::newRow("bottom-right corner") << QPoint(89, 49) << true;
+    QTest::newRow("middle") << QPoint(70, 35) << true;
+    QTest::newRow("left of it") << QPoint(49, 30) << false;
+    QTest::newRow("right of it") << QPoint(90, 30) << false;
+    QTest::newRow("above it") << QPoint(60, 19) << false;
+    QTest::newRow("below it") << QPoint(60, 50) << false;
+}
+
+void TestPlatform::hotSpotHits() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, hit);
+    Probe form;
+    auto *spot = new HotSpot(&form, {50, 20, 40, 30}, QStringLiteral("close"));
+    int clicks = 0;
+    spot->onClick([&] { ++clicks; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    gui::click(&form, at);
+    QCOMPARE(clicks, hit ? 1 : 0);
+    QCOMPARE(spot->accessibleName(), QStringLiteral("close"));
+    QCOMPARE(spot->focusPolicy(), Qt::NoFocus);
+}
+
+void TestPlatform::aHiddenHotSpotTakesNothing() {
+    Probe form;
+    auto *spot = new HotSpot(&form, {50, 20, 40, 30}, QStringLiteral("site"));
+    int events = 0;
+    spot->onClick([&] { ++events; });
+    spot->onMouseMove([&] { ++events; });
+    spot->hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    gui::move(&form, {60, 30});
+    gui::click(&form, {60, 30});
+    QCOMPARE(events, 0);
+}
+
+void TestPlatform::pressInsideReleaseOutsideIsNoClick() {
+    Probe form;
+    auto *spot = new HotSpot(&form, {50, 20, 40, 30}, QStringLiteral("close"));
+    int clicks = 0;
+    spot->onClick([&] { ++clicks; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, {60, 30});
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, {150, 30});
+    QCOMPARE(clicks, 0);
+}
+
+// Moving straight from one hot-spot onto its neighbour gives a leave for the first, then a move
+// over the second.
+void TestPlatform::hotSpotMoveAndLeave() {
+    Probe form;
+    auto *a = new HotSpot(&form, {10, 10, 20, 20}, QStringLiteral("a"));
+    auto *b = new HotSpot(&form, {30, 10, 20, 20}, QStringLiteral("b"));
+    QStringList events;
+    a->onMouseMove([&] { events << "move a"; });
+    a->onMouseLeave([&] { events << "leave a"; });
+    b->onMouseMove([&] { events << "move b"; });
+    b->onMouseLeave([&] { events << "leave b"; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    gui::move(&form, {100, 80});
+    gui::move(&form, {20, 20});
+    gui::move(&form, {35, 20});
+    gui::move(&form, {100, 80});
+    QTRY_COMPARE(events.size(), 4);
+    QCOMPARE(events, (QStringList{"move a", "leave a", "move b", "leave b"}));
+}
+
+void TestPlatform::pictureDrawsUnscaledAtTheTopLeft() {
+    QTemporaryDir dir;
+    Probe form;
+    form.setColour(qRgb(0, 0, 255));
+    auto *picture = new Picture(&form);
+    picture->setGeometry(0, 0, 200, 100);
+    picture->load(writeFile(dir, "p.jpg", jpeg({30, 20}, Qt::red)));
+    QCOMPARE(picture->size(), QSize(200, 100));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage shot = form.grab().toImage();
+    QVERIFY(qRed(shot.pixel(0, 0)) > 240 && qBlue(shot.pixel(0, 0)) < 20);
+    QVERIFY(qRed(shot.pixel(29, 19)) > 240);
+    QCOMPARE(shot.pixel(30, 5), qRgb(0, 0, 255));
+    QCOMPARE(shot.pixel(5, 20), qRgb(0, 0, 255));
+
+    picture->setAutoSize(true);
+    picture->load(writeFile(dir, "q.JPEG", jpeg({64, 48}, Qt::green)));
+    QCOMPARE(picture->size(), QSize(64, 48));
+    QCOMPARE(picture->pixmap().size(), QSize(64, 48));
+}
+
+void TestPlatform::pictureErrors_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "e.jpg" << QByteArray() << "JPEG error #1";
+    QTest::newRow("not a JPEG") << "t.jpg" << QByteArray("plain text") << "JPEG error #2";
+    QTest::newRow("a PNG named .jpg")
+        << "p.jpg" << QByteArray("\x89PNG\r\n\x1a\n") << "JPEG error #2";
+    QTest::newRow("damaged") << "d.jpg" << QByteArray("\xff\xd8\xff\x00garbage", 11)
+                             << "JPEG error #3";
+    QTest::newRow("unknown extension")
+        << "x.bmp" << jpeg({4, 4}, Qt::red) << "Unknown picture file extension (.bmp)";
+}
+
+void TestPlatform::pictureErrors() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    Probe form;
+    auto *picture = new Picture(&form);
+    picture->load(writeFile(dir, "good.jpg", jpeg({8, 8}, Qt::red)));
+    const qint64 before = picture->pixmap().cacheKey();
+    try {
+        picture->load(writeFile(dir, name, bytes));
+        QFAIL("a bad picture loaded");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(picture->pixmap().cacheKey(), before);
+    try {
+        picture->load(dir.filePath("missing.jpg"));
+        QFAIL("a missing picture loaded");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
+    }
+}
+
+void TestPlatform::pictureClick() {
+    Probe form;
+    auto *picture = new Picture(&form);
+    picture->setGeometry(0, 0, 150, 80);
+    int clicks = 0;
+    picture->onClick([&] { ++clicks; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    gui::click(&form, {149, 79});
+    QCOMPARE(clicks, 1);
+    gui::click(&form, {150, 50});
+    gui::click(&form, {50, 80});
+    QCOMPARE(clicks, 1);
+}
+
+void TestPlatform::minimiseAndRestoreTheWholeProgram() {
+    Probe *a = nullptr, *b = nullptr, *hidden = nullptr;
+    QList<bool> minimised, restored;
+    m_app->exec([&](Application &app) {
+        app.createForm(a);
+        app.createForm(b);
+        app.createForm(hidden);
+        QTimer::singleShot(100, [&] {
+            b->show();
+            Application::instance().minimise();
+            minimised = {a->isMinimized(), b->isMinimized(), hidden->isVisible()};
+            // The desktop gives back one of them: the others follow.
+            b->showNormal();
+            restored = {a->isMinimized(), b->isMinimized(), a->isVisible(), b->isVisible(),
+                        hidden->isVisible()};
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(minimised, (QList<bool>{true, true, false}));
+    QCOMPARE(restored, (QList<bool>{false, false, true, true, false}));
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

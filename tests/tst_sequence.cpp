@@ -1,0 +1,255 @@
+// The run from the first picture to the end, over the real windows and timers: the splash
+// phase, the menu phase and the exit phase on the timed and on the clicked path, every way of
+// leaving the menu, and every way of ending.
+//
+// Each row drives one run: its actions are tied to the windows' showing and hiding ("main+ 500
+// Label9": 500 ms after the menu shows, click its exit hot-spot); the run's record of showings and
+// hidings is compared with the row's events, the times between them with its timings, and the
+// state of the flag and the three timers just after an event with its states.
+
+#include "gui/gui.h"
+#include "platform/application.h"
+#include "platform/hotspot.h"
+#include "platform/picture.h"
+#include "windows/main.h"
+#include "windows/splash.h"
+#include "windows/windowset.h"
+
+#include <memory>
+
+namespace {
+
+class Run : public QObject {
+public:
+    explicit Run(const QStringList &actions) {
+        for (const QString &a : actions) {
+            const QStringList parts = a.split(' ');
+            m_actions.push_back({parts[0], parts[1].toInt(), parts[2]});
+        }
+    }
+
+    QStringList events;            // "splash+", "main-", … in order
+    QMap<QString, qint64> times;   // "splash+#2" → ms from the start
+    QMap<QString, QString> states; // "main+" → "C0 S1 E0 H1"
+    QStringList destroyed;
+    bool watchdog = false;
+
+    void watch() {
+        splashf->installEventFilter(this);
+        mainf->installEventFilter(this);
+        for (QObject *w : QApplication::topLevelWidgets()) {
+            if (!w->objectName().isEmpty())
+                connect(w, &QObject::destroyed,
+                        [this, name = w->objectName()] { destroyed << name; });
+        }
+        QTimer::singleShot(20000, this, [this] {
+            watchdog = true;
+            Application::instance().terminate();
+        });
+        m_clock.start();
+    }
+
+    void ended() { times[QStringLiteral("end")] = m_clock.elapsed(); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override {
+        // A window being destroyed is a Form no more: its last hiding is not the program's.
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+            !event->spontaneous() && qobject_cast<Form *>(object))
+            record((object == splashf ? QStringLiteral("splash") : QStringLiteral("main")) +
+                   (event->type() == QEvent::Show ? '+' : '-'));
+        return false;
+    }
+
+private:
+    struct Action {
+        QString after;
+        int delay;
+        QString what;
+    };
+
+    void record(const QString &event) {
+        const int n = int(events.count(event)) + 1;
+        const QString key = n == 1 ? event : event + QStringLiteral("#%1").arg(n);
+        events << event;
+        times[key] = m_clock.elapsed();
+        // The state once the handler that showed or hid the window has returned.
+        QTimer::singleShot(0, this, [this, key] {
+            if (splashf && mainf)
+                states[key] = QStringLiteral("C%1 S%2 E%3 H%4")
+                                  .arg(int(splashf->Closing))
+                                  .arg(int(splashf->Timer1.enabled()))
+                                  .arg(int(splashf->Timer2.enabled()))
+                                  .arg(int(mainf->Timer1.enabled()));
+        });
+        for (const Action &a : m_actions) {
+            if (a.after == key)
+                QTimer::singleShot(a.delay, this, [what = a.what] { act(what); });
+        }
+    }
+
+    static void act(const QString &what) {
+        if (what == QLatin1String("click-splash"))
+            gui::click(splashf, splashf->Image1->geometry().center());
+        else if (what == QLatin1String("close"))
+            static_cast<QWidget *>(mainf)->close();
+        else if (what == QLatin1String("close-splash"))
+            static_cast<QWidget *>(splashf)->close();
+        else
+            gui::click(mainf, mainf->hotSpot(what.toLatin1().constData())->geometry().center());
+    }
+
+    QList<Action> m_actions;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
+class TestSequence : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void sequence_data();
+    void sequence();
+    void aSplashPictureThatCannotBeStaged();
+    void theWindowsAtStartAndEnd();
+
+private:
+    void run(Run &r);
+
+    std::unique_ptr<gui::Scratch> m_scratch;
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<gui::Boxes> m_boxes;
+};
+
+void TestSequence::init() {
+    m_scratch = std::make_unique<gui::Scratch>();
+    m_app = std::make_unique<Application>();
+    m_app->setTitle(QStringLiteral("Qavelund"));
+    m_boxes = std::make_unique<gui::Boxes>();
+}
+
+void TestSequence::cleanup() {
+    m_boxes.reset();
+    m_app.reset();
+    m_scratch.reset();
+}
+
+void TestSequence::run(Run &r) {
+    const int code = m_app->exec([&](Application &app) {
+        createWindows(app);
+        r.watch();
+    });
+    r.ended();
+    QCOMPARE(code, 0);
+    QVERIFY2(!r.watchdog, "the run did not end by itself");
+}
+
+void TestSequence::sequence_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QStringList>("timings"); // "from to least most", in ms
+    QTest::addColumn<QStringList>("states");  // "event C… S… E… H…"
+
+    const QString timedEvents = "splash+ main+ splash- splash+ main-";
+    const QStringList timedTimings{"splash+ main+ 2950 4500", "main+ splash- 0 800",
+                                   "splash+ splash- 3050 5300", "main- end 1450 2500"};
+    const QStringList timedStates{"splash+ C0 S1 E0 H0", "main+ C0 S1 E0 H1", "splash- C0 S0 E0 H0",
+                                  "main- C1 S1 E1 H0"};
+    for (const char *exit : {"Label9", "Label11", "close"})
+        QTest::addRow("timed path, left by %s", exit)
+            << QStringList{QStringLiteral("main+ 500 ") + exit} << timedEvents << timedTimings
+            << timedStates;
+
+    const QStringList clickedStates{"main+ C0 S0 E0 H0", "main- C1 S0 E1 H0"};
+    QTest::newRow("clicked path, the menu opens once")
+        << QStringList{"splash+ 500 click-splash", "main+ 3500 Label9"} << "splash+ main+ main-"
+        << QStringList{"splash+ main+ 480 2000", "main- end 1450 2500"} << clickedStates;
+    QTest::newRow("clicked path, left by another close")
+        << QStringList{"splash+ 300 click-splash", "main+ 500 close"} << "splash+ main+ main-"
+        << QStringList{"main- end 1450 2500"} << clickedStates;
+    QTest::newRow("clicked path, the splash beneath takes no click")
+        << QStringList{"splash+ 300 click-splash", "main+ 300 click-splash", "main+ 700 Label11"}
+        << "splash+ main+ main-" << QStringList{"main- end 1450 2500"} << clickedStates;
+
+    QTest::newRow("left within the first 100 ms")
+        << QStringList{"main+ 0 Label9"} << "splash+ main+ main- splash-"
+        << QStringList{"splash+ main+ 2950 4500", "main+ splash- 0 800", "main- end 1450 2500"}
+        << QStringList{"main- C1 S1 E1 H1", "splash- C1 S0 E1 H0"};
+
+    QTest::newRow("a click in the exit phase, timed path")
+        << QStringList{"main+ 500 Label9", "main- 300 click-splash"} << timedEvents
+        << QStringList{"main- end 280 1200"} << QStringList{"main- C1 S1 E1 H0"};
+    QTest::newRow("a click in the exit phase, clicked path")
+        << QStringList{"splash+ 300 click-splash", "main+ 300 Label11", "main- 300 click-splash"}
+        << "splash+ main+ main-" << QStringList{"main- end 280 1200"}
+        << QStringList{"main- C1 S0 E1 H0"};
+
+    QTest::newRow("the splash closed in the splash phase")
+        << QStringList{"splash+ 500 close-splash"} << "splash+"
+        << QStringList{"splash+ end 480 1300"} << QStringList{};
+    QTest::newRow("the splash closed in the menu phase, timed path")
+        << QStringList{"main+ 500 close-splash"} << "splash+ main+ splash- main-"
+        << QStringList{"main+ end 480 1300"} << QStringList{};
+    QTest::newRow("the splash closed in the menu phase, clicked path")
+        << QStringList{"splash+ 300 click-splash", "main+ 300 close-splash"}
+        << "splash+ main+ main-" << QStringList{"main+ end 280 1100"} << QStringList{};
+}
+
+void TestSequence::sequence() {
+    QFETCH(QStringList, actions);
+    QFETCH(QString, events);
+    QFETCH(QStringList, timings);
+    QFETCH(QStringList, states);
+    Run r(actions);
+    run(r);
+    QCOMPARE(r.events.join(' '), events);
+    for (const QString &t : timings) {
+        const QStringList p = t.split(' ');
+        QVERIFY2(r.times.contains(p[0]) && r.times.contains(p[1]), qPrintable(t));
+        const qint64 between = r.times[p[1]] - r.times[p[0]];
+        QVERIFY2(between >= p[2].toInt() && between <= p[3].toInt(),
+                 qPrintable(QStringLiteral("%1: %2 ms").arg(t).arg(between)));
+    }
+    for (const QString &s : states) {
+        const QString event = s.section(' ', 0, 0);
+        QCOMPARE(event + ' ' + r.states.value(event), s);
+    }
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+// The flag and the splash delay come before the picture: the error box shows, and the run goes
+// on as ever, the picture failing again when the splash comes back.
+void TestSequence::aSplashPictureThatCannotBeStaged() {
+    m_scratch->block(QStringLiteral("1.jpg"));
+    Run r({"main+ 300 Label9"});
+    run(r);
+    QCOMPARE(r.events.join(' '), QStringLiteral("splash+ main+ splash- splash+ main-"));
+    const qint64 menuAfter = r.times["main+"] - r.times["splash+"];
+    QVERIFY2(menuAfter >= 2950 && menuAfter <= 4500, qPrintable(QString::number(menuAfter)));
+    const QString message = "Cannot create file " + m_scratch->path("1.jpg") + ".";
+    QCOMPARE(m_boxes->texts(), (QStringList{message, message}));
+}
+
+void TestSequence::theWindowsAtStartAndEnd() {
+    QStringList visibleAtStart;
+    QString mainWindow;
+    Run r({"splash+ 0 close-splash"});
+    m_app->exec([&](Application &app) {
+        createWindows(app);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                visibleAtStart << w->objectName();
+        }
+        mainWindow = app.mainForm()->objectName();
+        r.watch();
+    });
+    QVERIFY(visibleAtStart.isEmpty());
+    QCOMPARE(mainWindow, QStringLiteral("splashf"));
+    QCOMPARE(r.destroyed, (QStringList{"searchf", "mainf", "htmlf", "bookf", "Form1", "splashf"}));
+}
+
+QTEST_MAIN(TestSequence)
+#include "tst_sequence.moc"

@@ -1,0 +1,71 @@
+#include "skin.h"
+
+#include "content/staging.h"
+#include "platform/hotspot.h"
+#include "platform/picture.h"
+
+#include <QResizeEvent>
+#include <cstring>
+
+SkinnedForm::SkinnedForm(const layout::Window &layout)
+    : Image1(new Picture(this)), m_layout(layout) {
+    setObjectName(QString::fromLatin1(layout.object));
+    setClientSize(layout.layoutSize);
+    setStayOnTop(layout.stayOnTop);
+    setColour(layout.colour);
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(
+        QRect(QPoint(0, 0), layout.pictureFills ? layout.layoutSize : layout.pictureSize));
+    Image1->setAutoSize(!layout.pictureFills);
+
+    for (const layout::HotSpot &spot : layout.hotSpots) {
+        auto *h = new HotSpot(this, spot.rect, QString::fromUtf8(spot.caption));
+        h->setObjectName(QString::fromLatin1(spot.name));
+        h->setVisible(spot.visible);
+        h->onMouseMove([this] { HotSpotMouseMove(); });
+        h->onMouseLeave([this] { HotSpotMouseLeave(); });
+        m_hotSpots.push_back(h);
+    }
+}
+
+HotSpot *SkinnedForm::hotSpot(const char *name) const {
+    for (HotSpot *h : m_hotSpots) {
+        if (h->objectName() == QLatin1String(name))
+            return h;
+    }
+    qFatal("%s has no hot-spot %s", m_layout.object, name);
+}
+
+const layout::Control &SkinnedForm::control(const char *name) const {
+    for (const layout::Control &c : m_layout.controls) {
+        if (std::strcmp(c.name, name) == 0)
+            return c;
+    }
+    qFatal("%s has no control %s", m_layout.object, name);
+}
+
+void SkinnedForm::loadBackground() {
+    const QString file = QString::fromLatin1(m_layout.staged);
+    ensureScratchDirectory();
+    Image1->load(stageCopy(QStringLiteral("jpg"), QString::fromLatin1(m_layout.picture), file));
+    deleteStaged(file);
+}
+
+void SkinnedForm::takeShownSize() {
+    setClientSize(m_layout.shownSize);
+}
+
+void SkinnedForm::resizeEvent(QResizeEvent *event) {
+    if (m_layout.pictureFills)
+        Image1->resize(event->size());
+    Form::resizeEvent(event);
+}
+
+void SkinnedForm::HotSpotMouseMove() {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SkinnedForm::HotSpotMouseLeave() {
+    unsetCursor();
+}

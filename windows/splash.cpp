@@ -1,0 +1,45 @@
+#include "splash.h"
+
+#include "main.h"
+#include "platform/application.h"
+#include "platform/picture.h"
+
+Tsplashf *splashf = nullptr;
+
+Tsplashf::Tsplashf() : SkinnedForm(layout::splash) {
+    Image1->setAccessibleName(QStringLiteral("Qavelund"));
+    onShow([this] { FormShow(); });
+    Timer1.onTick([this] { Timer1Timer(); });
+    Timer2.onTick([this] { Timer2Timer(); });
+    Image1->onClick([this] { Image1Click(); });
+}
+
+// The flag and the delay come before the picture, so a picture that fails to load does not
+// stop the sequence.
+void Tsplashf::FormShow() {
+    Closing = false;
+    Timer1.setEnabled(true);
+    loadBackground();
+}
+
+// The splash delay stays on here: the menu's hide delay switches it off.
+void Tsplashf::Timer1Timer() {
+    mainf->Timer1.setEnabled(true);
+    mainf->showModal();
+}
+
+void Tsplashf::Timer2Timer() {
+    Timer2.setEnabled(false);
+    Application::instance().terminate();
+}
+
+// Before the menu, a click opens it at once and the splash stays beneath it; after the menu, a
+// click ends the program.
+void Tsplashf::Image1Click() {
+    if (Closing) {
+        Application::instance().terminate();
+        return;
+    }
+    Timer1.setEnabled(false);
+    mainf->showModal();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/timer.h"
+#include "skin.h"
+
+// The splash picture, the program's main window. It opens the main menu when its delay has run
+// out or its picture is clicked, and it is shown again for a moment when the program ends.
+class Tsplashf : public SkinnedForm {
+    Q_OBJECT
+public:
+    Tsplashf();
+
+    bool Closing = false;       // set once the main menu has been left
+    PeriodicTimer Timer1{3000}; // the splash delay: opens the main menu
+    PeriodicTimer Timer2{1500}; // the exit delay: ends the program
+
+private:
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Image1Click();
+};
+
+extern Tsplashf *splashf;

@@ -1,0 +1,18 @@
+#include "windowset.h"
+
+#include "book.h"
+#include "html.h"
+#include "main.h"
+#include "platform/application.h"
+#include "search.h"
+#include "splash.h"
+#include "work.h"
+
+void createWindows(Application &app) {
+    app.createForm(splashf);
+    app.createForm(Form1);
+    app.createForm(bookf);
+    app.createForm(htmlf);
+    app.createForm(mainf);
+    app.createForm(searchf);
+}

@@ -1,0 +1,7 @@
+#include "work.h"
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1() {
+    setObjectName(QStringLiteral("Form1"));
+}
