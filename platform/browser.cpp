@@ -4,25 +4,46 @@
 #include "content/error.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <sys/mman.h>
 #include <unistd.h>
 
 // Qt's own setter of the context that every OpenGL context of the program shares with; Qt makes
 // it at start-up only when asked before the application object exists, and we want it later.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
+// The module's bytes, carried in the program's read-only data.
+extern "C" const char qavelund_browser_module[];
+extern "C" const char qavelund_browser_module_end[];
+
 namespace {
 
-// The module lies beside the program; a program built in the source tree's build directory (a
-// test) finds it where it was built.
-QString modulePath() {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QStringLiteral(BROWSER_MODULE_NAME);
-    return QFileInfo::exists(beside) ? beside : QStringLiteral(BROWSER_MODULE_BUILT);
+// Puts the carried module in an anonymous memory file and returns a path the loader can open;
+// nothing is written to disk.
+QString moduleFile() {
+    const int fd = ::memfd_create("qavelund-browser", MFD_CLOEXEC);
+    if (fd < 0)
+        throw Error(QStringLiteral("Cannot create the browser: %1").arg(qt_error_string(errno)));
+    const char *data = qavelund_browser_module;
+    qsizetype left = qavelund_browser_module_end - qavelund_browser_module;
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const QString reason = qt_error_string(errno);
+            ::close(fd);
+            throw Error(QStringLiteral("Cannot create the browser: %1").arg(reason));
+        }
+        data += written;
+        left -= written;
+    }
+    // Kept open: the loader maps the module from it for as long as the program runs.
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
 }
 
 void shareOpenGLContexts() {
@@ -35,9 +56,7 @@ void shareOpenGLContexts() {
 
 } // namespace
 
-Browser::Browser(QWidget *parent, const QRect &rect) : QWidget(parent), m_module(modulePath()) {
-    if (!QFileInfo::exists(m_module))
-        throw Error(QStringLiteral("Cannot create the browser: %1 is missing").arg(m_module));
+Browser::Browser(QWidget *parent, const QRect &rect) : QWidget(parent) {
     setGeometry(rect);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -52,7 +71,7 @@ void Browser::start() {
     else
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     shareOpenGLContexts();
-    QLibrary module(m_module);
+    QLibrary module(moduleFile());
     const auto create =
         reinterpret_cast<BrowserViewFactory>(module.resolve(browserViewFactoryName));
     if (!create)
