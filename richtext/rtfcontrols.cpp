@@ -38,6 +38,7 @@ constexpr Control controls[] = {
     {"cpg", Value, FontCodePage},
     {"creatim", Destination, Skipped},
     {"deff", Value, DefaultFont},
+    {"deleted", Toggle, Strike}, // a tracked deletion, shown struck through
     {"dn", Value, Down},
     {"doccomm", Destination, Skipped},
     {"emdash", Symbol, Character, u'\u2014'},
@@ -133,6 +134,7 @@ constexpr Control controls[] = {
     {"ulth", Toggle, Underline},
     {"ulw", Toggle, Underline},
     {"up", Value, Up},
+    {"v", Toggle, Hidden},
     {"xe", Destination, Skipped},
     {"zwj", Symbol, Character, u'\u200D'},
     {"zwnj", Symbol, Character, u'\u200C'},

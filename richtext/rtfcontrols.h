@@ -46,6 +46,7 @@ enum class Action {
     Italic,
     Underline,
     Strike,
+    Hidden,
     AssocBold,
     AssocItalic,
     // values

@@ -210,6 +210,9 @@ void RtfReader::flag(Action action) {
         c = {};
         break;
     case Action::Par:
+        if (!c.hidden)
+            endParagraph();
+        break;
     case Action::Row:
         endParagraph();
         break;
@@ -295,6 +298,9 @@ void RtfReader::value(Action action, int v, bool given) {
         break;
     case Action::Strike:
         c.strike = v;
+        break;
+    case Action::Hidden:
+        c.hidden = v;
         break;
     case Action::Font:
         c.ltr.font = given ? v : -1;

@@ -24,6 +24,7 @@ struct CharState {
     bool rtlRun = false; // \rtlch was given after \ltrch
     bool underline = false;
     bool strike = false;
+    bool hidden = false; // \v: neither the text nor the paragraph marks are shown
     int colour = 0;      // index into the colour table; 0 is usually "automatic"
     int background = -1; // index into the colour table; -1 for none
     enum Vertical { Baseline, Superscript, Subscript } vertical = Baseline;

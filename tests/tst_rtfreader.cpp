@@ -100,6 +100,11 @@ void TestRtfReader::text_data() {
     row("special characters",
         R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\~\-\_})",
         QString::fromUtf8("—–•‘’“”\u00A0\u00AD\u2011"));
+    row("hidden text is not shown", R"({\rtf1 a{\v secret}b\v x\v0 c})", "abc");
+    row("hidden characters of every kind",
+        R"({\rtf1 a{\v \u1575?\'e9\tab\emdash\~{\field{\*\fldinst SYMBOL 66}}}b})", "ab");
+    row("a hidden paragraph mark joins its paragraphs", R"({\rtf1 a{\v\par}b\par c})", "ab\nc");
+    row("plain ends hidden text", R"({\rtf1 \v x\plain y})", "y");
     row("a line break inside a paragraph", R"({\rtf1 a\line b})", "a\u2028b");
     row("page and section end paragraphs", R"({\rtf1 a\page b\sect c})", "a\nb\nc");
     row("table cells and rows", R"({\rtf1 a\cell b\cell\row c})", "a\tb\t\nc");
@@ -147,6 +152,9 @@ void TestRtfReader::characterFormat_data() {
                                     << int(QTextFormat::TextUnderlineStyle) << none;
     QTest::newRow("strike") << QByteArray(R"({\rtf1 \strike a})") << 0
                             << int(QTextFormat::FontStrikeOut) << QVariant(true);
+    QTest::newRow("a tracked deletion is struck through")
+        << QByteArray(R"({\rtf1 a{\deleted b}c})") << 1 << int(QTextFormat::FontStrikeOut)
+        << QVariant(true);
     QTest::newRow("size in half points")
         << QByteArray(R"({\rtf1 \fs28 a})") << 0 << size << QVariant(14.0);
     QTest::newRow("default size") << QByteArray(R"({\rtf1 a})") << 0 << size << QVariant(12.0);
