@@ -37,6 +37,7 @@ constexpr Control controls[] = {
     {"comment", Destination, Skipped},
     {"cpg", Value, FontCodePage},
     {"creatim", Destination, Skipped},
+    {"dbch", Flag, CharClass},
     {"deff", Value, DefaultFont},
     {"deleted", Toggle, Strike}, // a tracked deletion, shown struck through
     {"dn", Value, Down},
@@ -65,6 +66,7 @@ constexpr Control controls[] = {
     {"headerf", Destination, Skipped},
     {"headerl", Destination, Skipped},
     {"headerr", Destination, Skipped},
+    {"hich", Flag, CharClass},
     {"highlight", Value, Background},
     {"i", Toggle, Italic},
     {"info", Destination, Skipped},
@@ -74,6 +76,7 @@ constexpr Control controls[] = {
     {"line", Flag, Line},
     {"listoverridetable", Destination, Skipped},
     {"listtable", Destination, Skipped},
+    {"loch", Flag, CharClass},
     {"lquote", Symbol, Character, u'\u2018'},
     {"ltrch", Flag, LtrCh},
     {"ltrmark", Symbol, Character, u'\u200E'},

@@ -29,6 +29,7 @@ enum class Action {
     LtrPar,
     RtlCh,
     LtrCh,
+    CharClass,
     AlignLeft,
     AlignRight,
     AlignCentre,

@@ -231,9 +231,14 @@ void RtfReader::flag(Action action) {
         break;
     case Action::RtlCh:
         c.rtlRun = true;
+        state().charClassFont = false;
         break;
     case Action::LtrCh:
         c.rtlRun = false;
+        state().charClassFont = false;
+        break;
+    case Action::CharClass:
+        state().charClassFont = true;
         break;
     case Action::AlignLeft:
         p.alignment = rtf::ParaState::Left;
@@ -306,7 +311,8 @@ void RtfReader::value(Action action, int v, bool given) {
         c.ltr.font = given ? v : -1;
         break;
     case Action::AssocFont:
-        c.assoc.font = given ? v : -1;
+        if (!state().charClassFont)
+            c.assoc.font = given ? v : -1;
         break;
     case Action::FontSize:
         c.ltr.halfPoints = halfPoints;

@@ -51,6 +51,9 @@ struct GroupState {
     int unicodeSkip = 1;     // \ucN: fallback characters after each \uN
     bool ignorable = false;  // \* opened this group: skip it unless its destination is known
     bool opensField = false; // this group is a \field
+    // \loch, \hich or \dbch came last, not \rtlch or \ltrch: an \af names the font of
+    // that class of characters (single-byte or double-byte), not the associated font.
+    bool charClassFont = false;
 };
 
 } // namespace rtf
