@@ -29,6 +29,7 @@ enum class Action {
     LtrPar,
     RtlCh,
     LtrCh,
+    CharClass,
     AlignLeft,
     AlignRight,
     AlignCentre,
@@ -46,6 +47,7 @@ enum class Action {
     Italic,
     Underline,
     Strike,
+    Hidden,
     AssocBold,
     AssocItalic,
     // values

@@ -61,7 +61,7 @@ int RtfReader::currentCodePage() const {
 }
 
 void RtfReader::appendBytes(QByteArrayView bytes) {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || state().chars.hidden)
         return;
     if (!(state().chars == m_runChars)) {
         flushText();
@@ -80,6 +80,8 @@ void RtfReader::appendBytes(QByteArrayView bytes) {
 }
 
 void RtfReader::appendText(QStringView text) {
+    if (state().chars.hidden)
+        return;
     if (!(state().chars == m_runChars)) {
         flushText();
         m_runChars = state().chars;
@@ -195,7 +197,7 @@ void RtfReader::endField() {
     Field field = std::move(m_fields.back());
     m_fields.pop_back();
     checkSymbolField(field);
-    if (field.symbol.isEmpty())
+    if (field.symbol.isEmpty() || state().chars.hidden)
         return;
     flushText();
     QTextCharFormat format = charFormat(state().chars, state().chars.rtlRun);

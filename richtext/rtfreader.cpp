@@ -210,6 +210,9 @@ void RtfReader::flag(Action action) {
         c = {};
         break;
     case Action::Par:
+        if (!c.hidden)
+            endParagraph();
+        break;
     case Action::Row:
         endParagraph();
         break;
@@ -228,9 +231,14 @@ void RtfReader::flag(Action action) {
         break;
     case Action::RtlCh:
         c.rtlRun = true;
+        state().charClassFont = false;
         break;
     case Action::LtrCh:
         c.rtlRun = false;
+        state().charClassFont = false;
+        break;
+    case Action::CharClass:
+        state().charClassFont = true;
         break;
     case Action::AlignLeft:
         p.alignment = rtf::ParaState::Left;
@@ -296,11 +304,15 @@ void RtfReader::value(Action action, int v, bool given) {
     case Action::Strike:
         c.strike = v;
         break;
+    case Action::Hidden:
+        c.hidden = v;
+        break;
     case Action::Font:
         c.ltr.font = given ? v : -1;
         break;
     case Action::AssocFont:
-        c.assoc.font = given ? v : -1;
+        if (!state().charClassFont)
+            c.assoc.font = given ? v : -1;
         break;
     case Action::FontSize:
         c.ltr.halfPoints = halfPoints;

@@ -20,7 +20,8 @@ struct RtfToken;
 // Reads an RTF document into a sink: the body text with its character and paragraph
 // formats; the font and colour tables as they bear on the text; fields through their
 // result (a SYMBOL field through its character); headers, footers, the document
-// information, the style sheet, pictures, objects and unknown \* destinations left out.
+// information, the style sheet, pictures, objects, hidden text and unknown \* destinations
+// left out.
 // Any bytes are read to their end without fault: groups deeper than the limit are skipped,
 // groups still open at the end of the data end there, and nothing taken from the data makes
 // the reader keep more than a bounded amount beside the text it writes.

@@ -24,6 +24,7 @@ struct CharState {
     bool rtlRun = false; // \rtlch was given after \ltrch
     bool underline = false;
     bool strike = false;
+    bool hidden = false; // \v: neither the text nor the paragraph marks are shown
     int colour = 0;      // index into the colour table; 0 is usually "automatic"
     int background = -1; // index into the colour table; -1 for none
     enum Vertical { Baseline, Superscript, Subscript } vertical = Baseline;
@@ -50,6 +51,9 @@ struct GroupState {
     int unicodeSkip = 1;     // \ucN: fallback characters after each \uN
     bool ignorable = false;  // \* opened this group: skip it unless its destination is known
     bool opensField = false; // this group is a \field
+    // \loch, \hich or \dbch came last, not \rtlch or \ltrch: an \af names the font of
+    // that class of characters (single-byte or double-byte), not the associated font.
+    bool charClassFont = false;
 };
 
 } // namespace rtf

@@ -54,6 +54,10 @@ void TestRtfReader::text_data() {
     row("the right-to-left run takes the associated font's code page",
         R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset178 Amiri;}}\rtlch\af1\ltrch\f0 \'e9\rtlch \'c7})",
         "éا");
+    row("an \\af after \\dbch leaves the right-to-left code page",
+        R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f1\fcharset178 Amiri;}{\f2\fcharset134 SimSun;}})"
+        R"(\rtlch\af1 \ltrch\loch\f0\hich\af0\dbch\af2 \rtlch \'c7})",
+        "ا");
     row("an unknown code page reads as 1252", R"({\rtf1\ansi\ansicpg77777 \'e9})", "é");
     row("\\u with one fallback", R"({\rtf1 \u1575?\u1604?})", "ال");
     row("\\uc2 skips two", R"({\rtf1\uc2 \u1575\'3f\'3fx})", "اx");
@@ -100,6 +104,11 @@ void TestRtfReader::text_data() {
     row("special characters",
         R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\~\-\_})",
         QString::fromUtf8("—–•‘’“”\u00A0\u00AD\u2011"));
+    row("hidden text is not shown", R"({\rtf1 a{\v secret}b\v x\v0 c})", "abc");
+    row("hidden characters of every kind",
+        R"({\rtf1 a{\v \u1575?\'e9\tab\emdash\~{\field{\*\fldinst SYMBOL 66}}}b})", "ab");
+    row("a hidden paragraph mark joins its paragraphs", R"({\rtf1 a{\v\par}b\par c})", "ab\nc");
+    row("plain ends hidden text", R"({\rtf1 \v x\plain y})", "y");
     row("a line break inside a paragraph", R"({\rtf1 a\line b})", "a\u2028b");
     row("page and section end paragraphs", R"({\rtf1 a\page b\sect c})", "a\nb\nc");
     row("table cells and rows", R"({\rtf1 a\cell b\cell\row c})", "a\tb\t\nc");
@@ -147,6 +156,9 @@ void TestRtfReader::characterFormat_data() {
                                     << int(QTextFormat::TextUnderlineStyle) << none;
     QTest::newRow("strike") << QByteArray(R"({\rtf1 \strike a})") << 0
                             << int(QTextFormat::FontStrikeOut) << QVariant(true);
+    QTest::newRow("a tracked deletion is struck through")
+        << QByteArray(R"({\rtf1 a{\deleted b}c})") << 1 << int(QTextFormat::FontStrikeOut)
+        << QVariant(true);
     QTest::newRow("size in half points")
         << QByteArray(R"({\rtf1 \fs28 a})") << 0 << size << QVariant(14.0);
     QTest::newRow("default size") << QByteArray(R"({\rtf1 a})") << 0 << size << QVariant(12.0);
@@ -165,6 +177,13 @@ void TestRtfReader::characterFormat_data() {
         << scripts << 0 << size << QVariant(16.0);
     QTest::newRow("Latin letters take the other font") << scripts << 2 << families << times;
     QTest::newRow("neutrals take the run's direction") << scripts << 1 << size << QVariant(10.0);
+    QTest::newRow("\\hich and \\dbch fonts are not the associated font")
+        << QByteArray(R"({\rtf1)" + fonts +
+                      R"(\rtlch\af1 \ltrch\hich\af0\loch\f0\dbch\af0 \u1575?})")
+        << 0 << families << amiri;
+    QTest::newRow("\\rtlch after \\dbch names the associated font again")
+        << QByteArray(R"({\rtf1)" + fonts + R"(\dbch\af0\rtlch\af1 \u1575?})") << 0 << families
+        << amiri;
     QTest::newRow("associated bold") << QByteArray(R"({\rtf1\ansicpg1256 \rtlch\ab \ltrch \'c7a})")
                                      << 0 << weight << QVariant(int(QFont::Bold));
     QTest::newRow("associated bold leaves Latin")
