@@ -1,6 +1,7 @@
 // The book's chapters as the rich-text control reads them: exactly the text the builder was
 // given, right to left in the book face, and the same words as a reference RTF reader.
 
+#include "inflate.h"
 #include "richtext/loading.h"
 
 #include <QDir>
@@ -11,31 +12,12 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtTest>
-#include <zlib.h>
 
 namespace {
 
 QByteArray readAll(const QString &path) {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-QByteArray inflate(const QByteArray &packed) {
-    QByteArray out;
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
-    z.avail_in = uInt(packed.size());
-    char buffer[16384];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef *>(buffer);
-        z.avail_out = sizeof buffer;
-        status = inflate(&z, Z_NO_FLUSH);
-        out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
-    }
-    inflateEnd(&z);
-    return status == Z_STREAM_END ? out : QByteArray();
 }
 
 QString documentText(const QTextDocument &document) {
@@ -103,7 +85,7 @@ void TestChapters::builderText_data() {
                 m_dir.filePath(QStringLiteral("%1-%2.rtf").arg(dirs.indexOf(dir)).arg(n));
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            const QByteArray rtf = inflate(readAll(base + QStringLiteral(".rtf")));
+            const QByteArray rtf = inflateWhole(readAll(base + QStringLiteral(".rtf")));
             QVERIFY(rtf.startsWith("{\\rtf1"));
             out.write(rtf);
             QTest::newRow(qPrintable(base))

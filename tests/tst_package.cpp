@@ -2,6 +2,7 @@
 
 #include "content/error.h"
 #include "content/package.h"
+#include "inflate.h"
 
 #include <QImageReader>
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QStringDecoder>
 #include <QtTest>
 #include <algorithm>
-#include <zlib.h>
 
 class TestPackage : public QObject {
     Q_OBJECT
@@ -129,22 +129,8 @@ void TestPackage::chaptersAreWholeZlibStreams() {
         const QByteArrayView packed = lookupBlob("rtf", chapterBlobName(n));
         QCOMPARE(quint8(packed[0]), quint8(0x78));
         QCOMPARE(quint8(packed[1]), quint8(0xDA));
-        z_stream z{};
-        QCOMPARE(inflateInit(&z), Z_OK);
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
-        z.avail_in = uInt(packed.size());
-        QByteArray rtf;
-        char buffer[65536];
-        int status = Z_OK;
-        while (status == Z_OK) {
-            z.next_out = reinterpret_cast<Bytef *>(buffer);
-            z.avail_out = sizeof buffer;
-            status = inflate(&z, Z_NO_FLUSH);
-            rtf.append(buffer, qsizetype(sizeof buffer - z.avail_out));
-        }
-        inflateEnd(&z);
-        QCOMPARE(status, Z_STREAM_END); // the Adler-32 was checked
-        QCOMPARE(z.avail_in, 0u);       // and nothing follows it
+        // The stream ends, its Adler-32 checked, exactly where the blob ends.
+        const QByteArray rtf = inflateWhole(packed);
         QVERIFY(rtf.startsWith("{\\rtf1"));
         for (const char *word : {"\\ansi", "\\ansicpg1256", "\\rtlsect", "\\rtlpar",
                                  "\\fcharset178", "\\paperw11906", "{\\stylesheet", "{\\info"})
