@@ -13,13 +13,17 @@ inline double medianMs(int runs, const std::function<void()> &work) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-inline void report(const char *name, double value) { std::printf("%s %.3f\n", name, value); }
+inline void report(const char *name, double value) {
+    std::printf("%s %.3f\n", name, value);
+}
 
 void benchStaging();
 void benchRichText();

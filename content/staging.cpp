@@ -43,7 +43,8 @@ public:
         if (m_fd < 0)
             cannotCreate(path);
         struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(m_fd);
             cannotCreate(path);
         }

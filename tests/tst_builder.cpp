@@ -20,7 +20,8 @@ QStringList backgrounds() {
 
 void copyTree(const QString &from, const QString &to) {
     QDir().mkpath(to);
-    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+    for (const QFileInfo &entry :
+         QDir(from).entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
         if (entry.isDir())
             copyTree(entry.filePath(), to + '/' + entry.fileName());
         else
@@ -38,7 +39,8 @@ QByteArray inflated(const QByteArray &packed) {
     QByteArray out(1 << 20, Qt::Uninitialized);
     uLongf size = uLongf(out.size());
     if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
-                   reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())) != Z_OK)
+                   reinterpret_cast<const Bytef *>(packed.constData()),
+                   uLong(packed.size())) != Z_OK)
         return {};
     out.resize(qsizetype(size));
     return out;
@@ -62,9 +64,9 @@ void TestBuilder::writesTheChapters() {
     QCOMPARE(packed.left(2), QByteArray("\x78\xDA"));
     const QByteArray rtf = inflated(packed);
     QVERIFY(rtf.startsWith("{\\rtf1"));
-    for (const char *piece : {"\\ansicpg1256", "\\fcharset178", "{\\header", "{\\footer",
-                              "{\\field{\\*\\fldinst", "SYMBOL 167 \\\\f", "{\\fldrslt", "Stella Maris",
-                              "\\'c7\\'e1", "{\\info{\\title"})
+    for (const char *piece :
+         {"\\ansicpg1256", "\\fcharset178", "{\\header", "{\\footer", "{\\field{\\*\\fldinst",
+          "SYMBOL 167 \\\\f", "{\\fldrslt", "Stella Maris", "\\'c7\\'e1", "{\\info{\\title"})
         QVERIFY2(rtf.contains(piece), piece);
     // The expected reading: heading, paragraphs and the symbol; no header, footer or markup.
     QFile text(dir + "/trial1.text");
@@ -89,14 +91,25 @@ void TestBuilder::writesTheChapters() {
 void TestBuilder::refuses_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a star in a chapter") << "chapter-char" << "chapters/02.txt:3: character U+2605 cannot be encoded";
-    QTest::newRow("an emoji in a page") << "page-char" << "pages/2.htm:1: character U+1F30A cannot be encoded";
-    QTest::newRow("a missing chapter") << "missing" << "chapters/02.txt: missing chapter 2";
-    QTest::newRow("an extra chapter") << "extra" << "chapters/04.txt: extra chapter 4, the table of contents lists 3";
-    QTest::newRow("a title too many") << "long-toc" << "chapters/04.txt: missing chapter 4";
-    QTest::newRow("a title too few") << "short-toc" << "chapters/03.txt: extra chapter 3, the table of contents lists 2";
-    QTest::newRow("a picture of the wrong size") << "picture" << "image1.jpg: the picture is 550 x 315, its window needs 640 x 480";
-    QTest::newRow("unbalanced emphasis") << "markup" << "chapters/03.txt:3: unbalanced emphasis";
+    QTest::newRow("a star in a chapter") << "chapter-char"
+                                         << "chapters/02.txt:3: character U+2605 cannot be encoded";
+    QTest::newRow("an emoji in a page") << "page-char"
+                                        << "pages/2.htm:1: character U+1F30A cannot be encoded";
+    QTest::newRow("a missing chapter") << "missing"
+                                       << "chapters/02.txt: missing chapter 2";
+    QTest::newRow("an extra chapter")
+        << "extra"
+        << "chapters/04.txt: extra chapter 4, the table of contents lists 3";
+    QTest::newRow("a title too many") << "long-toc"
+                                      << "chapters/04.txt: missing chapter 4";
+    QTest::newRow("a title too few")
+        << "short-toc"
+        << "chapters/03.txt: extra chapter 3, the table of contents lists 2";
+    QTest::newRow("a picture of the wrong size")
+        << "picture"
+        << "image1.jpg: the picture is 550 x 315, its window needs 640 x 480";
+    QTest::newRow("unbalanced emphasis") << "markup"
+                                         << "chapters/03.txt:3: unbalanced emphasis";
 }
 
 void TestBuilder::refuses() {
@@ -121,7 +134,8 @@ void TestBuilder::refuses() {
     else if (fault == "picture")
         pictures[1] = pictures[0];
     else if (fault == "markup")
-        writeFile(book + "/chapters/03.txt", QString::fromUtf8("# عنوان\n\nكلمة **بارزة\n").toUtf8());
+        writeFile(book + "/chapters/03.txt",
+                  QString::fromUtf8("# عنوان\n\nكلمة **بارزة\n").toUtf8());
 
     const QString out = work.filePath("package_data.cpp");
     QProcess pack;

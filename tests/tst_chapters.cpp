@@ -110,7 +110,8 @@ void TestChapters::rightToLeftInTheBookFace() {
             const QTextFragment fragment = it.fragment();
             if (fragment.text().contains(
                     QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))))
-                QCOMPARE(fragment.charFormat().fontFamilies().toStringList(), QStringList{"Noto Naskh Arabic"});
+                QCOMPARE(fragment.charFormat().fontFamilies().toStringList(),
+                         QStringList{"Noto Naskh Arabic"});
         }
     }
 }

@@ -4,8 +4,8 @@
 #include "content/package.h"
 #include "inflate.h"
 
-#include <QImageReader>
 #include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtTest>
@@ -44,8 +44,8 @@ static bool isTashkil(QChar c) {
 // the same word.
 static QStringList arabicWords(const QString &text) {
     QStringList words;
-    for (const QString &token : text.split(QRegularExpression(QStringLiteral("[\\s\\p{P}]+")),
-                                           Qt::SkipEmptyParts)) {
+    for (const QString &token :
+         text.split(QRegularExpression(QStringLiteral("[\\s\\p{P}]+")), Qt::SkipEmptyParts)) {
         QString bare;
         for (QChar c : token)
             if (!isTashkil(c))
@@ -60,14 +60,22 @@ void TestPackage::lookup_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("found");
-    QTest::newRow("lower case") << "rtf" << "trial12" << true;
-    QTest::newRow("mixed case") << "Rtf" << "Trial12" << true;
-    QTest::newRow("upper case") << "RTF" << "TRIAL12" << true;
-    QTest::newRow("chapter 0") << "rtf" << "trial0" << false;
-    QTest::newRow("chapter 13") << "rtf" << "trial13" << false;
-    QTest::newRow("leading zero") << "rtf" << "trial01" << false;
-    QTest::newRow("other kind") << "txt" << "trial1" << false;
-    QTest::newRow("prefix only") << "rtf" << "trial" << false;
+    QTest::newRow("lower case") << "rtf"
+                                << "trial12" << true;
+    QTest::newRow("mixed case") << "Rtf"
+                                << "Trial12" << true;
+    QTest::newRow("upper case") << "RTF"
+                                << "TRIAL12" << true;
+    QTest::newRow("chapter 0") << "rtf"
+                               << "trial0" << false;
+    QTest::newRow("chapter 13") << "rtf"
+                                << "trial13" << false;
+    QTest::newRow("leading zero") << "rtf"
+                                  << "trial01" << false;
+    QTest::newRow("other kind") << "txt"
+                                << "trial1" << false;
+    QTest::newRow("prefix only") << "rtf"
+                                 << "trial" << false;
     QTest::newRow("not ASCII case") << "rtf" << QString::fromUtf8("TRİAL1") << false;
 }
 
@@ -97,7 +105,10 @@ void TestPackage::holdsTheBook() {
     QStringList expected;
     for (int n = 1; n <= 12; ++n)
         expected << QStringLiteral("RTF/TRIAL%1").arg(n);
-    expected << "TXT/TEXT1" << "HTM/FIRST1" << "HTM/FIRST2" << "HTM/FIRST3";
+    expected << "TXT/TEXT1"
+             << "HTM/FIRST1"
+             << "HTM/FIRST2"
+             << "HTM/FIRST3";
     for (int n = 1; n <= 5; ++n)
         expected << QStringLiteral("JPG/IMAGE%1").arg(n);
     names.sort();
@@ -166,7 +177,8 @@ void TestPackage::readsAsABook() {
     for (int n = 1; n <= 12; ++n) {
         const QString text = chapterText(n);
         const QStringList words = arabicWords(text);
-        QVERIFY2(words.size() >= 600, qPrintable(QStringLiteral("chapter %1: %2 words").arg(n).arg(words.size())));
+        QVERIFY2(words.size() >= 600,
+                 qPrintable(QStringLiteral("chapter %1: %2 words").arg(n).arg(words.size())));
         const QSet<QString> distinct(words.begin(), words.end());
         QVERIFY2(distinct.size() * 100 >= words.size() * 35,
                  qPrintable(QStringLiteral("chapter %1: a poor vocabulary").arg(n)));
@@ -174,7 +186,8 @@ void TestPackage::readsAsABook() {
         for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
             if (paragraph.size() < 60)
                 continue;
-            QVERIFY2(!paragraphs.contains(paragraph), qPrintable(QStringLiteral("chapter %1 repeats a paragraph").arg(n)));
+            QVERIFY2(!paragraphs.contains(paragraph),
+                     qPrintable(QStringLiteral("chapter %1 repeats a paragraph").arg(n)));
             paragraphs.insert(paragraph);
         }
         withLatin += text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")));
@@ -192,13 +205,15 @@ void TestPackage::readsAsABook() {
 void TestPackage::titles() {
     const QStringList titles = QStringDecoder("windows-1256")
                                    .decode(lookupBlob("txt", "text1"))
-                                   .operator QString()
+                                   .
+                                   operator QString()
                                    .split(QStringLiteral("\r\n"));
     QCOMPARE(titles.size(), 12);
     int commas = 0;
     for (const QString &title : titles) {
         for (QChar c : title)
-            QVERIFY2(isArabicLetter(c) || c == u' ' || c == u':' || c == u'\u060C', qPrintable(title));
+            QVERIFY2(isArabicLetter(c) || c == u' ' || c == u':' || c == u'\u060C',
+                     qPrintable(title));
         commas += int(title.count(u'\u060C'));
         QVERIFY2(chapterText(titles.indexOf(title) + 1).startsWith(title), qPrintable(title));
     }

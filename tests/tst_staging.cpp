@@ -93,7 +93,9 @@ private:
         QFile f(scratchPath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    int openDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+    int openDescriptors() {
+        return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    }
     void expectError(const std::function<void()> &staging, const QString &message) {
         const int before = openDescriptors();
         try {
@@ -196,7 +198,8 @@ void TestStaging::truncatedStreamEndsQuietly() {
 void TestStaging::cannotCreate() {
     QDir(scratchDirectory()).removeRecursively(); // the directory is missing
     expectError([] { stageChapter(1); }, "Cannot create file " + scratchPath("5.rtf"));
-    expectError([] { stageCopy("jpg", "image1", "1.jpg"); }, "Cannot create file " + scratchPath("1.jpg"));
+    expectError([] { stageCopy("jpg", "image1", "1.jpg"); },
+                "Cannot create file " + scratchPath("1.jpg"));
 }
 
 void TestStaging::refusesAnUnsafeDirectory_data() {
@@ -234,7 +237,8 @@ void TestStaging::refusesALinkAtAStagedName() {
     QVERIFY(QFile::link(target, scratchPath("5.rtf")));
     expectError([] { stageChapter(1); }, "Cannot create file " + scratchPath("5.rtf"));
     QVERIFY(QFile::link(target, scratchPath("1.jpg")));
-    expectError([] { stageCopy("jpg", "image1", "1.jpg"); }, "Cannot create file " + scratchPath("1.jpg"));
+    expectError([] { stageCopy("jpg", "image1", "1.jpg"); },
+                "Cannot create file " + scratchPath("1.jpg"));
     QVERIFY(precious.open(QIODevice::ReadOnly));
     QCOMPARE(precious.readAll(), QByteArray("keep me"));
 }

@@ -27,22 +27,22 @@ struct Control {
 };
 
 struct Window {
-    const char *object;   // the window's object name
-    QSize layoutSize;     // the client size of the layout
-    QSize shownSize;      // the size once its show handler has run
+    const char *object; // the window's object name
+    QSize layoutSize;   // the client size of the layout
+    QSize shownSize;    // the size once its show handler has run
     bool stayOnTop;
-    QRgb colour;          // the background colour where the picture does not reach
-    const char *picture;  // the background blob (kind "jpg")
-    const char *staged;   // its file in the scratch directory
+    QRgb colour;         // the background colour where the picture does not reach
+    const char *picture; // the background blob (kind "jpg")
+    const char *staged;  // its file in the scratch directory
     QSize pictureSize;
-    bool pictureFills;    // the picture control fills the window instead of sizing to its picture
+    bool pictureFills; // the picture control fills the window instead of sizing to its picture
     std::span<const HotSpot> hotSpots;
     std::span<const Control> controls; // the working controls the picture frames
 };
 
 inline constexpr QRgb black = 0x000000;
-inline constexpr QRgb menuGrey = 0x515151;  // red = green = blue = 81
-inline constexpr QRgb paper = 0xFFFFEC;     // red 255, green 255, blue 236
+inline constexpr QRgb menuGrey = 0x515151; // red = green = blue = 81
+inline constexpr QRgb paper = 0xFFFFEC;    // red 255, green 255, blue 236
 
 inline constexpr HotSpot mainHotSpots[] = {
     {"Label4", {496, 56, 129, 49}, "فهرس الكتاب"},
@@ -60,10 +60,8 @@ inline constexpr Control mainControls[] = {
 };
 
 inline constexpr HotSpot bookHotSpots[] = {
-    {"Label1", {761, 4, 33, 28}, "إغلاق"},
-    {"Label2", {727, 4, 33, 28}, "تصغير"},
-    {"Label3", {710, 565, 65, 28}, "رجوع"},
-    {"Label4", {720, 192, 73, 33}, "بحث"},
+    {"Label1", {761, 4, 33, 28}, "إغلاق"},  {"Label2", {727, 4, 33, 28}, "تصغير"},
+    {"Label3", {710, 565, 65, 28}, "رجوع"}, {"Label4", {720, 192, 73, 33}, "بحث"},
     {"Label5", {32, 555, 80, 28}, "طباعة"},
 };
 inline constexpr Control bookControls[] = {
@@ -92,20 +90,18 @@ inline constexpr Control htmlControls[] = {
     {"WebBrowser1", {47, 66, 706, 481}, "صفحة المعلومات"},
 };
 
-inline constexpr Window splash{"splashf", {552, 316}, {552, 316}, false, black,
-                               "image1",  "1.jpg",    {550, 315}, false, {}, {}};
-inline constexpr Window mainMenu{"mainf",       {640, 480},    {640, 480}, true, menuGrey,
-                                 "image2",      "2.jpg",       {640, 480}, false,
-                                 mainHotSpots,  mainControls};
-inline constexpr Window book{"bookf",      {792, 578},    {800, 600}, true, black, "image4",
-                             "4.jpg",      {800, 600},    false,      bookHotSpots,
-                             bookControls};
-inline constexpr Window search{"searchf",      {640, 251},     {640, 251}, true, black, "image3",
-                               "3.jpg",        {640, 250},     true,       searchHotSpots,
-                               searchControls};
-inline constexpr Window html{"htmlf",      {792, 566},    {800, 600}, true, black, "image5",
-                             "5.jpg",      {800, 600},    true,       htmlHotSpots,
-                             htmlControls};
+inline constexpr Window splash{"splashf", {552, 316}, {552, 316}, false, black, "image1",
+                               "1.jpg",   {550, 315}, false,      {},    {}};
+inline constexpr Window mainMenu{"mainf",  {640, 480},   {640, 480},  true,
+                                 menuGrey, "image2",     "2.jpg",     {640, 480},
+                                 false,    mainHotSpots, mainControls};
+inline constexpr Window book{"bookf", {792, 578}, {800, 600}, true,         black,       "image4",
+                             "4.jpg", {800, 600}, false,      bookHotSpots, bookControls};
+inline constexpr Window search{"searchf", {640, 251},     {640, 251},    true,
+                               black,     "image3",       "3.jpg",       {640, 250},
+                               true,      searchHotSpots, searchControls};
+inline constexpr Window html{"htmlf", {792, 566}, {800, 600}, true,         black,       "image5",
+                             "5.jpg", {800, 600}, true,       htmlHotSpots, htmlControls};
 
 // The five visible windows in the order of their pictures (image1 … image5).
 inline constexpr const Window *windowsByPicture[] = {&splash, &mainMenu, &search, &book, &html};

@@ -98,9 +98,11 @@ Chapter parseChapter(const QString &source, const QString &file) {
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         const int number = i + 1;
-        if (line.startsWith(QLatin1String("@header:")) || line.startsWith(QLatin1String("@footer:"))) {
+        if (line.startsWith(QLatin1String("@header:")) ||
+            line.startsWith(QLatin1String("@footer:"))) {
             flush();
-            QString &slot = line.startsWith(QLatin1String("@header:")) ? chapter.header : chapter.footer;
+            QString &slot =
+                line.startsWith(QLatin1String("@header:")) ? chapter.header : chapter.footer;
             if (!slot.isEmpty())
                 refuse(file, number, QStringLiteral("a second page header or footer"));
             slot = line.mid(8).trimmed();

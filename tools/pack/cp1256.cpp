@@ -21,10 +21,11 @@ bool encodable(QStringView ch) {
         const QStringView ch = QStringView(text).mid(i, width);
         if (!encodable(ch)) {
             const QString code = QString::number(ch.toUcs4().value(0), 16).toUpper();
-            throw BookError(QStringLiteral("%1:%2: character U+%3 cannot be encoded in Windows-1256")
-                                .arg(file)
-                                .arg(line)
-                                .arg(code.rightJustified(4, QLatin1Char('0'))));
+            throw BookError(
+                QStringLiteral("%1:%2: character U+%3 cannot be encoded in Windows-1256")
+                    .arg(file)
+                    .arg(line)
+                    .arg(code.rightJustified(4, QLatin1Char('0'))));
         }
         if (ch == u"\n")
             ++line;

@@ -124,7 +124,8 @@ QList<Blob> buildPackage(const QString &book, const QStringList &backgrounds) {
     const QString tocPath = book + QStringLiteral("/toc.txt");
     const QStringList titles = tableOfContents(tocPath);
     const QDateTime stamp(QDate(2026, 12, 19), QTime(9, 0), Qt::UTC);
-    for (const auto &[n, path] : chapterFiles(book + QStringLiteral("/chapters"), int(titles.size()))) {
+    for (const auto &[n, path] :
+         chapterFiles(book + QStringLiteral("/chapters"), int(titles.size()))) {
         const QString source = readUtf8(path);
         encode1256(source, path); // refuses a character the code page lacks, with its line
         const Chapter chapter = parseChapter(source, path);
@@ -134,13 +135,20 @@ QList<Blob> buildPackage(const QString &book, const QStringList &backgrounds) {
     blobs.append({"TXT", "TEXT1", windows1256Lines(titles.join(QLatin1Char('\n')), tocPath), {}});
     for (int page = 1; page <= 3; ++page) {
         const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        blobs.append({"HTM", "FIRST" + QByteArray::number(page), windows1256Lines(readUtf8(path), path), {}});
+        blobs.append({"HTM",
+                      "FIRST" + QByteArray::number(page),
+                      windows1256Lines(readUtf8(path), path),
+                      {}});
     }
     const QSize sizes[] = {{550, 315}, {640, 480}, {640, 250}, {800, 600}, {800, 600}};
     if (backgrounds.size() != 5)
-        throw BookError(QStringLiteral("five backgrounds are needed, %1 given").arg(backgrounds.size()));
+        throw BookError(
+            QStringLiteral("five backgrounds are needed, %1 given").arg(backgrounds.size()));
     for (int i = 0; i < 5; ++i)
-        blobs.append({"JPG", "IMAGE" + QByteArray::number(i + 1), background(backgrounds.at(i), sizes[i]), {}});
+        blobs.append({"JPG",
+                      "IMAGE" + QByteArray::number(i + 1),
+                      background(backgrounds.at(i), sizes[i]),
+                      {}});
     return blobs;
 }
 
@@ -164,8 +172,9 @@ QByteArray packageSource(const QList<Blob> &blobs) {
     out += "} // namespace\n\nconst PackageEntry packageEntries[] = {\n";
     for (qsizetype i = 0; i < blobs.size(); ++i) {
         const Blob &b = blobs.at(i);
-        out += "    {\"" + b.kind + "\", \"" + b.name + "\", " + QByteArray::number(arabicLanguage) +
-               ", blob" + QByteArray::number(i) + ", " + QByteArray::number(b.bytes.size()) + "},\n";
+        out += "    {\"" + b.kind + "\", \"" + b.name + "\", " +
+               QByteArray::number(arabicLanguage) + ", blob" + QByteArray::number(i) + ", " +
+               QByteArray::number(b.bytes.size()) + "},\n";
     }
     out += "};\nconst int packageEntryCount = " + QByteArray::number(blobs.size()) + ";\n";
     return out;
@@ -195,13 +204,20 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Builds the content package from a book's sources."));
+    cli.setApplicationDescription(
+        QStringLiteral("Builds the content package from a book's sources."));
     cli.addHelpOption();
-    const QCommandLineOption book(QStringLiteral("book"), QStringLiteral("The book's source directory."), QStringLiteral("dir"));
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The C++ source to write."), QStringLiteral("file"));
-    const QCommandLineOption dump(QStringLiteral("dump"), QStringLiteral("Also write every blob here."), QStringLiteral("dir"));
+    const QCommandLineOption book(QStringLiteral("book"),
+                                  QStringLiteral("The book's source directory."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The C++ source to write."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption dump(QStringLiteral("dump"),
+                                  QStringLiteral("Also write every blob here."),
+                                  QStringLiteral("dir"));
     cli.addOptions({book, out, dump});
-    cli.addPositionalArgument(QStringLiteral("backgrounds"), QStringLiteral("image1.jpg … image5.jpg, in order."));
+    cli.addPositionalArgument(QStringLiteral("backgrounds"),
+                              QStringLiteral("image1.jpg … image5.jpg, in order."));
     cli.process(app);
     if (!cli.isSet(book) || !cli.isSet(out)) {
         std::fprintf(stderr, "qavelund-pack: --book and --out are needed\n");

@@ -70,8 +70,9 @@ private:
 
 constexpr char bodyProperties[] =
     "\\li0\\ri0\\sa120\\sl360\\slmult1\\widctlpar\\rtlpar\\wrapdefault\\faauto\\rin0\\lin0\\itap0";
-constexpr char bodyCharacters[] = "\\rtlch\\fcs1 \\af1\\afs28\\alang1025 \\ltrch\\fcs0 "
-                                  "\\f1\\fs28\\lang1025\\langfe1033\\cgrid\\langnp1025\\langfenp1033";
+constexpr char bodyCharacters[] =
+    "\\rtlch\\fcs1 \\af1\\afs28\\alang1025 \\ltrch\\fcs0 "
+    "\\f1\\fs28\\lang1025\\langfe1033\\cgrid\\langnp1025\\langfenp1033";
 constexpr char heading1Properties[] = "\\s1\\qc \\li0\\ri0\\sb240\\sa360\\keepn\\widctlpar\\rtlpar"
                                       "\\wrapdefault\\faauto\\outlinelevel0\\rin0\\lin0\\itap0";
 constexpr char heading1Characters[] = "\\rtlch\\fcs1 \\ab\\af1\\afs44\\alang1025 \\ltrch\\fcs0 "
@@ -80,11 +81,15 @@ constexpr char heading2Properties[] = "\\s2\\qr \\li0\\ri0\\sb240\\sa120\\keepn\
                                       "\\wrapdefault\\faauto\\outlinelevel1\\rin0\\lin0\\itap0";
 constexpr char heading2Characters[] = "\\rtlch\\fcs1 \\ab\\af1\\afs34\\alang1025 \\ltrch\\fcs0 "
                                       "\\b\\f1\\fs34\\cf3\\lang1025\\langfe1033";
-constexpr char pageProperties[] = "\\s15\\qc \\li0\\ri0\\widctlpar\\rtlpar\\tqc\\tx4153\\tqr\\tx8306"
-                                  "\\wrapdefault\\faauto\\rin0\\lin0\\itap0";
-constexpr char pageCharacters[] = "\\rtlch\\fcs1 \\af1\\afs20 \\ltrch\\fcs0 \\f1\\fs20\\cf3\\lang1025";
+constexpr char pageProperties[] =
+    "\\s15\\qc \\li0\\ri0\\widctlpar\\rtlpar\\tqc\\tx4153\\tqr\\tx8306"
+    "\\wrapdefault\\faauto\\rin0\\lin0\\itap0";
+constexpr char pageCharacters[] =
+    "\\rtlch\\fcs1 \\af1\\afs20 \\ltrch\\fcs0 \\f1\\fs20\\cf3\\lang1025";
 
-bool isLatin(QChar c) { return c.unicode() < 0x80 && c.isLetter(); }
+bool isLatin(QChar c) {
+    return c.unicode() < 0x80 && c.isLetter();
+}
 
 // Writes text, putting each run of Latin words in a left-to-right group of the Latin font.
 void writeText(RtfOut &out, const QString &text) {
@@ -93,9 +98,13 @@ void writeText(RtfOut &out, const QString &text) {
         qsizetype j = i;
         if (isLatin(text.at(i))) {
             while (j < text.size() &&
-                   (isLatin(text.at(j)) || (text.at(j) == u' ' && j + 1 < text.size() && isLatin(text.at(j + 1)))))
+                   (isLatin(text.at(j)) ||
+                    (text.at(j) == u' ' && j + 1 < text.size() && isLatin(text.at(j + 1)))))
                 ++j;
-            out.open().word("\\ltrch\\fcs0 \\f0\\fs26\\lang1033\\langfe1033\\langnp1033").text(text.mid(i, j - i)).close();
+            out.open()
+                .word("\\ltrch\\fcs0 \\f0\\fs26\\lang1033\\langfe1033\\langnp1033")
+                .text(text.mid(i, j - i))
+                .close();
         } else {
             while (j < text.size() && !isLatin(text.at(j)))
                 ++j;
@@ -122,8 +131,15 @@ void writeRuns(RtfOut &out, const QList<Run> &runs) {
             out.close();
             break;
         case Run::Symbol:
-            out.open().word("\\field").open().word("\\*\\fldinst").open().word("\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1");
-            out.text(QStringLiteral("SYMBOL %1 \\f \"%2\" \\s 14 ").arg(run.symbol).arg(QLatin1String(bookFace)));
+            out.open()
+                .word("\\field")
+                .open()
+                .word("\\*\\fldinst")
+                .open()
+                .word("\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1");
+            out.text(QStringLiteral("SYMBOL %1 \\f \"%2\" \\s 14 ")
+                         .arg(run.symbol)
+                         .arg(QLatin1String(bookFace)));
             out.close().close().open().word("\\fldrslt").open().word(bodyCharacters).text(run.text);
             out.close().close().close();
             break;
@@ -134,7 +150,11 @@ void writeRuns(RtfOut &out, const QList<Run> &runs) {
 void writePageGroup(RtfOut &out, const char *destination, const QString &text) {
     if (text.isEmpty())
         return;
-    out.open().word(destination).word("\\ltrpar \\pard\\plain ").word(pageProperties).word(pageCharacters);
+    out.open()
+        .word(destination)
+        .word("\\ltrpar \\pard\\plain ")
+        .word(pageProperties)
+        .word(pageCharacters);
     writeText(out, text);
     out.word("\\par").close().newline();
 }
@@ -168,23 +188,61 @@ QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTi
     out.open().word("\\rtf1\\adeflang1025\\ansi\\ansicpg1256\\uc1\\adeff1\\deff0\\stshfdbch0");
     out.word("\\stshfloch0\\stshfhich0\\stshfbi1\\deflang1033\\deflangfe1033").newline();
     out.open().word("\\fonttbl");
-    out.open().word("\\f0\\froman\\fcharset0\\fprq2").text(QStringLiteral("Times New Roman;")).close();
+    out.open()
+        .word("\\f0\\froman\\fcharset0\\fprq2")
+        .text(QStringLiteral("Times New Roman;"))
+        .close();
     out.open().word("\\f1\\fnil\\fcharset178\\fprq2").text(QLatin1String(bookFace) + u';').close();
     out.open().word("\\f2\\fswiss\\fcharset0\\fprq2").text(QStringLiteral("Arial;")).close();
     out.close().newline();
-    out.open().word("\\colortbl;\\red0\\green0\\blue0;\\red110\\green44\\blue20;\\red31\\green73\\blue125;");
+    out.open().word(
+        "\\colortbl;\\red0\\green0\\blue0;\\red110\\green44\\blue20;\\red31\\green73\\blue125;");
     out.close().newline();
     out.open().word("\\stylesheet").newline();
-    out.open().word("\\qr ").word(bodyProperties).word(bodyCharacters).word("\\snext0").text(QStringLiteral("Normal;")).close().newline();
-    out.open().word(heading1Properties).word(heading1Characters).word("\\sbasedon0 \\snext0").text(QStringLiteral("heading 1;")).close().newline();
-    out.open().word(heading2Properties).word(heading2Characters).word("\\sbasedon0 \\snext0").text(QStringLiteral("heading 2;")).close().newline();
-    out.open().word("\\*\\cs10 \\additive \\ssemihidden").text(QStringLiteral("Default Paragraph Font;")).close().newline();
-    out.open().word(pageProperties).word(pageCharacters).word("\\sbasedon0 \\snext15").text(QStringLiteral("header;")).close();
+    out.open()
+        .word("\\qr ")
+        .word(bodyProperties)
+        .word(bodyCharacters)
+        .word("\\snext0")
+        .text(QStringLiteral("Normal;"))
+        .close()
+        .newline();
+    out.open()
+        .word(heading1Properties)
+        .word(heading1Characters)
+        .word("\\sbasedon0 \\snext0")
+        .text(QStringLiteral("heading 1;"))
+        .close()
+        .newline();
+    out.open()
+        .word(heading2Properties)
+        .word(heading2Characters)
+        .word("\\sbasedon0 \\snext0")
+        .text(QStringLiteral("heading 2;"))
+        .close()
+        .newline();
+    out.open()
+        .word("\\*\\cs10 \\additive \\ssemihidden")
+        .text(QStringLiteral("Default Paragraph Font;"))
+        .close()
+        .newline();
+    out.open()
+        .word(pageProperties)
+        .word(pageCharacters)
+        .word("\\sbasedon0 \\snext15")
+        .text(QStringLiteral("header;"))
+        .close();
     out.close().newline();
     writeInfo(out, chapter, stamp);
-    out.word("\\paperw11906\\paperh16838\\margl1701\\margr1701\\margt1440\\margb1440\\gutter0\\rtlgutter\\ltrsect").newline();
-    out.word("\\widowctrl\\ftnbj\\aenddoc\\formshade\\horzdoc\\viewkind1\\viewscale100\\rtldoc").newline();
-    out.word("\\sectd \\rtlsect\\linex0\\headery708\\footery708\\colsx708\\endnhere\\sectlinegrid360\\sectdefaultcl").newline();
+    out.word("\\paperw11906\\paperh16838\\margl1701\\margr1701\\margt1440\\margb1440\\gutter0\\rtlg"
+             "utter\\ltrsect")
+        .newline();
+    out.word("\\widowctrl\\ftnbj\\aenddoc\\formshade\\horzdoc\\viewkind1\\viewscale100\\rtldoc")
+        .newline();
+    out.word("\\sectd "
+             "\\rtlsect\\linex0\\headery708\\footery708\\colsx708\\endnhere\\sectlinegrid360\\sectd"
+             "efaultcl")
+        .newline();
     writePageGroup(out, "\\header", chapter.header);
     writePageGroup(out, "\\footer", chapter.footer);
     for (const Block &block : chapter.blocks) {
