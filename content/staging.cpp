@@ -49,12 +49,12 @@ public:
             cannotCreate(path);
         }
     }
+    // A staging that fails on the way still cuts the file to the bytes written so far.
     ~StagedFile() {
-        if (::ftruncate(m_fd, m_written) != 0) {
-            // The bytes written are all there; a longer old tail cannot be cut off, nothing
-            // more can be done about it here.
+        if (m_fd >= 0) {
+            cutToWritten();
+            ::close(m_fd);
         }
-        ::close(m_fd);
     }
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
@@ -72,9 +72,26 @@ public:
         }
     }
 
-    const QString &path() const { return m_path; }
+    // Ends a staging that wrote everything: a file that cannot be cut to its new length
+    // would keep the tail of a longer older one, so that is a failed write.
+    QString close() {
+        const bool cut = cutToWritten();
+        ::close(m_fd);
+        m_fd = -1;
+        if (!cut)
+            throw Error(QStringLiteral("Stream write error"));
+        return m_path;
+    }
 
 private:
+    bool cutToWritten() {
+        int status;
+        do
+            status = ::ftruncate(m_fd, m_written);
+        while (status != 0 && errno == EINTR);
+        return status == 0;
+    }
+
     QString m_path;
     int m_fd = -1;
     off_t m_written = 0;
@@ -135,7 +152,7 @@ QString stageCopy(const QString &kind, const QString &name, const QString &fileN
     const QByteArrayView blob = lookupBlob(kind, name);
     StagedFile file(scratchPath(fileName));
     file.write(blob.data(), blob.size());
-    return file.path();
+    return file.close();
 }
 
 QString stageChapter(int n, const InflateReadProbe &probe) {
@@ -150,7 +167,7 @@ QString stageChapter(int n, const InflateReadProbe &probe) {
             break;
         file.write(buffer, k);
     }
-    return file.path();
+    return file.close();
 }
 
 void deleteStaged(const QString &fileName) {

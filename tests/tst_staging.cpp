@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -56,7 +57,20 @@ const QByteArray blob4 = packed(text4).left(packed(text4).size() / 2);
 const QByteArray blob5 = "not a zlib stream at all";
 const QByteArray picture = QByteArray("\xFF\xD8picture bytes\xFF\xD9", 17);
 
+// While set, cutting a file to a length fails as on a failing disk.
+bool truncationFails = false;
+
 } // namespace
+
+extern "C" int ftruncate(int fd, off_t length) noexcept {
+    if (truncationFails) {
+        errno = EIO;
+        return -1;
+    }
+    using Ftruncate = int (*)(int, off_t);
+    static const auto real = reinterpret_cast<Ftruncate>(::dlsym(RTLD_NEXT, "ftruncate"));
+    return real(fd, length);
+}
 
 const PackageEntry packageEntries[] = {
     {"RTF", "TRIAL1", 3073, blob1.constData(), blob1.size()},
@@ -86,6 +100,7 @@ private slots:
     void refusesALinkAtAStagedName();
     void busyFileIsLeftAsItWas();
     void writeFailure();
+    void aFileThatCannotBeCutIsAWriteError();
     void deleteIgnoresFailure();
 
 private:
@@ -271,6 +286,16 @@ void TestStaging::writeFailure() {
     QCOMPARE(message, QStringLiteral("Stream write error"));
     QCOMPARE(openDescriptors(), before);
     QCOMPARE(readStaged("5.rtf"), text1.left(10000));
+}
+
+// The old, longer file's tail cannot be cut off: the staging must not report success.
+void TestStaging::aFileThatCannotBeCutIsAWriteError() {
+    stageChapter(1);
+    stageCopy("jpg", "image1", "1.jpg");
+    truncationFails = true;
+    const auto restore = qScopeGuard([] { truncationFails = false; });
+    expectError([] { stageChapter(2); }, "Stream write error");
+    expectError([] { stageCopy("jpg", "image1", "1.jpg"); }, "Stream write error");
 }
 
 void TestStaging::deleteIgnoresFailure() {
