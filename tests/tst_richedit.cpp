@@ -234,6 +234,8 @@ void TestRichEdit::scrollCaret() {
     edit.LoadFromFile(write(rtf + "last}"));
     QCOMPARE(edit.verticalScrollBar()->value(), 0);
     edit.SetSelStart(edit.FindText("last", 0, edit.TextLength()));
+    edit.verticalScrollBar()->setValue(0); // the caret out of view, whatever placed it
+    QVERIFY(!edit.viewport()->rect().contains(edit.cursorRect()));
     edit.ScrollCaret();
     QVERIFY(edit.verticalScrollBar()->value() > 0);
     QVERIFY(edit.viewport()->rect().contains(edit.cursorRect()));
