@@ -105,6 +105,8 @@ void TestBuilder::refuses_data() {
     QTest::newRow("a title too few")
         << "short-toc"
         << "chapters/03.txt: extra chapter 3, the table of contents lists 2";
+    QTest::newRow("an empty last title") << "empty-last-title"
+                                         << "toc.txt:3: the last title is empty";
     QTest::newRow("a picture of the wrong size")
         << "picture"
         << "image1.jpg: the picture is 550 x 315, its window needs 640 x 480";
@@ -131,6 +133,8 @@ void TestBuilder::refuses() {
         writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\nح ط ي\nك ل م\n").toUtf8());
     else if (fault == "short-toc")
         writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\n").toUtf8());
+    else if (fault == "empty-last-title") // read back, it would list only two chapters
+        writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\n\n").toUtf8());
     else if (fault == "picture")
         pictures[1] = pictures[0];
     else if (fault == "markup")

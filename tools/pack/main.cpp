@@ -52,7 +52,13 @@ QStringList tableOfContents(const QString &path) {
         text.chop(1);
     if (text.isEmpty())
         throw BookError(QStringLiteral("%1: the table of contents is empty").arg(path));
-    return text.split(QLatin1Char('\n'));
+    const QStringList titles = text.split(QLatin1Char('\n'));
+    // An empty last line is not counted when the titles are read back: the book would list
+    // one chapter fewer than it carries.
+    if (titles.last().isEmpty())
+        throw BookError(
+            QStringLiteral("%1:%2: the last title is empty").arg(path).arg(titles.size()));
+    return titles;
 }
 
 QByteArray pack(const QByteArray &rtf) {
