@@ -38,6 +38,8 @@ void Form::show() {
             centre();
             m_placed = true;
         }
+        // A window closed while the program was put away comes back as a normal window.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         QWidget::show();
     }
     raise();

@@ -81,6 +81,7 @@ private slots:
     void pictureClick();
 
     void minimiseAndRestoreTheWholeProgram();
+    void aWindowClosedWhileMinimisedStaysClosed();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -577,6 +578,31 @@ void TestPlatform::minimiseAndRestoreTheWholeProgram() {
     });
     QCOMPARE(minimised, (QList<bool>{true, true, false}));
     QCOMPARE(restored, (QList<bool>{false, false, true, true, false}));
+}
+
+// Closed from the desktop while the program is put away, a window stays closed when the program
+// comes back, and its next showing is a normal one.
+void TestPlatform::aWindowClosedWhileMinimisedStaysClosed() {
+    Probe *a = nullptr, *b = nullptr;
+    QList<bool> afterRestore, shownAgain;
+    m_app->exec([&](Application &app) {
+        app.createForm(a);
+        app.createForm(b);
+        QTimer::singleShot(100, [&] {
+            QTimer::singleShot(100, [&] {
+                Application::instance().minimise();
+                static_cast<QWidget *>(b)->close();
+            });
+            b->showModal();
+            a->showNormal();
+            afterRestore = {a->isVisible(), a->isMinimized(), b->isVisible()};
+            b->show();
+            shownAgain = {b->isVisible(), b->isMinimized()};
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(afterRestore, (QList<bool>{true, false, false}));
+    QCOMPARE(shownAgain, (QList<bool>{true, false}));
 }
 
 QTEST_MAIN(TestPlatform)
