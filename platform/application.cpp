@@ -96,6 +96,12 @@ void Application::formRestored(Form *form) {
         if (f && f->isVisible() && f->isMinimized())
             f->showNormal();
     }
+    // Whichever window the desktop gave back first, the modal ones end on top, the innermost
+    // uppermost.
+    for (const QPointer<Form> &f : m_modal) {
+        if (f)
+            f->raise();
+    }
 }
 
 void Application::afterFirstFrame(std::function<void()> fn) {

@@ -82,6 +82,7 @@ private slots:
 
     void minimiseAndRestoreTheWholeProgram();
     void aWindowClosedWhileMinimisedStaysClosed();
+    void restoredTheModalWindowsAreOnTop();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -603,6 +604,32 @@ void TestPlatform::aWindowClosedWhileMinimisedStaysClosed() {
     });
     QCOMPARE(afterRestore, (QList<bool>{true, false, false}));
     QCOMPARE(shownAgain, (QList<bool>{true, false}));
+}
+
+// Whichever window the desktop gives back and raises, the windows shown modally come back above
+// it, the innermost uppermost.
+void TestPlatform::restoredTheModalWindowsAreOnTop() {
+    Probe *main = nullptr, *outer = nullptr, *inner = nullptr;
+    QString onTop;
+    m_app->exec([&](Application &app) {
+        app.createForm(main);
+        app.createForm(outer);
+        app.createForm(inner);
+        inner->setObjectName(QStringLiteral("inner"));
+        QTimer::singleShot(100, [&] { outer->showModal(); });
+        QTimer::singleShot(200, [&] { inner->showModal(); });
+        QTimer::singleShot(400, [&] {
+            Application::instance().minimise();
+            main->raise();
+            main->showNormal();
+        });
+        QTimer::singleShot(600, [&] {
+            if (QWidget *w = QApplication::topLevelAt(main->geometry().center()))
+                onTop = w->objectName();
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(onTop, QStringLiteral("inner"));
 }
 
 QTEST_MAIN(TestPlatform)
