@@ -91,9 +91,16 @@ void Application::formRestored(Form *form) {
         return;
     const std::vector<QPointer<Form>> windows = std::move(m_minimised);
     m_minimised.clear();
+    // A window closed meanwhile stays closed.
     for (const QPointer<Form> &f : windows) {
-        if (f && f->isMinimized())
+        if (f && f->isVisible() && f->isMinimized())
             f->showNormal();
+    }
+    // Whichever window the desktop gave back first, the modal ones end on top, the innermost
+    // uppermost.
+    for (const QPointer<Form> &f : m_modal) {
+        if (f)
+            f->raise();
     }
 }
 

@@ -64,6 +64,7 @@ private:
     QString m_title;
     std::vector<Window> m_forms;
     std::vector<QPointer<Form>> m_minimised;
+    std::vector<QPointer<Form>> m_modal; // the windows shown modally, the innermost last
     std::vector<std::function<void()>> m_afterFirstFrame;
     bool m_terminated = false;
     bool m_firstFrameShown = false;

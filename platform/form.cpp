@@ -38,6 +38,8 @@ void Form::show() {
             centre();
             m_placed = true;
         }
+        // A window closed while the program was put away comes back as a normal window.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         QWidget::show();
     }
     raise();
@@ -70,11 +72,14 @@ void Form::showModal() {
     QEventLoop loop;
     m_modalLoop = &loop;
     m_closeRequested = false;
+    std::vector<QPointer<Form>> &modal = Application::instance().m_modal;
+    modal.emplace_back(this);
     show();
     // The show handler may already have closed the window or ended the program.
     if (!m_closeRequested && !Application::instance().terminated())
         loop.exec();
     m_modalLoop = nullptr;
+    std::erase(modal, this);
     // A showing ended by terminate() skips the close handler.
     if (m_closeRequested && !Application::instance().terminated())
         guarded(m_closeHandler);

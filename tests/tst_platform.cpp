@@ -81,6 +81,8 @@ private slots:
     void pictureClick();
 
     void minimiseAndRestoreTheWholeProgram();
+    void aWindowClosedWhileMinimisedStaysClosed();
+    void restoredTheModalWindowsAreOnTop();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -577,6 +579,57 @@ void TestPlatform::minimiseAndRestoreTheWholeProgram() {
     });
     QCOMPARE(minimised, (QList<bool>{true, true, false}));
     QCOMPARE(restored, (QList<bool>{false, false, true, true, false}));
+}
+
+// Closed from the desktop while the program is put away, a window stays closed when the program
+// comes back, and its next showing is a normal one.
+void TestPlatform::aWindowClosedWhileMinimisedStaysClosed() {
+    Probe *a = nullptr, *b = nullptr;
+    QList<bool> afterRestore, shownAgain;
+    m_app->exec([&](Application &app) {
+        app.createForm(a);
+        app.createForm(b);
+        QTimer::singleShot(100, [&] {
+            QTimer::singleShot(100, [&] {
+                Application::instance().minimise();
+                static_cast<QWidget *>(b)->close();
+            });
+            b->showModal();
+            a->showNormal();
+            afterRestore = {a->isVisible(), a->isMinimized(), b->isVisible()};
+            b->show();
+            shownAgain = {b->isVisible(), b->isMinimized()};
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(afterRestore, (QList<bool>{true, false, false}));
+    QCOMPARE(shownAgain, (QList<bool>{true, false}));
+}
+
+// Whichever window the desktop gives back and raises, the windows shown modally come back above
+// it, the innermost uppermost.
+void TestPlatform::restoredTheModalWindowsAreOnTop() {
+    Probe *main = nullptr, *outer = nullptr, *inner = nullptr;
+    QString onTop;
+    m_app->exec([&](Application &app) {
+        app.createForm(main);
+        app.createForm(outer);
+        app.createForm(inner);
+        inner->setObjectName(QStringLiteral("inner"));
+        QTimer::singleShot(100, [&] { outer->showModal(); });
+        QTimer::singleShot(200, [&] { inner->showModal(); });
+        QTimer::singleShot(400, [&] {
+            Application::instance().minimise();
+            main->raise();
+            main->showNormal();
+        });
+        QTimer::singleShot(600, [&] {
+            if (QWidget *w = QApplication::topLevelAt(main->geometry().center()))
+                onTop = w->objectName();
+            Application::instance().terminate();
+        });
+    });
+    QCOMPARE(onTop, QStringLiteral("inner"));
 }
 
 QTEST_MAIN(TestPlatform)

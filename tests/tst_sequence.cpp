@@ -154,8 +154,8 @@ void TestSequence::sequence_data() {
     QTest::addColumn<QStringList>("states");  // "event C… S… E… H…"
 
     const QString timedEvents = "splash+ main+ splash- splash+ main-";
-    const QStringList timedTimings{"splash+ main+ 2950 4500", "main+ splash- 0 800",
-                                   "splash+ splash- 3050 5300", "main- end 1450 2500"};
+    const QStringList timedTimings{"splash+ main+ 2950 3600", "main+ splash- 50 450",
+                                   "splash+ splash- 3050 3900", "main- end 1450 2000"};
     const QStringList timedStates{"splash+ C0 S1 E0 H0", "main+ C0 S1 E0 H1", "splash- C0 S0 E0 H0",
                                   "main- C1 S1 E1 H0"};
     for (const char *exit : {"Label9", "Label11", "close"})
@@ -166,36 +166,36 @@ void TestSequence::sequence_data() {
     const QStringList clickedStates{"main+ C0 S0 E0 H0", "main- C1 S0 E1 H0"};
     QTest::newRow("clicked path, the menu opens once")
         << QStringList{"splash+ 500 click-splash", "main+ 3500 Label9"} << "splash+ main+ main-"
-        << QStringList{"splash+ main+ 480 2000", "main- end 1450 2500"} << clickedStates;
+        << QStringList{"splash+ main+ 480 900", "main- end 1450 2000"} << clickedStates;
     QTest::newRow("clicked path, left by another close")
         << QStringList{"splash+ 300 click-splash", "main+ 500 close"} << "splash+ main+ main-"
-        << QStringList{"main- end 1450 2500"} << clickedStates;
+        << QStringList{"main- end 1450 2000"} << clickedStates;
     QTest::newRow("clicked path, the splash beneath takes no click")
         << QStringList{"splash+ 300 click-splash", "main+ 300 click-splash", "main+ 700 Label11"}
-        << "splash+ main+ main-" << QStringList{"main- end 1450 2500"} << clickedStates;
+        << "splash+ main+ main-" << QStringList{"main- end 1450 2000"} << clickedStates;
 
     QTest::newRow("left within the first 100 ms")
         << QStringList{"main+ 0 Label9"} << "splash+ main+ main- splash-"
-        << QStringList{"splash+ main+ 2950 4500", "main+ splash- 0 800", "main- end 1450 2500"}
+        << QStringList{"splash+ main+ 2950 3600", "main+ splash- 50 450", "main- end 1450 2000"}
         << QStringList{"main- C1 S1 E1 H1", "splash- C1 S0 E1 H0"};
 
     QTest::newRow("a click in the exit phase, timed path")
         << QStringList{"main+ 500 Label9", "main- 300 click-splash"} << timedEvents
-        << QStringList{"main- end 280 1200"} << QStringList{"main- C1 S1 E1 H0"};
+        << QStringList{"main- end 280 700"} << QStringList{"main- C1 S1 E1 H0"};
     QTest::newRow("a click in the exit phase, clicked path")
         << QStringList{"splash+ 300 click-splash", "main+ 300 Label11", "main- 300 click-splash"}
-        << "splash+ main+ main-" << QStringList{"main- end 280 1200"}
+        << "splash+ main+ main-" << QStringList{"main- end 280 700"}
         << QStringList{"main- C1 S0 E1 H0"};
 
     QTest::newRow("the splash closed in the splash phase")
         << QStringList{"splash+ 500 close-splash"} << "splash+"
-        << QStringList{"splash+ end 480 1300"} << QStringList{};
+        << QStringList{"splash+ end 480 900"} << QStringList{};
     QTest::newRow("the splash closed in the menu phase, timed path")
         << QStringList{"main+ 500 close-splash"} << "splash+ main+ splash- main-"
-        << QStringList{"main+ end 480 1300"} << QStringList{};
+        << QStringList{"main+ end 480 900"} << QStringList{};
     QTest::newRow("the splash closed in the menu phase, clicked path")
         << QStringList{"splash+ 300 click-splash", "main+ 300 close-splash"}
-        << "splash+ main+ main-" << QStringList{"main+ end 280 1100"} << QStringList{};
+        << "splash+ main+ main-" << QStringList{"main+ end 280 700"} << QStringList{};
 }
 
 void TestSequence::sequence() {
@@ -228,14 +228,14 @@ void TestSequence::aSplashPictureThatCannotBeStaged() {
     run(r);
     QCOMPARE(r.events.join(' '), QStringLiteral("splash+ main+ splash- splash+ main-"));
     const qint64 menuAfter = r.times["main+"] - r.times["splash+"];
-    QVERIFY2(menuAfter >= 2950 && menuAfter <= 4500, qPrintable(QString::number(menuAfter)));
+    QVERIFY2(menuAfter >= 2950 && menuAfter <= 3600, qPrintable(QString::number(menuAfter)));
     const QString message = "Cannot create file " + m_scratch->path("1.jpg") + ".";
     QCOMPARE(m_boxes->texts(), (QStringList{message, message}));
 }
 
 void TestSequence::theWindowsAtStartAndEnd() {
     QStringList visibleAtStart;
-    QString mainWindow;
+    QString mainWindow, stateAtStart;
     Run r({"splash+ 0 close-splash"});
     m_app->exec([&](Application &app) {
         createWindows(app);
@@ -244,9 +244,19 @@ void TestSequence::theWindowsAtStartAndEnd() {
                 visibleAtStart << w->objectName();
         }
         mainWindow = app.mainForm()->objectName();
+        // The flag, then each timer: on or off, interval.
+        stateAtStart = QStringLiteral("C%1 S%2/%3 E%4/%5 H%6/%7")
+                           .arg(int(splashf->Closing))
+                           .arg(int(splashf->Timer1.enabled()))
+                           .arg(splashf->Timer1.interval())
+                           .arg(int(splashf->Timer2.enabled()))
+                           .arg(splashf->Timer2.interval())
+                           .arg(int(mainf->Timer1.enabled()))
+                           .arg(mainf->Timer1.interval());
         r.watch();
     });
     QVERIFY(visibleAtStart.isEmpty());
+    QCOMPARE(stateAtStart, QStringLiteral("C0 S0/3000 E0/1500 H0/100"));
     QCOMPARE(mainWindow, QStringLiteral("splashf"));
     QCOMPARE(r.destroyed, (QStringList{"searchf", "mainf", "htmlf", "bookf", "Form1", "splashf"}));
 }
