@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include "form.h"
 #include "guard.h"
 #include "messages.h"
 
@@ -15,12 +14,14 @@ Application *current = nullptr;
 Application::Application() {
     Q_ASSERT(!current);
     current = this;
+    Form::setHost(this);
     // Windows come and go by showing and hiding; only terminate() ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 Application::~Application() {
     destroyForms();
+    Form::setHost(nullptr);
     current = nullptr;
 }
 
@@ -39,7 +40,7 @@ int Application::exec(const std::function<void(Application &)> &createWindows) {
     try {
         createWindows(*this);
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
+        const QString message = errorMessage(e);
         std::fprintf(stderr, "%s: %s\n", qPrintable(m_title), qPrintable(message));
         destroyForms();
         showErrorBox(message);
@@ -111,8 +112,8 @@ void Application::afterFirstFrame(std::function<void()> fn) {
         m_afterFirstFrame.push_back(std::move(fn));
 }
 
-void Application::mainFormPainted() {
-    if (m_firstFrameShown)
+void Application::formPainted(Form *form) {
+    if (m_firstFrameShown || !isMainForm(form))
         return;
     m_firstFrameShown = true;
     // The painted frame is flushed to the screen when the paint event returns: wait for that.

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-class Form;
+#include "form.h"
 
 // The application object: the title, the program's windows in the order they were created (the
 // first is the main window), the message loop and its end, and minimising the whole program.
 // There is one at a time; the windows reach it through instance().
-class Application {
+class Application : private FormHost {
 public:
     Application();
     ~Application(); // destroys the windows still alive, the last created first
@@ -38,8 +38,8 @@ public:
 
     // Makes every message loop end, the nested ones included, once the handler now running has
     // returned. Nothing can veto it; a loop started afterwards returns at once.
-    void terminate();
-    bool terminated() const { return m_terminated; }
+    void terminate() override;
+    bool terminated() const override { return m_terminated; }
 
     // Puts every visible window of the program away at once. Restoring any of them brings back
     // all the others too. Modal showings and timers go on untouched.
@@ -50,12 +50,15 @@ public:
     void afterFirstFrame(std::function<void()> fn);
 
 private:
-    friend class Form;
     void adopt(std::unique_ptr<Form> form, std::function<void()> forget);
     void run();
     void destroyForms();
-    void formRestored(Form *form);
-    void mainFormPainted();
+
+    bool isMainForm(const Form *form) const override { return form == mainForm(); }
+    void modalShowingBegan(Form *form) override { m_modal.emplace_back(form); }
+    void modalShowingEnded(Form *form) override { std::erase(m_modal, form); }
+    void formRestored(Form *form) override;
+    void formPainted(Form *form) override;
 
     struct Window {
         std::unique_ptr<Form> form;

@@ -1,12 +1,12 @@
 #include "form.h"
 
-#include "application.h"
 #include "content/error.h"
 #include "fonts.h"
 #include "guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 
@@ -57,13 +57,29 @@ void Form::centre() {
          area.y() + qMax(0, (area.height() - height()) / 2));
 }
 
+namespace {
+
+// The program's message and error boxes: they are modal themselves and must always answer.
+bool isMessageBox(const QWidget *w) {
+    return qobject_cast<const QMessageBox *>(w) != nullptr;
+}
+
+void raiseOpenMessageBoxes() {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (isMessageBox(w) && w->isVisible())
+            w->raise();
+    }
+}
+
+} // namespace
+
 void Form::showModal() {
     if (isVisible())
-        throw Error(QStringLiteral("Cannot make a visible window modal"));
+        throw Error::internal(QStringLiteral("Cannot make a visible window modal"));
     const QPointer<QWidget> previous = QApplication::activeWindow();
     std::vector<QPointer<QWidget>> disabled;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible() && w->isEnabled()) {
+        if (w != this && w->isVisible() && w->isEnabled() && !isMessageBox(w)) {
             w->setEnabled(false);
             disabled.emplace_back(w);
         }
@@ -72,16 +88,17 @@ void Form::showModal() {
     QEventLoop loop;
     m_modalLoop = &loop;
     m_closeRequested = false;
-    std::vector<QPointer<Form>> &modal = Application::instance().m_modal;
-    modal.emplace_back(this);
+    s_host->modalShowingBegan(this);
     show();
+    // A box opened before this showing (by the handler whose loop delivered it) stays on top.
+    raiseOpenMessageBoxes();
     // The show handler may already have closed the window or ended the program.
-    if (!m_closeRequested && !Application::instance().terminated())
+    if (!m_closeRequested && !s_host->terminated())
         loop.exec();
     m_modalLoop = nullptr;
-    std::erase(modal, this);
+    s_host->modalShowingEnded(this);
     // A showing ended by terminate() skips the close handler.
-    if (m_closeRequested && !Application::instance().terminated())
+    if (m_closeRequested && !s_host->terminated())
         guarded(m_closeHandler);
     hide();
 
@@ -100,8 +117,8 @@ void Form::close() {
         return;
     }
     guarded(m_closeHandler);
-    if (this == Application::instance().mainForm())
-        Application::instance().terminate();
+    if (s_host->isMainForm(this))
+        s_host->terminate();
     else
         hide();
 }
@@ -113,13 +130,13 @@ void Form::closeEvent(QCloseEvent *event) {
 }
 
 void Form::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::WindowStateChange && !isMinimized())
-        Application::instance().formRestored(this);
+    if (s_host && event->type() == QEvent::WindowStateChange && !isMinimized())
+        s_host->formRestored(this);
     QWidget::changeEvent(event);
 }
 
 void Form::paintEvent(QPaintEvent *event) {
-    if (this == Application::instance().mainForm())
-        Application::instance().mainFormPainted();
+    if (s_host)
+        s_host->formPainted(this);
     QWidget::paintEvent(event);
 }

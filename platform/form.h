@@ -6,18 +6,39 @@
 #include <QWidget>
 #include <functional>
 
+class Form;
+
+// What a window tells the program around it, and the little it asks of it. The application
+// object is the one host; the window knows nothing else of it.
+class FormHost {
+public:
+    virtual bool isMainForm(const Form *form) const = 0;
+    virtual bool terminated() const = 0;
+    virtual void terminate() = 0;
+    virtual void modalShowingBegan(Form *form) = 0;
+    virtual void modalShowingEnded(Form *form) = 0;
+    virtual void formRestored(Form *form) = 0;
+    virtual void formPainted(Form *form) = 0;
+
+protected:
+    ~FormHost() = default;
+};
+
 // A top-level window of the program: borderless, of fixed size, created hidden.
 //
 // show() runs the show handler only when the window was hidden, before it becomes visible; the
 // first showing then centres the window from its size at that moment, and later showings keep
 // that place. showModal() takes input away from the program's other visible windows, runs a
 // nested message loop (timers keep ticking) and returns once the window has been closed and
-// hidden. close() ends a modal showing, its close handler running before the window is hidden;
-// closing the main window ends the program.
+// hidden; a message or error box that is open meanwhile stays enabled and above it, so no modal
+// path can freeze the program behind a box. close() ends a modal showing, its close handler
+// running before the window is hidden; closing the main window ends the program.
 class Form : public QWidget {
     Q_OBJECT
 public:
     Form();
+
+    static void setHost(FormHost *host) { s_host = host; }
 
     void setClientSize(QSize size);
     void setStayOnTop(bool onTop);
@@ -27,7 +48,7 @@ public:
     void onClose(std::function<void()> handler) { m_closeHandler = std::move(handler); }
 
     void show();
-    // Throws "Cannot make a visible window modal" when the window is visible.
+    // Throws the internal error "Cannot make a visible window modal" when the window is visible.
     void showModal();
     void close();
 
@@ -40,6 +61,8 @@ protected:
 
 private:
     void centre();
+
+    static inline FormHost *s_host = nullptr;
 
     std::function<void()> m_showHandler;
     std::function<void()> m_closeHandler;

@@ -3,7 +3,13 @@
 #include "content/error.h"
 #include "messages.h"
 
-#include <exception>
+#include <cstdio>
+
+QString errorMessage(const std::exception &e) {
+    if (const auto *error = dynamic_cast<const Error *>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
 
 void guarded(const std::function<void()> &handler) noexcept {
     if (!handler)
@@ -11,9 +17,12 @@ void guarded(const std::function<void()> &handler) noexcept {
     try {
         handler();
     } catch (const Error &e) {
-        showErrorBox(e.message());
+        if (e.isInternal())
+            std::fprintf(stderr, "qavelund: %s\n", e.what());
+        else
+            showErrorBox(e.message());
     } catch (const std::exception &e) {
-        showErrorBox(QString::fromLocal8Bit(e.what()));
+        showErrorBox(errorMessage(e));
     } catch (...) {
         showErrorBox(QString());
     }

@@ -52,6 +52,7 @@ private slots:
     void laterShowingsKeepThePlace();
     void showModal();
     void showModalOnAVisibleWindowFails();
+    void aModalShowingNeverDisablesAnOpenBox();
     void closeFromTheShowHandlerEndsTheModalShowing();
     void closingTheMainWindowEndsTheProgram();
     void terminateEndsEveryLoopWithoutCloseHandlers();
@@ -185,10 +186,68 @@ void TestPlatform::showModalOnAVisibleWindowFails() {
         QFAIL("a visible window was shown modally");
     } catch (const Error &e) {
         QCOMPARE(e.message(), QStringLiteral("Cannot make a visible window modal"));
+        QVERIFY(e.isInternal());
     }
     QVERIFY(form.isVisible());
-    guarded([&] { form.showModal(); });
-    QCOMPARE(m_boxes->texts(), QStringList{"Cannot make a visible window modal."});
+    // The layer's own message is for developers: the guard keeps it from the user.
+    bool after = false;
+    guarded([&] {
+        form.showModal();
+        after = true;
+    });
+    QVERIFY(!after);
+    QVERIFY(m_boxes->seen.isEmpty());
+}
+
+// An error box is up when a timer tick shows a window modally (the splash delay running out
+// while the splash's own picture failed): the box stays enabled and on top, takes the user's
+// Enter, and the modal window answers once it is gone.
+void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
+    m_boxes.reset(); // this test answers the box itself, by key
+    Probe below, modal;
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    QPointer<QMessageBox> box;
+    bool boxEnabled = false, boxOnTop = false, boxGone = false, modalAnswers = false;
+    bool modalReturned = false;
+    QTimer::singleShot(100, [&] {
+        modal.showModal();
+        modalReturned = true;
+    });
+    QTimer checks;
+    int step = 0;
+    QObject::connect(&checks, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        }
+        if (step == 0 && box && modal.isVisible() && QTest::qWaitForWindowExposed(&modal)) {
+            boxEnabled = box->isEnabled();
+            boxOnTop = QApplication::topLevelAt(box->geometry().center()) == box;
+            QTest::keyClick(box, Qt::Key_Return);
+            step = 1;
+        } else if (step == 1 && (!box || !box->isVisible())) {
+            boxGone = true;
+            modalAnswers = modal.isEnabled() && !QApplication::activeModalWidget();
+            modal.close();
+            step = 2;
+        }
+    });
+    checks.start(50);
+    // Whatever goes wrong, the test ends: the box and the window are closed from here.
+    QTimer::singleShot(10000, [&] {
+        if (box)
+            box->done(0);
+        modal.close();
+    });
+    guarded(
+        [] { throw Error(QStringLiteral("Cannot create file /run/user/1000/qavelund/1.jpg")); });
+    QVERIFY(modalReturned);
+    QVERIFY(boxEnabled);
+    QVERIFY(boxOnTop);
+    QVERIFY(boxGone);
+    QVERIFY(modalAnswers);
+    QVERIFY(below.isEnabled());
 }
 
 void TestPlatform::closeFromTheShowHandlerEndsTheModalShowing() {

@@ -113,6 +113,7 @@ private slots:
 
     void sequence_data();
     void sequence();
+    void aSplashPictureThatCannotBeStaged_data();
     void aSplashPictureThatCannotBeStaged();
     void theWindowsAtStartAndEnd();
 
@@ -220,15 +221,30 @@ void TestSequence::sequence() {
     QCOMPARE(m_boxes->texts(), QStringList());
 }
 
+void TestSequence::aSplashPictureThatCannotBeStaged_data() {
+    QTest::addColumn<bool>("answerOnceTheMenuIsUp");
+    QTest::addColumn<QString>("events");
+    QTest::newRow("box answered at once") << false << "splash+ main+ splash- splash+ main-";
+    // The box is still up when the splash delay opens the menu modally: it must stay enabled
+    // and answer, and the menu then takes the exit click. The splash, whose show handler the
+    // box belongs to, first becomes visible at the exit phase.
+    QTest::newRow("box answered over the menu") << true << "main+ splash+ main-";
+}
+
 // The flag and the splash delay come before the picture: the error box shows, and the run goes
 // on as ever, the picture failing again when the splash comes back.
 void TestSequence::aSplashPictureThatCannotBeStaged() {
+    QFETCH(bool, answerOnceTheMenuIsUp);
+    QFETCH(QString, events);
+    if (answerOnceTheMenuIsUp)
+        m_boxes = std::make_unique<gui::Boxes>([] { return mainf && mainf->isVisible(); });
     m_scratch->block(QStringLiteral("1.jpg"));
     Run r({"main+ 300 Label9"});
     run(r);
-    QCOMPARE(r.events.join(' '), QStringLiteral("splash+ main+ splash- splash+ main-"));
-    const qint64 menuAfter = r.times["main+"] - r.times["splash+"];
-    QVERIFY2(menuAfter >= 2950 && menuAfter <= 3600, qPrintable(QString::number(menuAfter)));
+    QCOMPARE(r.events.join(' '), events);
+    // The delay runs from the show handler, before the box: the menu follows the splash delay.
+    const qint64 menuAfter = r.times["main+"];
+    QVERIFY2(menuAfter >= 2900 && menuAfter <= 3600, qPrintable(QString::number(menuAfter)));
     const QString message = "Cannot create file " + m_scratch->path("1.jpg") + ".";
     QCOMPARE(m_boxes->texts(), (QStringList{message, message}));
 }

@@ -459,7 +459,8 @@ void TestWindows::aVisibleReaderCannotBeOpenedFromTheMenu() {
     showAndWait(mainf);
     showAndWait(bookf);
     gui::click(mainf, mainf->hotSpot("Label4")->geometry().center());
-    QCOMPARE(m_boxes->texts(), QStringList{"Cannot make a visible window modal."});
+    // The window layer's own message goes to stderr, not to the user.
+    QVERIFY(m_boxes->seen.isEmpty());
     QVERIFY(bookf->isVisible());
     QVERIFY(!bookf->isShownModally());
     QVERIFY(mainf->isEnabled());

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,7 +25,8 @@ inline void move(QWidget *window, QPoint at) {
     QTest::mouseMove(window->windowHandle(), at);
 }
 
-// Answers every message box as soon as it shows, keeping what it said.
+// Answers every message box as soon as it shows (or, given `when`, as soon as that holds),
+// keeping what it said. The answer is the user's Enter, which a disabled box would not take.
 class Boxes : public QObject {
 public:
     struct Box {
@@ -35,7 +37,7 @@ public:
         bool onTop;
     };
 
-    Boxes() {
+    explicit Boxes(std::function<bool()> when = {}) : m_when(std::move(when)) {
         connect(&m_poll, &QTimer::timeout, this, &Boxes::answer);
         m_poll.start(10);
     }
@@ -51,17 +53,22 @@ public:
 
 private:
     void answer() {
+        if (m_when && !m_when())
+            return;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || !box->isVisible())
+            if (!box || !box->isVisible() || m_answered.contains(box))
                 continue;
             seen.push_back({box->windowTitle(), box->text(), box->icon(),
                             int(box->buttons().size()),
                             box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
-            box->button(QMessageBox::Ok)->click();
+            m_answered << box;
+            QTest::keyClick(box, Qt::Key_Return);
         }
     }
 
+    std::function<bool()> m_when;
+    QList<QPointer<QMessageBox>> m_answered; // a box stays listed until its loop has returned
     QTimer m_poll;
 };
 
