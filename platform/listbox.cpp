@@ -1,8 +1,6 @@
 #include "listbox.h"
 
-ListBox::ListBox(QWidget *parent, const QRect &rect, int rowHeight)
-    : QListWidget(parent), m_rowHeight(rowHeight) {
-    setGeometry(rect);
+ListBox::ListBox(QWidget *parent, int rowHeight) : QListWidget(parent), m_rowHeight(rowHeight) {
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setUniformItemSizes(true);

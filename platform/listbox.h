@@ -7,7 +7,7 @@
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
-    ListBox(QWidget *parent, const QRect &rect, int rowHeight);
+    ListBox(QWidget *parent, int rowHeight);
 
     void add(const QString &text);
 

@@ -1,9 +1,6 @@
 #include "book.h"
 
-#include "content/staging.h"
-#include "platform/application.h"
 #include "platform/guard.h"
-#include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "work.h"
 
@@ -14,19 +11,14 @@ constexpr int chapterRowHeight = 13;
 }
 
 Tbookf::Tbookf()
-    : SkinnedForm(layout::book),
-      ListBox1(new ListBox(this, control("ListBox1").rect, chapterRowHeight)) {
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QString::fromUtf8(control("ListBox1").caption));
+    : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     QPalette p = ListBox1->palette();
     p.setColor(QPalette::Base, QColor::fromRgb(layout::paper));
     ListBox1->setPalette(p);
 
     onShow([this] { FormShow(); });
-    hotSpot("Label1")->onClick([this] { Label1Click(); });
-    hotSpot("Label3")->onClick([this] { Label1Click(); });
-    hotSpot("Label2")->onClick([this] { Label2Click(); });
+    bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -39,23 +31,13 @@ void Tbookf::FormCreate() {
 // The chapter titles go into the work store and from there, in order, into the list.
 void Tbookf::fillChapterList() {
     ListBox1->clear();
-    ensureScratchDirectory();
-    const QString toc = QStringLiteral("1.txt");
-    Form1->RichEdit1.Load(stageCopy(QStringLiteral("txt"), QStringLiteral("text1"), toc));
+    useStaged(QStringLiteral("txt"), QStringLiteral("text1"), QStringLiteral("1.txt"),
+              [](const QString &path) { Form1->RichEdit1.Load(path); });
     for (int i = 0; i < Form1->RichEdit1.Count(); ++i)
         ListBox1->add(Form1->RichEdit1.Line(i));
-    deleteStaged(toc);
 }
 
 void Tbookf::FormShow() {
     takeShownSize();
     loadBackground();
-}
-
-void Tbookf::Label1Click() {
-    close();
-}
-
-void Tbookf::Label2Click() {
-    Application::instance().minimise();
 }

@@ -16,8 +16,6 @@ private:
     void FormCreate();
     void FormShow();
     void fillChapterList();
-    void Label1Click();
-    void Label2Click();
 };
 
 extern Tbookf *bookf;

@@ -1,42 +1,30 @@
 #include "html.h"
 
-#include "content/staging.h"
 #include "platform/application.h"
 #include "platform/browser.h"
-#include "platform/hotspot.h"
 
 Thtmlf *htmlf = nullptr;
 
 Thtmlf::Thtmlf()
-    : SkinnedForm(layout::html), WebBrowser1(new Browser(this, control("WebBrowser1").rect)) {
+    : SkinnedForm(layout::html),
+      WebBrowser1(place(new Browser(this, control("WebBrowser1").rect), "WebBrowser1")) {
     setLayoutDirection(Qt::RightToLeft);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setAccessibleName(QString::fromUtf8(control("WebBrowser1").caption));
     onShow([this] { FormShow(); });
-    hotSpot("Label1")->onClick([this] { Label1Click(); });
-    hotSpot("Label3")->onClick([this] { Label1Click(); });
-    hotSpot("Label2")->onClick([this] { Label2Click(); });
+    bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
     // The engine starts once the splash is on screen, off the road to the first picture.
     Application::instance().afterFirstFrame([this] { WebBrowser1->start(); });
 }
 
+// The page file stays while the viewer shows it and goes once the viewer has been closed.
 void Thtmlf::openPage(int k) {
-    const QString page = QStringLiteral("%1.htm").arg(k);
-    ensureScratchDirectory();
-    WebBrowser1->navigate(stageCopy(QStringLiteral("htm"), QStringLiteral("first%1").arg(k), page));
-    showModal();
-    deleteStaged(page);
+    useStaged(QStringLiteral("htm"), QStringLiteral("first%1").arg(k),
+              QStringLiteral("%1.htm").arg(k), [this](const QString &path) {
+                  WebBrowser1->navigate(path);
+                  showModal();
+              });
 }
 
 void Thtmlf::FormShow() {
     takeShownSize();
     loadBackground();
-}
-
-void Thtmlf::Label1Click() {
-    close();
-}
-
-void Thtmlf::Label2Click() {
-    Application::instance().minimise();
 }

@@ -18,8 +18,6 @@ public:
 
 private:
     void FormShow();
-    void Label1Click();
-    void Label2Click();
 };
 
 extern Thtmlf *htmlf;

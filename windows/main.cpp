@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include "book.h"
-#include "content/staging.h"
 #include "html.h"
 #include "platform/application.h"
 #include "platform/hotspot.h"
@@ -15,7 +14,7 @@
 
 Tmainf *mainf = nullptr;
 
-Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(new QPushButton(this)) {
+Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(this), "Button1")) {
     onShow([this] { FormShow(); });
     onClose([this] { FormClose(); });
     Timer1.onTick([this] { Timer1Timer(); });
@@ -29,32 +28,23 @@ Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(new QPushButton(this))
     hotSpot("Label10")->onClick([this] { Label10Click(); });
     hotSpot("Label1")->onClick([this] { Label1Click(); });
 
-    const layout::Control &button = control("Button1");
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(button.rect);
-    Button1->setText(QString::fromUtf8(button.caption));
-    Button1->setAccessibleName(Button1->text());
-    Button1->hide();
+    Button1->setText(QString::fromUtf8(control("Button1").caption));
 }
 
 // The table of contents is loaded only once the background has been: a failure there leaves
 // the work store as it was.
 void Tmainf::FormShow() {
     loadBackground();
-    const QString toc = QStringLiteral("x.txt");
-    Form1->RichEdit1.Load(stageCopy(QStringLiteral("txt"), QStringLiteral("text1"), toc));
-    deleteStaged(toc);
+    useStaged(QStringLiteral("txt"), QStringLiteral("text1"), QStringLiteral("x.txt"),
+              [](const QString &path) { Form1->RichEdit1.Load(path); });
 }
 
 void Tmainf::FormClose() {
-    splashf->show();
-    splashf->Closing = true; // after the show, whose handler clears it
-    splashf->Timer2.setEnabled(true);
+    splashf->beginExitPhase();
 }
 
 void Tmainf::Timer1Timer() {
-    splashf->hide();
-    splashf->Timer1.setEnabled(false);
+    splashf->endSplashPhase();
     Timer1.setEnabled(false);
 }
 
@@ -79,7 +69,7 @@ void Tmainf::Button5Click() {
 }
 
 void Tmainf::Label9Click() {
-    splashf->Closing = true;
+    splashf->markClosing();
     close();
 }
 

@@ -10,8 +10,6 @@ public:
 
 private:
     void FormShow();
-    void Label1Click();
-    void Label2Click();
 };
 
 extern Tsearchf *searchf;

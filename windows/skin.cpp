@@ -1,6 +1,7 @@
 #include "skin.h"
 
 #include "content/staging.h"
+#include "platform/application.h"
 #include "platform/hotspot.h"
 #include "platform/picture.h"
 
@@ -45,11 +46,38 @@ const layout::Control &SkinnedForm::control(const char *name) const {
     qFatal("%s has no control %s", m_layout.object, name);
 }
 
-void SkinnedForm::loadBackground() {
-    const QString file = QString::fromLatin1(m_layout.staged);
+void SkinnedForm::placeControl(QWidget *widget, const layout::Control &entry) {
+    widget->setObjectName(QString::fromLatin1(entry.name));
+    widget->setGeometry(entry.rect);
+    if (entry.caption)
+        widget->setAccessibleName(QString::fromUtf8(entry.caption));
+    widget->setVisible(entry.visible);
+}
+
+void SkinnedForm::bindCloseAndMinimise(std::initializer_list<const char *> close,
+                                       const char *minimise) {
+    for (const char *name : close)
+        hotSpot(name)->onClick([this] { Label1Click(); });
+    hotSpot(minimise)->onClick([this] { Label2Click(); });
+}
+
+void SkinnedForm::useStaged(const QString &kind, const QString &name, const QString &file,
+                            const Use &use) {
     ensureScratchDirectory();
-    Image1->load(stageCopy(QStringLiteral("jpg"), QString::fromLatin1(m_layout.picture), file));
+    use(stageCopy(kind, name, file));
     deleteStaged(file);
+}
+
+void SkinnedForm::useStagedChapter(int n, const Use &use) {
+    ensureScratchDirectory();
+    use(stageChapter(n));
+    deleteStaged(QStringLiteral("5.rtf"));
+}
+
+void SkinnedForm::loadBackground() {
+    useStaged(QStringLiteral("jpg"), QString::fromLatin1(m_layout.picture),
+              QString::fromLatin1(m_layout.staged),
+              [this](const QString &path) { Image1->load(path); });
 }
 
 void SkinnedForm::takeShownSize() {
@@ -60,6 +88,14 @@ void SkinnedForm::resizeEvent(QResizeEvent *event) {
     if (m_layout.pictureFills)
         Image1->resize(event->size());
     Form::resizeEvent(event);
+}
+
+void SkinnedForm::Label1Click() {
+    close();
+}
+
+void SkinnedForm::Label2Click() {
+    Application::instance().minimise();
 }
 
 void SkinnedForm::HotSpotMouseMove() {

@@ -3,6 +3,8 @@
 #include "layout.h"
 #include "platform/form.h"
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 class HotSpot;
@@ -10,7 +12,9 @@ class Picture;
 
 // The common skin of the visible windows, built from the window's layout: its size, colour and
 // stay-on-top, the background picture Image1 below every other control, and the hot-spots,
-// over which the window's cursor is the pointing hand.
+// over which the window's cursor is the pointing hand. It also carries the wiring every window
+// shares: placing its working controls, its close and minimise hot-spots, and the road of a
+// blob through the scratch directory into a control.
 class SkinnedForm : public Form {
     Q_OBJECT
 public:
@@ -24,8 +28,26 @@ public:
     Picture *const Image1;
 
 protected:
-    // Stages the background picture into the scratch directory (made sure of first), loads it
-    // into Image1 and deletes the file. A failure leaves Image1 with the picture it had.
+    // Gives a working control its layout entry: name, rectangle, accessible name and
+    // visibility. Returns the control.
+    template <class W> W *place(W *widget, const char *name) {
+        placeControl(widget, control(name));
+        return widget;
+    }
+
+    // The given hot-spots close the window; the other one minimises the whole program.
+    void bindCloseAndMinimise(std::initializer_list<const char *> close, const char *minimise);
+
+    using Use = std::function<void(const QString &path)>;
+    // Makes sure of the scratch directory, stages the blob to `file` (or chapter n to 5.rtf),
+    // hands the staged file's path to `use` and deletes the file. A failure anywhere abandons
+    // the rest, the deletion included, so the file stays as the failure left it.
+    static void useStaged(const QString &kind, const QString &name, const QString &file,
+                          const Use &use);
+    static void useStagedChapter(int n, const Use &use);
+
+    // Stages the background picture, loads it into Image1 and deletes the file. A failure
+    // leaves Image1 with the picture it had.
     void loadBackground();
     // The size the window takes when it is shown.
     void takeShownSize();
@@ -33,6 +55,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static void placeControl(QWidget *widget, const layout::Control &entry);
+    void Label1Click();
+    void Label2Click();
     void HotSpotMouseMove();
     void HotSpotMouseLeave();
 

@@ -22,6 +22,17 @@ void Tsplashf::FormShow() {
     loadBackground();
 }
 
+void Tsplashf::endSplashPhase() {
+    hide();
+    Timer1.setEnabled(false);
+}
+
+void Tsplashf::beginExitPhase() {
+    show();
+    Closing = true; // after the show, whose handler clears it
+    Timer2.setEnabled(true);
+}
+
 // The splash delay stays on here: the menu's hide delay switches it off.
 void Tsplashf::Timer1Timer() {
     mainf->Timer1.setEnabled(true);

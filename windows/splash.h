@@ -10,6 +10,13 @@ class Tsplashf : public SkinnedForm {
 public:
     Tsplashf();
 
+    // The menu is up: the splash goes and its delay with it.
+    void endSplashPhase();
+    // The menu has been left: the splash shows again, and the exit delay runs.
+    void beginExitPhase();
+    // The user asked to leave: a click on the splash from now on ends the program.
+    void markClosing() { Closing = true; }
+
     bool Closing = false;       // set once the main menu has been left
     PeriodicTimer Timer1{3000}; // the splash delay: opens the main menu
     PeriodicTimer Timer2{1500}; // the exit delay: ends the program
