@@ -2,6 +2,7 @@
 // picture, and nothing else.
 
 #include "content/package.h"
+#include "windows/layout.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,8 +12,8 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QLabel window(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window.setPixmap(QPixmap::fromImage(
-        QImage::fromData(lookupBlob(QStringLiteral("jpg"), QStringLiteral("image1")), "jpeg")));
+    window.setPixmap(QPixmap::fromImage(QImage::fromData(
+        lookupBlob(blob::pictureKind, QString::fromLatin1(layout::splash.picture)), "jpeg")));
     window.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     window.setFixedSize(552, 316);
     const QRect area = QGuiApplication::primaryScreen()->geometry();

@@ -28,7 +28,7 @@ QStringList inflatedChapters(const QTemporaryDir &dir) {
     QStringList files;
     for (int n = 1;; ++n) {
         try {
-            lookupBlob(QStringLiteral("rtf"), chapterBlobName(n));
+            lookupBlob(blob::chapterKind, blob::chapterName(n));
         } catch (const Error &) {
             return files;
         }

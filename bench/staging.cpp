@@ -44,7 +44,7 @@ void benchStaging() {
     volatile qsizetype sink = 0;
     report("staging.floor_ms", medianMs(runs, [&] {
                for (int n = 1; n <= 12; ++n)
-                   sink = sink +
-                          inflateToMemory(lookupBlob(QStringLiteral("rtf"), chapterBlobName(n)));
+                   sink =
+                       sink + inflateToMemory(lookupBlob(blob::chapterKind, blob::chapterName(n)));
            }));
 }

@@ -30,7 +30,7 @@ struct Probe {
 };
 
 Probe probe(const char *picture, QSize window, QPoint at) {
-    const QByteArrayView blob = lookupBlob(QStringLiteral("jpg"), QString::fromLatin1(picture));
+    const QByteArrayView blob = lookupBlob(blob::pictureKind, QString::fromLatin1(picture));
     const QImage image = QImage::fromData(blob, "jpeg");
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     const QPoint origin((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);

@@ -8,9 +8,10 @@ function(qavelund_add_book target book_dir)
     add_custom_command(
         OUTPUT "${out}/package_data.cpp"
         COMMAND qavelund-pack --book "${book_dir}" --out "${out}/package_data.cpp"
-                --dump "${out}/blobs" ${QAVELUND_BACKGROUNDS}
-        DEPENDS qavelund-pack ${sources} ${QAVELUND_BACKGROUNDS}
+                --dump "${out}/blobs" "$<TARGET_PROPERTY:backgrounds,FILES>"
+        DEPENDS qavelund-pack ${sources} "$<TARGET_PROPERTY:backgrounds,FILES>"
         COMMENT "Packing the book ${book_dir}"
+        COMMAND_EXPAND_LISTS
         VERBATIM)
     add_library(${target} OBJECT "${out}/package_data.cpp")
     add_dependencies(${target} backgrounds)

@@ -28,7 +28,3 @@ QByteArrayView lookupBlob(const QString &kind, const QString &name) {
     }
     throw Error(QStringLiteral("Resource %1 not found").arg(name));
 }
-
-QString chapterBlobName(int n) {
-    return QStringLiteral("trial") + QString::number(n);
-}

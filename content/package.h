@@ -1,5 +1,7 @@
 #pragma once
 
+#include "blobnames.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -21,6 +23,3 @@ extern const int packageEntryCount;
 // executable: nothing is copied or decompressed. Throws "Resource %s not found" with the
 // name as asked.
 QByteArrayView lookupBlob(const QString &kind, const QString &name);
-
-// The name of chapter n's blob: "trial" and n in decimal.
-QString chapterBlobName(int n);

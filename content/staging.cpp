@@ -157,7 +157,7 @@ QString stageCopy(const QString &kind, const QString &name, const QString &fileN
 
 QString stageChapter(int n, const InflateReadProbe &probe) {
     StagedFile file(scratchPath(QStringLiteral("5.rtf")));
-    ChapterInflater inflater(lookupBlob(QStringLiteral("rtf"), chapterBlobName(n)));
+    ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
     char buffer[chapterTransferBufferSize];
     for (;;) {
         const qsizetype k = inflater.read(buffer, sizeof buffer);

@@ -137,7 +137,7 @@ void TestPackage::tableOfContents() {
 void TestPackage::chaptersAreWholeZlibStreams() {
     int withHeader = 0, withFooter = 0, withSymbol = 0;
     for (int n = 1; n <= 12; ++n) {
-        const QByteArrayView packed = lookupBlob("rtf", chapterBlobName(n));
+        const QByteArrayView packed = lookupBlob(blob::chapterKind, blob::chapterName(n));
         QCOMPARE(quint8(packed[0]), quint8(0x78));
         QCOMPARE(quint8(packed[1]), quint8(0xDA));
         // The stream ends, its Adler-32 checked, exactly where the blob ends.

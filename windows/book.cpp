@@ -31,7 +31,7 @@ void Tbookf::FormCreate() {
 // The chapter titles go into the work store and from there, in order, into the list.
 void Tbookf::fillChapterList() {
     ListBox1->clear();
-    useStaged(QStringLiteral("txt"), QStringLiteral("text1"), QStringLiteral("1.txt"),
+    useStaged(blob::contentsKind, blob::contentsName, QStringLiteral("1.txt"),
               [](const QString &path) { Form1->RichEdit1.Load(path); });
     for (int i = 0; i < Form1->RichEdit1.Count(); ++i)
         ListBox1->add(Form1->RichEdit1.Line(i));

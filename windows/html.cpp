@@ -17,8 +17,8 @@ Thtmlf::Thtmlf()
 
 // The page file stays while the viewer shows it and goes once the viewer has been closed.
 void Thtmlf::openPage(int k) {
-    useStaged(QStringLiteral("htm"), QStringLiteral("first%1").arg(k),
-              QStringLiteral("%1.htm").arg(k), [this](const QString &path) {
+    useStaged(blob::pageKind, blob::pageName(k), QStringLiteral("%1.htm").arg(k),
+              [this](const QString &path) {
                   WebBrowser1->navigate(path);
                   showModal();
               });

@@ -36,8 +36,8 @@ struct Window {
     const char *staged;  // its file in the scratch directory
     QSize pictureSize;
     bool pictureFills; // the picture control fills the window instead of sizing to its picture
-    std::span<const HotSpot> hotSpots;
-    std::span<const Control> controls; // the working controls the picture frames
+    std::span<const HotSpot> hotSpots = {};
+    std::span<const Control> controls = {}; // the working controls the picture frames
 };
 
 inline constexpr QRgb black = 0x000000;
@@ -45,63 +45,106 @@ inline constexpr QRgb menuGrey = 0x515151; // red = green = blue = 81
 inline constexpr QRgb paper = 0xFFFFEC;    // red 255, green 255, blue 236
 
 inline constexpr HotSpot mainHotSpots[] = {
-    {"Label4", {496, 56, 129, 49}, "فهرس الكتاب"},
-    {"Label5", {496, 136, 129, 49}, "البحث في الكتاب"},
-    {"Label6", {496, 216, 129, 49}, "عن الكتاب"},
-    {"Label7", {496, 296, 129, 49}, "عن المؤلف"},
-    {"Label8", {496, 376, 129, 49}, "عن الناشر"},
-    {"Label9", {604, 5, 33, 25}, "إغلاق"},
-    {"Label10", {570, 6, 33, 25}, "تصغير"},
-    {"Label11", {553, 456, 73, 25}, "خروج"},
-    {"Label1", {240, 296, 89, 25}, "موقع Morvani", false},
+    {.name = "Label4", .rect = {496, 56, 129, 49}, .caption = "فهرس الكتاب"},
+    {.name = "Label5", .rect = {496, 136, 129, 49}, .caption = "البحث في الكتاب"},
+    {.name = "Label6", .rect = {496, 216, 129, 49}, .caption = "عن الكتاب"},
+    {.name = "Label7", .rect = {496, 296, 129, 49}, .caption = "عن المؤلف"},
+    {.name = "Label8", .rect = {496, 376, 129, 49}, .caption = "عن الناشر"},
+    {.name = "Label9", .rect = {604, 5, 33, 25}, .caption = "إغلاق"},
+    {.name = "Label10", .rect = {570, 6, 33, 25}, .caption = "تصغير"},
+    {.name = "Label11", .rect = {553, 456, 73, 25}, .caption = "خروج"},
+    {.name = "Label1", .rect = {240, 296, 89, 25}, .caption = "موقع Morvani", .visible = false},
 };
 inline constexpr Control mainControls[] = {
-    {"Button1", {272, 232, 75, 25}, "طباعة الكتاب", false},
+    {.name = "Button1", .rect = {272, 232, 75, 25}, .caption = "طباعة الكتاب", .visible = false},
 };
 
 inline constexpr HotSpot bookHotSpots[] = {
-    {"Label1", {761, 4, 33, 28}, "إغلاق"},  {"Label2", {727, 4, 33, 28}, "تصغير"},
-    {"Label3", {710, 565, 65, 28}, "رجوع"}, {"Label4", {720, 192, 73, 33}, "بحث"},
-    {"Label5", {32, 555, 80, 28}, "طباعة"},
+    {.name = "Label1", .rect = {761, 4, 33, 28}, .caption = "إغلاق"},
+    {.name = "Label2", .rect = {727, 4, 33, 28}, .caption = "تصغير"},
+    {.name = "Label3", .rect = {710, 565, 65, 28}, .caption = "رجوع"},
+    {.name = "Label4", .rect = {720, 192, 73, 33}, .caption = "بحث"},
+    {.name = "Label5", .rect = {32, 555, 80, 28}, .caption = "طباعة"},
 };
 inline constexpr Control bookControls[] = {
-    {"ListBox1", {44, 57, 713, 112}, "فصول الكتاب"},
-    {"RichEdit1", {45, 243, 711, 308}, "نص الفصل"},
-    {"Edit1", {569, 194, 141, 25}, "نص البحث في الفصل"},
+    {.name = "ListBox1", .rect = {44, 57, 713, 112}, .caption = "فصول الكتاب"},
+    {.name = "RichEdit1", .rect = {45, 243, 711, 308}, .caption = "نص الفصل"},
+    {.name = "Edit1", .rect = {569, 194, 141, 25}, .caption = "نص البحث في الفصل"},
 };
 
 inline constexpr HotSpot searchHotSpots[] = {
-    {"Label4", {360, 24, 65, 33}, "بحث"},
-    {"Label1", {610, 7, 25, 20}, "إغلاق"},
-    {"Label2", {583, 6, 29, 25}, "تصغير"},
+    {.name = "Label4", .rect = {360, 24, 65, 33}, .caption = "بحث"},
+    {.name = "Label1", .rect = {610, 7, 25, 20}, .caption = "إغلاق"},
+    {.name = "Label2", .rect = {583, 6, 29, 25}, .caption = "تصغير"},
 };
 inline constexpr Control searchControls[] = {
-    {"Edit1", {220, 30, 127, 21}, "نص البحث في الكتاب"},
-    {"ListBox1", {20, 74, 601, 142}, "نتائج البحث"},
-    {"RichEdit1", {8, 0, 185, 49}, nullptr, false}, // the search buffer
+    {.name = "Edit1", .rect = {220, 30, 127, 21}, .caption = "نص البحث في الكتاب"},
+    {.name = "ListBox1", .rect = {20, 74, 601, 142}, .caption = "نتائج البحث"},
+    {.name = "RichEdit1", .rect = {8, 0, 185, 49}, .visible = false}, // the search buffer
 };
 
 inline constexpr HotSpot htmlHotSpots[] = {
-    {"Label1", {761, 4, 33, 29}, "إغلاق"},
-    {"Label2", {727, 4, 33, 28}, "تصغير"},
-    {"Label3", {700, 565, 57, 28}, "رجوع"},
+    {.name = "Label1", .rect = {761, 4, 33, 29}, .caption = "إغلاق"},
+    {.name = "Label2", .rect = {727, 4, 33, 28}, .caption = "تصغير"},
+    {.name = "Label3", .rect = {700, 565, 57, 28}, .caption = "رجوع"},
 };
 inline constexpr Control htmlControls[] = {
-    {"WebBrowser1", {47, 66, 706, 481}, "صفحة المعلومات"},
+    {.name = "WebBrowser1", .rect = {47, 66, 706, 481}, .caption = "صفحة المعلومات"},
 };
 
-inline constexpr Window splash{"splashf", {552, 316}, {552, 316}, false, black, "image1",
-                               "1.jpg",   {550, 315}, false,      {},    {}};
-inline constexpr Window mainMenu{"mainf",  {640, 480},   {640, 480},  true,
-                                 menuGrey, "image2",     "2.jpg",     {640, 480},
-                                 false,    mainHotSpots, mainControls};
-inline constexpr Window book{"bookf", {792, 578}, {800, 600}, true,         black,       "image4",
-                             "4.jpg", {800, 600}, false,      bookHotSpots, bookControls};
-inline constexpr Window search{"searchf", {640, 251},     {640, 251},    true,
-                               black,     "image3",       "3.jpg",       {640, 250},
-                               true,      searchHotSpots, searchControls};
-inline constexpr Window html{"htmlf", {792, 566}, {800, 600}, true,         black,       "image5",
-                             "5.jpg", {800, 600}, true,       htmlHotSpots, htmlControls};
+inline constexpr Window splash{.object = "splashf",
+                               .layoutSize = {552, 316},
+                               .shownSize = {552, 316},
+                               .stayOnTop = false,
+                               .colour = black,
+                               .picture = "image1",
+                               .staged = "1.jpg",
+                               .pictureSize = {550, 315},
+                               .pictureFills = false};
+inline constexpr Window mainMenu{.object = "mainf",
+                                 .layoutSize = {640, 480},
+                                 .shownSize = {640, 480},
+                                 .stayOnTop = true,
+                                 .colour = menuGrey,
+                                 .picture = "image2",
+                                 .staged = "2.jpg",
+                                 .pictureSize = {640, 480},
+                                 .pictureFills = false,
+                                 .hotSpots = mainHotSpots,
+                                 .controls = mainControls};
+inline constexpr Window book{.object = "bookf",
+                             .layoutSize = {792, 578},
+                             .shownSize = {800, 600},
+                             .stayOnTop = true,
+                             .colour = black,
+                             .picture = "image4",
+                             .staged = "4.jpg",
+                             .pictureSize = {800, 600},
+                             .pictureFills = false,
+                             .hotSpots = bookHotSpots,
+                             .controls = bookControls};
+inline constexpr Window search{.object = "searchf",
+                               .layoutSize = {640, 251},
+                               .shownSize = {640, 251},
+                               .stayOnTop = true,
+                               .colour = black,
+                               .picture = "image3",
+                               .staged = "3.jpg",
+                               .pictureSize = {640, 250},
+                               .pictureFills = true,
+                               .hotSpots = searchHotSpots,
+                               .controls = searchControls};
+inline constexpr Window html{.object = "htmlf",
+                             .layoutSize = {792, 566},
+                             .shownSize = {800, 600},
+                             .stayOnTop = true,
+                             .colour = black,
+                             .picture = "image5",
+                             .staged = "5.jpg",
+                             .pictureSize = {800, 600},
+                             .pictureFills = true,
+                             .hotSpots = htmlHotSpots,
+                             .controls = htmlControls};
 
 // The five visible windows in the order of their pictures (image1 … image5).
 inline constexpr const Window *windowsByPicture[] = {&splash, &mainMenu, &search, &book, &html};

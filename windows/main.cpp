@@ -35,7 +35,7 @@ Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(
 // the work store as it was.
 void Tmainf::FormShow() {
     loadBackground();
-    useStaged(QStringLiteral("txt"), QStringLiteral("text1"), QStringLiteral("x.txt"),
+    useStaged(blob::contentsKind, blob::contentsName, QStringLiteral("x.txt"),
               [](const QString &path) { Form1->RichEdit1.Load(path); });
 }
 

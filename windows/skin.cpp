@@ -75,7 +75,7 @@ void SkinnedForm::useStagedChapter(int n, const Use &use) {
 }
 
 void SkinnedForm::loadBackground() {
-    useStaged(QStringLiteral("jpg"), QString::fromLatin1(m_layout.picture),
+    useStaged(blob::pictureKind, QString::fromLatin1(m_layout.picture),
               QString::fromLatin1(m_layout.staged),
               [this](const QString &path) { Image1->load(path); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/blobnames.h"
 #include "layout.h"
 #include "platform/form.h"
 

@@ -21,7 +21,7 @@ int main(int argc, char *argv[]) {
     ensureScratchDirectory();
     for (int n = 1;; ++n) {
         try {
-            lookupBlob(QStringLiteral("rtf"), chapterBlobName(n));
+            lookupBlob(blob::chapterKind, blob::chapterName(n));
         } catch (const Error &) {
             return n > 1 ? 0 : 1;
         }

@@ -4,8 +4,10 @@
 
 #include "bookerror.h"
 #include "chapter.h"
+#include "content/blobnames.h"
 #include "cp1256.h"
 #include "rtfwriter.h"
+#include "windows/layout.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,7 +23,12 @@
 
 namespace {
 
+// Kind and name as the program looks them up; the package stores them in upper case.
 struct Blob {
+    Blob(const QString &kind, const QString &name, QByteArray bytes, QString text)
+        : kind(kind.toUpper().toLatin1()), name(name.toUpper().toLatin1()), bytes(std::move(bytes)),
+          text(std::move(text)) {}
+
     QByteArray kind;
     QByteArray name;
     QByteArray bytes;
@@ -136,24 +143,26 @@ QList<Blob> buildPackage(const QString &book, const QStringList &backgrounds) {
         encode1256(source, path); // refuses a character the code page lacks, with its line
         const Chapter chapter = parseChapter(source, path);
         const QByteArray rtf = chapterRtf(chapter, path, stamp);
-        blobs.append({"RTF", "TRIAL" + QByteArray::number(n), pack(rtf), chapter.plainText()});
+        blobs.append({blob::chapterKind, blob::chapterName(n), pack(rtf), chapter.plainText()});
     }
-    blobs.append({"TXT", "TEXT1", windows1256Lines(titles.join(QLatin1Char('\n')), tocPath), {}});
-    for (int page = 1; page <= 3; ++page) {
+    blobs.append({blob::contentsKind,
+                  blob::contentsName,
+                  windows1256Lines(titles.join(QLatin1Char('\n')), tocPath),
+                  {}});
+    for (int page = 1; page <= blob::pageCount; ++page) {
         const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        blobs.append({"HTM",
-                      "FIRST" + QByteArray::number(page),
-                      windows1256Lines(readUtf8(path), path),
-                      {}});
+        blobs.append(
+            {blob::pageKind, blob::pageName(page), windows1256Lines(readUtf8(path), path), {}});
     }
-    const QSize sizes[] = {{550, 315}, {640, 480}, {640, 250}, {800, 600}, {800, 600}};
-    if (backgrounds.size() != 5)
-        throw BookError(
-            QStringLiteral("five backgrounds are needed, %1 given").arg(backgrounds.size()));
-    for (int i = 0; i < 5; ++i)
-        blobs.append({"JPG",
-                      "IMAGE" + QByteArray::number(i + 1),
-                      background(backgrounds.at(i), sizes[i]),
+    const auto &windows = layout::windowsByPicture;
+    if (backgrounds.size() != qsizetype(std::size(windows)))
+        throw BookError(QStringLiteral("%1 backgrounds are needed, %2 given")
+                            .arg(std::size(windows))
+                            .arg(backgrounds.size()));
+    for (qsizetype i = 0; i < backgrounds.size(); ++i)
+        blobs.append({blob::pictureKind,
+                      QString::fromLatin1(windows[i]->picture),
+                      background(backgrounds.at(i), windows[i]->pictureSize),
                       {}});
     return blobs;
 }
