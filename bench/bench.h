@@ -7,18 +7,30 @@
 #include <functional>
 #include <vector>
 
-// The median wall time of repeated runs, in milliseconds.
-inline double medianMs(int runs, const std::function<void()> &work) {
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median wall time of repeated runs, in milliseconds; `prepare`, when given, runs untimed
+// before each run.
+inline double medianMs(int runs, const std::function<void()> &prepare,
+                       const std::function<void()> &work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         const auto start = std::chrono::steady_clock::now();
         work();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
+}
+
+inline double medianMs(int runs, const std::function<void()> &work) {
+    return medianMs(runs, {}, work);
 }
 
 inline void report(const char *name, double value) {
@@ -31,3 +43,4 @@ void benchStaging();
 void benchRichText();
 // Walks the find through the chapter the control holds.
 void benchFind(const RichEdit &chapter);
+void benchWindows();

@@ -116,11 +116,6 @@ Run start(const QString &program, const Probe &splash, const Probe *menu) {
     return run;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {

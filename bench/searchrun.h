@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/application.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// The program's six windows around the book this program links, created as at start-up, with
+// a scratch directory of their own; the search window is up, as the menu leaves it.
+class ProgramWindows {
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+
+private:
+    QTemporaryDir m_runtime;
+    std::unique_ptr<Application> m_app;
+};
+
+// The median time of a whole-book search for `word`, from the search button's click until the
+// last row is listed; `rows` is set to the number of rows listed. A search that finds nothing
+// ends at its message, which is answered at once, as soon as it shows.
+double wholeBookSearchMs(const QString &word, int runs, int &rows);
+
+// A word of two letters or more that the book holds hundreds of times.
+QString frequentBookWord();

@@ -1,0 +1,88 @@
+// The reader and the whole-book search in the program's own windows: opening the largest
+// chapter from the list, searching the book for a frequent word and for one it lacks, opening
+// a hit of the largest chapter; and the same search on synthetic books of 12 and 1000 chapters,
+// run by programs built around those books.
+
+#include "bench.h"
+#include "searchrun.h"
+
+#include "platform/listbox.h"
+#include "richtext/richedit.h"
+#include "windows/book.h"
+#include "windows/search.h"
+
+#include <QProcess>
+
+namespace {
+
+constexpr int runs = 31;
+
+// The chapter whose text is the longest, opened from the list as the user opens it.
+int largestChapter() {
+    int largest = 1;
+    int length = 0;
+    for (int n = 1; n <= bookf->ListBox1->count(); ++n) {
+        bookf->ListBox1->setCurrentRow(n - 1);
+        if (bookf->RichEdit1->TextLength() > length) {
+            length = bookf->RichEdit1->TextLength();
+            largest = n;
+        }
+    }
+    return largest;
+}
+
+// The first result row that lies in chapter n.
+int rowInChapter(int n) {
+    for (int r = 0; r < searchf->ListBox1->count(); ++r) {
+        if (SearchHits[r].HitChapter == n)
+            return r;
+    }
+    return -1;
+}
+
+void runSynthetic(const char *program) {
+    QProcess run;
+    run.start(QString::fromLocal8Bit(program), {});
+    if (!run.waitForFinished(600000))
+        return;
+    std::fputs(run.readAllStandardOutput().constData(), stdout);
+}
+
+} // namespace
+
+void benchWindows() {
+    const ProgramWindows program;
+    bookf->show();
+    const int largest = largestChapter();
+    // From the user's change of row, another chapter on show before, to the first screen drawn.
+    report("open.largest_ms",
+           medianMs(
+               runs, [&] { bookf->ListBox1->setCurrentRow(largest == 1 ? 1 : 0); },
+               [&] {
+                   bookf->ListBox1->setCurrentRow(largest - 1);
+                   bookf->RichEdit1->grab();
+               }));
+    bookf->hide();
+
+    int rows = 0;
+    report("search.frequent_ms", wholeBookSearchMs(frequentBookWord(), runs, rows));
+    report("search.frequent_rows", rows);
+    const int row = rowInChapter(largest);
+    report("search.none_ms", wholeBookSearchMs(QStringLiteral("غغغغ"), runs, rows));
+    report("search.none_rows", rows);
+
+    wholeBookSearchMs(frequentBookWord(), 1, rows);
+    searchf->ListBox1->SetItemIndex(row);
+    const QModelIndex index = searchf->ListBox1->model()->index(row, 0);
+    // From the double-click, the reader closed before, to the hit selected on its first screen.
+    report("hit.open_ms", medianMs(
+                              runs, [] { bookf->hide(); },
+                              [&] {
+                                  emit searchf->ListBox1->doubleClicked(index);
+                                  bookf->RichEdit1->grab();
+                              }));
+    report("hit.open_selection", bookf->RichEdit1->SelLength());
+
+    runSynthetic(SYNTHETIC12);
+    runSynthetic(SYNTHETIC1000);
+}
