@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +24,18 @@ inline void click(QWidget *window, QPoint at) {
 }
 inline void move(QWidget *window, QPoint at) {
     QTest::mouseMove(window->windowHandle(), at);
+}
+
+// The user's click, or double-click, on a row of a list.
+inline void clickRow(QListWidget *list, int row) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+inline void doubleClickRow(QListWidget *list, int row) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualItemRect(list->item(row)).center());
 }
 
 // Answers every message box as soon as it shows (or, given `when`, as soon as that holds),

@@ -1,0 +1,366 @@
+// The reader on a book of controlled text: opening chapters from the list, the show with the
+// search's hand-off, the find from both triggers, copy, the failures, and the program's
+// keyboard in the find box.
+
+#include "content/staging.h"
+#include "gui/gui.h"
+#include "platform/application.h"
+#include "platform/edit.h"
+#include "platform/hotspot.h"
+#include "platform/listbox.h"
+#include "richtext/richedit.h"
+#include "windows/book.h"
+#include "windows/search.h"
+#include "windows/windowset.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+#include <memory>
+
+namespace {
+
+const QString noResults = QStringLiteral("ليس هناك نتائج للبحث");
+
+// The first line of each chapter of the find book: its heading.
+const QStringList headings{
+    "aaaa",         "الفصل الثاني", "الفصل الثالث", "Chapter four",
+    "الفصل الخامس", "الفصل السادس", "الفصل السابع", "الفصل الثامن",
+};
+
+// Counts the presses of one key that reach a control.
+class KeyPresses : public QObject {
+public:
+    KeyPresses(QWidget *control, int key) : m_key(key) { control->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++count;
+        return false;
+    }
+
+private:
+    int m_key;
+};
+
+QString selected() {
+    return bookf->RichEdit1->textCursor().selectedText();
+}
+
+} // namespace
+
+class TestReader : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void aRowOpensItsChapterFromTheBeginning_data();
+    void aRowOpensItsChapterFromTheBeginning();
+    void theArrowKeysOpenEachChapter();
+    void aRowSetFromCodeOpensNothing();
+    void aChapterThatCannotBeStaged();
+    void theShowBeforeAnyHit();
+    void theShowAppliesTheHandOff();
+
+    void findWalks_data();
+    void findWalks();
+    void findTriggers_data();
+    void findTriggers();
+    void aCaretOnlyClickRestartsAtTheBeginning();
+    void findInAnEmptyView();
+    void otherKeysDoNotFind();
+
+    void copy_data();
+    void copy();
+    void theFindBoxTypesArabicFromLatinKeys();
+
+private:
+    void open(int row);
+    void find();
+
+    std::unique_ptr<gui::Scratch> m_scratch;
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<gui::Boxes> m_boxes;
+};
+
+void TestReader::init() {
+    m_scratch = std::make_unique<gui::Scratch>();
+    m_app = std::make_unique<Application>();
+    m_app->setTitle(QStringLiteral("Qavelund"));
+    m_boxes = std::make_unique<gui::Boxes>();
+    createWindows(*m_app);
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowActive(bookf));
+}
+
+void TestReader::cleanup() {
+    m_boxes.reset();
+    m_app.reset();
+    m_scratch.reset();
+}
+
+void TestReader::open(int row) {
+    gui::clickRow(bookf->ListBox1, row);
+}
+
+void TestReader::find() {
+    gui::click(bookf, bookf->hotSpot("Label4")->geometry().center());
+}
+
+void TestReader::aRowOpensItsChapterFromTheBeginning_data() {
+    QTest::addColumn<int>("row");
+    QTest::newRow("row 3: chapter 4") << 3;
+    QTest::newRow("row 0: chapter 1") << 0;
+    QTest::newRow("row 7: the last chapter") << 7;
+}
+
+// Another chapter is on show, scrolled down, with text in the find box.
+void TestReader::aRowOpensItsChapterFromTheBeginning() {
+    QFETCH(int, row);
+    open(row == 7 ? 6 : 7);
+    bookf->RichEdit1->SetSelStart(bookf->RichEdit1->TextLength());
+    bookf->RichEdit1->ScrollCaret();
+    bookf->Edit1->setText("x");
+    bookf->ListBox1->setFocus();
+
+    open(row);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[row]);
+    QCOMPARE(bookf->RichEdit1->SelStart(), 0);
+    QCOMPARE(bookf->RichEdit1->SelLength(), 0);
+    QCOMPARE(bookf->RichEdit1->verticalScrollBar()->value(), 0);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), row);
+    QVERIFY(bookf->ListBox1->hasFocus());
+    QCOMPARE(bookf->Edit1->text(), "x");
+    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
+    QVERIFY(m_boxes->seen.isEmpty());
+}
+
+void TestReader::theArrowKeysOpenEachChapter() {
+    open(0);
+    for (int row = 1; row < headings.size(); ++row) {
+        QTest::keyClick(bookf->ListBox1, Qt::Key_Down);
+        QCOMPARE(bookf->RichEdit1->Line(0), headings[row]);
+    }
+    QTest::keyClick(bookf->ListBox1, Qt::Key_Up);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[6]);
+    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
+}
+
+void TestReader::aRowSetFromCodeOpensNothing() {
+    open(1);
+    bookf->ListBox1->SetItemIndex(3);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 3);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
+}
+
+// The error box; the text view keeps its chapter, the list the new row.
+void TestReader::aChapterThatCannotBeStaged() {
+    open(1);
+    m_scratch->block(QStringLiteral("5.rtf"));
+    open(3);
+    QCOMPARE(m_boxes->texts(), QStringList{"Cannot create file " + m_scratch->path("5.rtf") + "."});
+    QCOMPARE(m_boxes->seen.first().icon, QMessageBox::Critical);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 3);
+}
+
+// No row marked, the find box emptied, the text view focused with its chapter and caret.
+void TestReader::theShowBeforeAnyHit() {
+    open(2);
+    bookf->RichEdit1->SetSelStart(5);
+    bookf->RichEdit1->SetSelLength(3);
+    bookf->Edit1->setText("abc");
+    bookf->hide();
+    bookf->show();
+    QCOMPARE(bookf->size(), QSize(800, 600));
+    QCOMPARE(bookf->Edit1->text(), "");
+    QCOMPARE(bookf->ListBox1->ItemIndex(), -1);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[2]);
+    QCOMPARE(bookf->RichEdit1->SelStart(), 5);
+    QCOMPARE(bookf->RichEdit1->SelLength(), 0);
+    QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
+}
+
+// After a hit of length 5 in chapter 7: row 6 marked and 5 positions selected from the
+// selection start, whatever chapter the text view holds; the chapter is not opened again.
+void TestReader::theShowAppliesTheHandOff() {
+    open(1);
+    bookf->RichEdit1->SetSelStart(4);
+    bookf->hide();
+    searchf->HitStart = 30;
+    searchf->HitLength = 5;
+    searchf->HitChapter = 7;
+    bookf->show();
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 6);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
+    QCOMPARE(bookf->RichEdit1->SelStart(), 4);
+    QCOMPARE(bookf->RichEdit1->SelLength(), 5);
+    QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
+    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
+}
+
+void TestReader::findWalks_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("matches"); // what each find selects, in order
+    QTest::newRow("aa in aaaa: 0, then 2") << 0 << "aa" << QStringList{"aa", "aa"};
+    QTest::newRow("a word three times") << 1 << "زيتون" << QStringList{"زيتون", "زيتون", "زيتون"};
+    QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"};
+    QTest::newRow("a bare alef finds أ") << 2 << "احمد" << QStringList{"أحمد"};
+    QTest::newRow("a bare alef finds إ") << 2 << "ابراهيم" << QStringList{"إبراهيم"};
+    QTest::newRow("a typed أ does not find ا") << 2 << "أمل" << QStringList{};
+    QTest::newRow("case: Salt") << 3 << "Salt" << QStringList{"Salt"};
+    QTest::newRow("case: SALT") << 3 << "SALT" << QStringList{};
+    QTest::newRow("inside a longer word") << 3 << "water" << QStringList{"water"};
+    QTest::newRow("salt inside saltwater only") << 3 << "salt" << QStringList{"salt"};
+    QTest::newRow("an empty find text") << 3 << "" << QStringList{};
+}
+
+// Each find selects the next match after the one before; once none is left, every further
+// find shows the message and changes nothing.
+void TestReader::findWalks() {
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(QStringList, matches);
+    open(row);
+    bookf->Edit1->setText(text);
+    const QString plain = bookf->RichEdit1->toPlainText();
+    int from = 0;
+    for (const QString &match : matches) {
+        find();
+        const int at = int(plain.indexOf(match, from));
+        QCOMPARE(bookf->RichEdit1->SelStart(), at);
+        QCOMPARE(bookf->RichEdit1->SelLength(), int(match.size()));
+        QCOMPARE(selected(), match);
+        QVERIFY(bookf->RichEdit1->hasFocus());
+        from = at + int(match.size());
+    }
+    if (row == 0)
+        QCOMPARE(bookf->RichEdit1->SelStart(), 2);
+    QVERIFY(m_boxes->seen.isEmpty());
+    const int start = bookf->RichEdit1->SelStart();
+    const int length = bookf->RichEdit1->SelLength();
+    QWidget *focused = bookf->focusWidget();
+    for (int further = 1; further <= 2; ++further) {
+        find();
+        QCOMPARE(m_boxes->seen.size(), further);
+        QCOMPARE(bookf->RichEdit1->SelStart(), start);
+        QCOMPARE(bookf->RichEdit1->SelLength(), length);
+        QCOMPARE(bookf->focusWidget(), focused);
+    }
+    const gui::Boxes::Box box = m_boxes->seen.first();
+    QCOMPARE(box.text, noResults);
+    QCOMPARE(box.title, "Qavelund");
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, 1);
+}
+
+void TestReader::findTriggers_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter in the find box") << "Edit1" << int(Qt::Key_Return) << 0;
+    QTest::newRow("Enter in the chapter list") << "ListBox1" << int(Qt::Key_Return) << 0;
+    QTest::newRow("Enter in the text view") << "RichEdit1" << int(Qt::Key_Return) << 0;
+    QTest::newRow("Shift+Enter") << "Edit1" << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Enter in the list")
+        << "ListBox1" << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("the keypad's Enter") << "Edit1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// Enter finds, whatever has the focus, and goes on to the control: the list opens nothing.
+void TestReader::findTriggers() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    open(1);
+    bookf->Edit1->setText("زيتون");
+    auto *control = bookf->findChild<QWidget *>(focus);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    KeyPresses reached(control, key);
+    QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(reached.count, 1);
+    QCOMPARE(selected(), "زيتون");
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 1);
+    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
+    QVERIFY(m_boxes->seen.isEmpty());
+}
+
+void TestReader::aCaretOnlyClickRestartsAtTheBeginning() {
+    open(1);
+    bookf->Edit1->setText("زيتون");
+    find();
+    find();
+    const int second = bookf->RichEdit1->SelStart();
+    QVERIFY(second > 0);
+    QTest::mouseClick(bookf->RichEdit1->viewport(), Qt::LeftButton, {},
+                      bookf->RichEdit1->cursorRect().center());
+    QCOMPARE(bookf->RichEdit1->SelLength(), 0);
+    find();
+    QCOMPARE(bookf->RichEdit1->SelStart(),
+             int(bookf->RichEdit1->toPlainText().indexOf(QStringLiteral("زيتون"))));
+    QVERIFY(bookf->RichEdit1->SelStart() < second);
+}
+
+void TestReader::findInAnEmptyView() {
+    bookf->Edit1->setText("a");
+    find();
+    QCOMPARE(m_boxes->texts(), QStringList{noResults});
+    QCOMPARE(bookf->RichEdit1->TextLength(), 0);
+}
+
+void TestReader::otherKeysDoNotFind() {
+    open(1);
+    bookf->Edit1->setText("زيتون");
+    bookf->ListBox1->setFocus();
+    QTest::keyClick(bookf->ListBox1, Qt::Key_Space);
+    QTest::keyClick(bookf->ListBox1, Qt::Key_Tab);
+    QCOMPARE(bookf->RichEdit1->SelLength(), 0);
+    QVERIFY(m_boxes->seen.isEmpty());
+}
+
+void TestReader::copy_data() {
+    QTest::addColumn<bool>("withSelection");
+    QTest::newRow("a selection") << true;
+    QTest::newRow("an empty selection") << false;
+}
+
+// Copy from the text view's pop-up menu, opened by a right-click in the text.
+void TestReader::copy() {
+    QFETCH(bool, withSelection);
+    open(1);
+    QApplication::clipboard()->setText("before");
+    if (withSelection) {
+        bookf->Edit1->setText("زيتون");
+        find();
+    }
+    const QPoint at = bookf->RichEdit1->viewport()->mapTo(bookf, QPoint(100, 20));
+    QTest::mouseClick(bookf->windowHandle(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(bookf->PopupMenu1->isVisible());
+    QCOMPARE(bookf->PopupMenu1->actions().size(), 1);
+    QCOMPARE(bookf->N1->text(), "نسخ");
+    QTest::mouseClick(bookf->PopupMenu1, Qt::LeftButton, {},
+                      bookf->PopupMenu1->actionGeometry(bookf->N1).center());
+    QTRY_VERIFY(!bookf->PopupMenu1->isVisible());
+    QTRY_COMPARE(QApplication::clipboard()->text(), withSelection ? "زيتون" : "before");
+    QCOMPARE(bookf->RichEdit1->SelLength(), withSelection ? 5 : 0);
+}
+
+// "hgvdp" on a Latin keyboard types الريح, which finds the word through its diacritics.
+void TestReader::theFindBoxTypesArabicFromLatinKeys() {
+    open(2);
+    bookf->Edit1->setFocus();
+    QTRY_VERIFY(bookf->Edit1->hasFocus());
+    QTest::keyClicks(bookf->Edit1, "hgvdp");
+    QCOMPARE(bookf->Edit1->text(), "الريح");
+    QTest::keyClick(bookf->Edit1, Qt::Key_Return);
+    QCOMPARE(selected(), "الرِّيحُ");
+}
+
+QTEST_MAIN(TestReader)
+#include "tst_reader.moc"
