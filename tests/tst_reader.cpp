@@ -3,6 +3,7 @@
 // keyboard in the find box.
 
 #include "content/staging.h"
+#include "gui/findbook.h"
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/edit.h"
