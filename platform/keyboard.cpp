@@ -74,11 +74,6 @@ bool typesLatin(const QString &text) {
     });
 }
 
-bool isModifierKey(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_Control || key == Qt::Key_AltGr;
-}
-
 class ArabicKeyboard : public QObject {
 public:
     using QObject::QObject;
@@ -87,6 +82,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ApplicationDeactivate)
+            m_armed = false; // the desktop may have taken the keys that follow
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -108,21 +105,18 @@ protected:
     }
 
 private:
-    // Alt and Shift down together arm the switch, any other key disarms it, and releasing
-    // either while it is armed flips the layout. A key event can be seen several times (by the
-    // window, then by each widget it propagates to): each step holds however often it runs.
+    // Pressing Alt and Shift together, without Ctrl, arms the switch; any other press disarms
+    // it; releasing Alt or Shift while it is armed flips the layout. A key event can be seen
+    // several times (by the window, then by each widget it propagates to): each step gives the
+    // same result however often it runs.
     void followSwitch(const QKeyEvent &event) {
         const int key = event.key();
         const Qt::KeyboardModifiers held = event.modifiers();
-        const bool alt = key == Qt::Key_Alt || key == Qt::Key_Meta;
+        const bool alt = key == Qt::Key_Alt || key == Qt::Key_Meta; // Shift+Alt may read as Meta
         if (event.type() == QEvent::KeyPress) {
-            if (held & Qt::ControlModifier)
-                m_armed = false;
-            else if ((key == Qt::Key_Shift && (held & Qt::AltModifier)) ||
-                     (alt && (held & Qt::ShiftModifier)))
-                m_armed = true;
-            else if (!isModifierKey(key))
-                m_armed = false;
+            m_armed = !(held & Qt::ControlModifier) &&
+                      ((key == Qt::Key_Shift && (held & Qt::AltModifier)) ||
+                       (alt && (held & Qt::ShiftModifier)));
         } else if (m_armed && (key == Qt::Key_Shift || alt)) {
             m_armed = false;
             m_on = !m_on;

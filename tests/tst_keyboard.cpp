@@ -51,6 +51,8 @@ private slots:
     void typingAWord();
     void altShiftSwitches_data();
     void altShiftSwitches();
+    void aSwitchCutShortKeepsTheLayout_data();
+    void aSwitchCutShortKeepsTheLayout();
     void shortcutsPass_data();
     void shortcutsPass();
     void copyAndPaste();
@@ -182,6 +184,30 @@ void TestKeyboard::altShiftSwitches() {
     toggle();
     QTest::keyClick(m_edit, Qt::Key_Q);
     QCOMPARE(m_edit->text(), typed);
+}
+
+// Alt and Shift went down, but the desktop took what followed (Alt+Shift+Tab to another
+// window): their releases, arriving later or never, do not flip the layout.
+void TestKeyboard::aSwitchCutShortKeepsTheLayout_data() {
+    QTest::addColumn<bool>("deactivated");
+    QTest::newRow("the releases lost, then Shift alone") << false;
+    QTest::newRow("the program deactivated") << true;
+}
+
+void TestKeyboard::aSwitchCutShortKeepsTheLayout() {
+    QFETCH(bool, deactivated);
+    QTest::keyPress(m_edit, Qt::Key_Alt);
+    QTest::keyPress(m_edit, Qt::Key_Shift, Qt::AltModifier);
+    if (deactivated) {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+        QTest::keyRelease(m_edit, Qt::Key_Shift, Qt::AltModifier);
+        QTest::keyRelease(m_edit, Qt::Key_Alt);
+    } else {
+        QTest::keyClick(m_edit, Qt::Key_Shift);
+    }
+    QTest::keyClick(m_edit, Qt::Key_Q);
+    QCOMPARE(m_edit->text(), QString::fromUtf8("ض"));
 }
 
 // Keys held with Ctrl, Alt or Meta reach the edit box as they were pressed.
