@@ -25,5 +25,9 @@ inline void report(const char *name, double value) {
     std::printf("%s %.3f\n", name, value);
 }
 
+class RichEdit;
+
 void benchStaging();
 void benchRichText();
+// Walks the find through the chapter the control holds.
+void benchFind(const RichEdit &chapter);

@@ -1,5 +1,6 @@
 // Loading the book's chapters into documents, and laying the largest out at the reader's
-// width, against two floors: reading the same files, and unrtf converting them to text.
+// width, against two floors: reading the same files, and unrtf converting them to text. The
+// find's walk through the largest follows its load and layout, the figure it must stay under.
 
 #include "bench.h"
 
@@ -78,6 +79,7 @@ void benchRichText() {
                view.LoadFromFile(largest);
                view.grab();
            }));
+    benchFind(view);
     if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
         return;
     report("rtf.unrtf_ms", medianMs(5, [&] {

@@ -57,12 +57,8 @@ void RichEdit::SetSelLength(int length) {
     setTextCursor(cursor);
 }
 
-int RichEdit::FindText(const QString &text, int start, int length) const {
-    const int total = int(m_text.size());
-    if (text.isEmpty() || start < 0 || start > total || length < 0)
-        return -1;
-    const int end = int(qMin<qint64>(qint64(start) + length, total));
-    return int(QStringView(m_text).first(end).indexOf(text, start, Qt::CaseSensitive));
+FindResult RichEdit::FindText(const QString &text, int start, int length) const {
+    return arabicFind(m_text, text, start, length);
 }
 
 void RichEdit::ScrollCaret() {

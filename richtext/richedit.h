@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arabicfind.h"
 #include "pageformatter.h"
 
 #include <QRgb>
@@ -25,9 +26,9 @@ public:
     // Keeps the selection start and moves the selection end to start + length.
     void SetSelLength(int length);
 
-    // The position of the first occurrence of `text` lying wholly within start … start +
-    // length, matching case, not whole words; -1 when there is none or the text is empty.
-    int FindText(const QString &text, int start, int length) const;
+    // The first match of `text` lying wholly within start … start + length, by the Arabic-aware
+    // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
+    FindResult FindText(const QString &text, int start, int length) const;
     void ScrollCaret();
     // Copies the selection to the clipboard; an empty selection leaves the clipboard as it was.
     void CopyToClipboard();

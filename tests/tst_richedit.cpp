@@ -69,7 +69,7 @@ void TestRichEdit::loadReplacesTheContent() {
     QCOMPARE(edit.toPlainText(), QString::fromUtf8("الملح"));
     QCOMPARE(edit.SelStart(), 0);
     QCOMPARE(edit.SelLength(), 0);
-    QCOMPARE(edit.FindText("first", 0, edit.TextLength()), -1);
+    QCOMPARE(edit.FindText("first", 0, edit.TextLength()).start, -1);
 }
 
 void TestRichEdit::failedLoadKeepsTheContent() {
@@ -81,7 +81,7 @@ void TestRichEdit::failedLoadKeepsTheContent() {
     QCOMPARE(raised([&] { edit.LoadFromFile(write(QByteArray("bin\0ary", 7))); }),
              QStringLiteral("Failed to Load Stream"));
     QCOMPARE(edit.toPlainText(), QStringLiteral("kept"));
-    QCOMPARE(edit.FindText("kept", 0, 4), 0);
+    QCOMPARE(edit.FindText("kept", 0, 4).start, 0);
 }
 
 void TestRichEdit::textLengthCountsABreakOnce() {
@@ -89,11 +89,11 @@ void TestRichEdit::textLengthCountsABreakOnce() {
     QCOMPARE(edit.TextLength(), 0);
     edit.LoadFromFile(write("{\\rtf1 ab\\par cd\\line e\\par}"));
     QCOMPARE(edit.TextLength(), 7);
-    QCOMPARE(edit.FindText("cd", 0, 7), 3);
-    QCOMPARE(edit.FindText("e", 0, 7), 6);
+    QCOMPARE(edit.FindText("cd", 0, 7).start, 3);
+    QCOMPARE(edit.FindText("e", 0, 7).start, 6);
     edit.LoadFromFile(write("one\r\ntwo"));
     QCOMPARE(edit.TextLength(), 7);
-    QCOMPARE(edit.FindText("two", 0, 7), 4);
+    QCOMPARE(edit.FindText("two", 0, 7).start, 4);
 }
 
 void TestRichEdit::find_data() {
@@ -102,27 +102,35 @@ void TestRichEdit::find_data() {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("found");
-    QTest::newRow("first of two") << QByteArray("aaaa") << "aa" << 0 << 4 << 0;
-    QTest::newRow("from the end of the first") << QByteArray("aaaa") << "aa" << 2 << 2 << 2;
-    QTest::newRow("none left") << QByteArray("aaaa") << "aa" << 4 << 0 << -1;
+    QTest::addColumn<int>("span");
+    QTest::newRow("first of two") << QByteArray("aaaa") << "aa" << 0 << 4 << 0 << 2;
+    QTest::newRow("from the end of the first") << QByteArray("aaaa") << "aa" << 2 << 2 << 2 << 2;
+    QTest::newRow("none left") << QByteArray("aaaa") << "aa" << 4 << 0 << -1 << 0;
     QTest::newRow("case differs") << QByteArray("{\\rtf1 Salt and pepper}") << "salt" << 0 << 15
-                                  << -1;
-    QTest::newRow("case matches") << QByteArray("{\\rtf1 Salt and salt}") << "salt" << 0 << 13 << 9;
+                                  << -1 << 0;
+    QTest::newRow("case matches") << QByteArray("{\\rtf1 Salt and salt}") << "salt" << 0 << 13 << 9
+                                  << 4;
     QTest::newRow("inside a longer word")
-        << QByteArray("{\\rtf1 unsalted}") << "salt" << 0 << 8 << 2;
+        << QByteArray("{\\rtf1 unsalted}") << "salt" << 0 << 8 << 2 << 4;
     QTest::newRow("Arabic inside a word")
         << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c7\\'e1\\'e3\\'e1\\'cd}")
-        << QString::fromUtf8("الملح") << 0 << 6 << 1;
-    QTest::newRow("empty document") << QByteArray() << "a" << 0 << 0 << -1;
-    QTest::newRow("empty text") << QByteArray("abc") << "" << 0 << 3 << -1;
-    QTest::newRow("the range's end") << QByteArray("xxab") << "ab" << 0 << 3 << -1;
-    QTest::newRow("the range's end, just") << QByteArray("xxab") << "ab" << 0 << 4 << 2;
-    QTest::newRow("the range's start") << QByteArray("abxab") << "ab" << 1 << 4 << 3;
-    QTest::newRow("a range past the end") << QByteArray("abc") << "c" << 1 << 100 << 2;
-    QTest::newRow("a start past the end") << QByteArray("abc") << "c" << 4 << 1 << -1;
-    QTest::newRow("a negative start") << QByteArray("abc") << "a" << -1 << 3 << -1;
+        << QString::fromUtf8("الملح") << 0 << 6 << 1 << 5;
+    QTest::newRow("empty document") << QByteArray() << "a" << 0 << 0 << -1 << 0;
+    QTest::newRow("empty text") << QByteArray("abc") << "" << 0 << 3 << -1 << 0;
+    QTest::newRow("the range's end") << QByteArray("xxab") << "ab" << 0 << 3 << -1 << 0;
+    QTest::newRow("the range's end, just") << QByteArray("xxab") << "ab" << 0 << 4 << 2 << 2;
+    QTest::newRow("the range's start") << QByteArray("abxab") << "ab" << 1 << 4 << 3 << 2;
+    QTest::newRow("a range past the end") << QByteArray("abc") << "c" << 1 << 100 << 2 << 1;
+    QTest::newRow("a start past the end") << QByteArray("abc") << "c" << 4 << 1 << -1 << 0;
+    QTest::newRow("a negative start") << QByteArray("abc") << "a" << -1 << 3 << -1 << 0;
     QTest::newRow("after a paragraph break")
-        << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3;
+        << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3 << 1;
+    QTest::newRow("through diacritics")
+        << QByteArray("{\\rtf1 \\u1603?\\u1614?\\u1578?\\u1614?\\u1576?\\u1614? \\u1603?}")
+        << QString::fromUtf8("كتب") << 0 << 8 << 0 << 6;
+    QTest::newRow("a bare alef finding a hamza form")
+        << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c3\\'cd\\'e3\\'cf}")
+        << QString::fromUtf8("احمد") << 0 << 5 << 1 << 4;
 }
 
 void TestRichEdit::find() {
@@ -131,25 +139,37 @@ void TestRichEdit::find() {
     QFETCH(int, start);
     QFETCH(int, length);
     QFETCH(int, found);
+    QFETCH(int, span);
     RichEdit edit;
     edit.LoadFromFile(write(content));
-    QCOMPARE(edit.FindText(text, start, length), found);
+    const FindResult result = edit.FindText(text, start, length);
+    QCOMPARE(result.start, found);
+    QCOMPARE(result.length, span);
 }
 
-// The search's walk: each find starts at the end of the selection the last one made.
+// The search's walk: each find starts at the end of the selection the last one made, and
+// selects the span the match covers, an Arabic word's diacritics included.
 void TestRichEdit::findWalksForward() {
-    RichEdit edit;
-    edit.LoadFromFile(write("aaaa"));
-    QList<int> hits;
-    int start = 0;
-    for (int p = edit.FindText("aa", 0, edit.TextLength()); p != -1;
-         p = edit.FindText("aa", start, edit.TextLength() - start)) {
-        edit.SetSelStart(p);
-        edit.SetSelLength(2);
-        hits << edit.SelStart();
-        start = edit.SelStart() + edit.SelLength();
-    }
-    QCOMPARE(hits, (QList<int>{0, 2}));
+    const auto walk = [this](const QByteArray &content, const QString &text) {
+        RichEdit edit;
+        edit.LoadFromFile(write(content));
+        QList<std::pair<int, QString>> selected;
+        int start = 0;
+        for (FindResult hit = edit.FindText(text, 0, edit.TextLength()); hit.start != -1;
+             hit = edit.FindText(text, start, edit.TextLength() - start)) {
+            edit.SetSelStart(hit.start);
+            edit.SetSelLength(hit.length);
+            selected << std::pair(edit.SelStart(), edit.textCursor().selectedText());
+            start = edit.SelStart() + edit.SelLength();
+        }
+        return selected;
+    };
+    using Selected = QList<std::pair<int, QString>>;
+    QCOMPARE(walk("aaaa", "aa"), (Selected{{0, "aa"}, {2, "aa"}}));
+    const QByteArray marked = "{\\rtf1 \\u1603?\\u1614?\\u1578?\\u1576?\\u1615? "
+                              "\\u1603?\\u1578?\\u1576?}";
+    QCOMPARE(walk(marked, QString::fromUtf8("كتب")),
+             (Selected{{0, QString::fromUtf8("كَتبُ")}, {6, QString::fromUtf8("كتب")}}));
 }
 
 void TestRichEdit::selection() {
@@ -226,7 +246,7 @@ void TestRichEdit::scrollCaret() {
         rtf += "line " + QByteArray::number(i) + "\\par ";
     edit.LoadFromFile(write(rtf + "last}"));
     QCOMPARE(edit.verticalScrollBar()->value(), 0);
-    edit.SetSelStart(edit.FindText("last", 0, edit.TextLength()));
+    edit.SetSelStart(edit.FindText("last", 0, edit.TextLength()).start);
     edit.verticalScrollBar()->setValue(0); // the caret out of view, whatever placed it
     QVERIFY(!edit.viewport()->rect().contains(edit.cursorRect()));
     edit.ScrollCaret();

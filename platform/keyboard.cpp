@@ -1,0 +1,156 @@
+#include "keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <algorithm>
+
+namespace {
+
+// One physical key: its X11 key code (the evdev code + 8), what it types on a US keyboard, and on
+// the Arabic (101) layout, unshifted and shifted.
+struct Key {
+    quint32 keyCode;
+    char16_t us;
+    char16_t usShifted;
+    const char16_t *arabic;
+    const char16_t *arabicShifted;
+};
+
+// The rows of letters and the key left of 1, named as the X keyboard names them; the digit
+// row, space and backslash type the same on both layouts.
+constexpr Key keys[] = {
+    {49, u'`', u'~', u"ذ", u"\u0651"}, // TLDE, shadda
+    {24, u'q', u'Q', u"ض", u"\u064E"}, // AD01, fatha
+    {25, u'w', u'W', u"ص", u"\u064B"}, // AD02, fathatan
+    {26, u'e', u'E', u"ث", u"\u064F"}, // AD03, damma
+    {27, u'r', u'R', u"ق", u"\u064C"}, // AD04, dammatan
+    {28, u't', u'T', u"ف", u"لإ"},     // AD05
+    {29, u'y', u'Y', u"غ", u"إ"},      // AD06
+    {30, u'u', u'U', u"ع", u"\u2018"}, // AD07, left single quotation mark
+    {31, u'i', u'I', u"ه", u"\u00F7"}, // AD08, division sign
+    {32, u'o', u'O', u"خ", u"\u00D7"}, // AD09, multiplication sign
+    {33, u'p', u'P', u"ح", u"\u061B"}, // AD10, Arabic semicolon
+    {34, u'[', u'{', u"ج", u"<"},      // AD11
+    {35, u']', u'}', u"د", u">"},      // AD12
+    {38, u'a', u'A', u"ش", u"\u0650"}, // AC01, kasra
+    {39, u's', u'S', u"س", u"\u064D"}, // AC02, kasratan
+    {40, u'd', u'D', u"ي", u"]"},      // AC03
+    {41, u'f', u'F', u"ب", u"["},      // AC04
+    {42, u'g', u'G', u"ل", u"لأ"},     // AC05
+    {43, u'h', u'H', u"ا", u"أ"},      // AC06
+    {44, u'j', u'J', u"ت", u"\u0640"}, // AC07, tatweel
+    {45, u'k', u'K', u"ن", u"\u060C"}, // AC08, Arabic comma
+    {46, u'l', u'L', u"م", u"/"},      // AC09
+    {47, u';', u':', u"ك", u":"},      // AC10
+    {48, u'\'', u'"', u"ط", u"\""},    // AC11
+    {52, u'z', u'Z', u"ئ", u"~"},      // AB01
+    {53, u'x', u'X', u"ء", u"\u0652"}, // AB02, sukun
+    {54, u'c', u'C', u"ؤ", u"}"},      // AB03
+    {55, u'v', u'V', u"ر", u"{"},      // AB04
+    {56, u'b', u'B', u"لا", u"لآ"},    // AB05
+    {57, u'n', u'N', u"ى", u"آ"},      // AB06
+    {58, u'm', u'M', u"ة", u"\u2019"}, // AB07, right single quotation mark
+    {59, u',', u'<', u"و", u","},      // AB08
+    {60, u'.', u'>', u"ز", u"."},      // AB09
+    {61, u'/', u'?', u"ظ", u"\u061F"}, // AB10, Arabic question mark
+};
+
+const Key *physicalKey(const QKeyEvent &event) {
+    const quint32 code = event.nativeScanCode();
+    const int key = event.key();
+    return std::find_if(std::begin(keys), std::end(keys), [&](const Key &k) {
+        if (code != 0)
+            return k.keyCode == code;
+        return key == QChar(k.us).toUpper().unicode() || key == k.usShifted;
+    });
+}
+
+bool typesLatin(const QString &text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() > 0x20 && c.unicode() < 0x7F) || c.script() == QChar::Script_Latin;
+    });
+}
+
+class ArabicKeyboard : public QObject {
+public:
+    using QObject::QObject;
+
+    void turnOn() { m_on = true; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ApplicationDeactivate)
+            m_armed = false; // the desktop may have taken the keys that follow
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        followSwitch(*key);
+        if (!m_on || m_retyping || event->type() != QEvent::KeyPress ||
+            !qobject_cast<QLineEdit *>(watched))
+            return false;
+        const QString arabic = arabicFor(*key);
+        if (arabic.isEmpty())
+            return false;
+        QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                        key->nativeVirtualKey(), key->nativeModifiers(), arabic,
+                        key->isAutoRepeat(), key->count());
+        // What the layout types may be Latin itself (Shift+D types "]"): it is not mapped again.
+        const QScopedValueRollback retyping(m_retyping, true);
+        QCoreApplication::sendEvent(watched, &typed);
+        key->setAccepted(typed.isAccepted());
+        return true;
+    }
+
+private:
+    // Pressing Alt and Shift together, without Ctrl, arms the switch; any other press disarms
+    // it; releasing Alt or Shift while it is armed flips the layout. A key event can be seen
+    // several times (by the window, then by each widget it propagates to): each step gives the
+    // same result however often it runs.
+    void followSwitch(const QKeyEvent &event) {
+        const int key = event.key();
+        const Qt::KeyboardModifiers held = event.modifiers();
+        const bool alt = key == Qt::Key_Alt || key == Qt::Key_Meta; // Shift+Alt may read as Meta
+        if (event.type() == QEvent::KeyPress) {
+            m_armed = !(held & Qt::ControlModifier) &&
+                      ((key == Qt::Key_Shift && (held & Qt::AltModifier)) ||
+                       (alt && (held & Qt::ShiftModifier)));
+        } else if (m_armed && (key == Qt::Key_Shift || alt)) {
+            m_armed = false;
+            m_on = !m_on;
+        }
+    }
+
+    // The Arabic layout's characters for the key, or nothing when the key passes unchanged.
+    static QString arabicFor(const QKeyEvent &event) {
+        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
+                                 Qt::KeypadModifier | Qt::GroupSwitchModifier))
+            return {};
+        if (!typesLatin(event.text()))
+            return {};
+        const Key *k = physicalKey(event);
+        if (k == std::end(keys))
+            return {};
+        return QString::fromUtf16(event.modifiers() & Qt::ShiftModifier ? k->arabicShifted
+                                                                        : k->arabic);
+    }
+
+    bool m_on = false;
+    bool m_armed = false;
+    bool m_retyping = false;
+};
+
+} // namespace
+
+void activateArabicKeyboard() {
+    static QPointer<ArabicKeyboard> keyboard;
+    if (!qApp)
+        return;
+    if (!keyboard) {
+        keyboard = new ArabicKeyboard(qApp);
+        qApp->installEventFilter(keyboard);
+    }
+    keyboard->turnOn();
+}

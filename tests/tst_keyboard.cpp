@@ -1,0 +1,257 @@
+// The program's own Arabic keyboard in real edit boxes: physical keys typing the Arabic
+// layout's characters, Alt+Shift switching it off and on, and the keys that pass unchanged.
+
+#include "platform/keyboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The text of every key press that reaches a widget, after the keyboard has had its say.
+class Received : public QObject {
+public:
+    explicit Received(QWidget *widget) { widget->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress)
+            texts << static_cast<QKeyEvent *>(event)->text();
+        return false;
+    }
+};
+
+// A key pressed and released as the display reports it: with its X11 key code.
+void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, quint32 keyCode,
+           const QString &text) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, keyCode, 0, 0, text);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, keyCode, 0, 0, text);
+    QApplication::sendEvent(widget, &up);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void physicalKeys_data();
+    void physicalKeys();
+    void typingAWord();
+    void altShiftSwitches_data();
+    void altShiftSwitches();
+    void aSwitchCutShortKeepsTheLayout_data();
+    void aSwitchCutShortKeepsTheLayout();
+    void shortcutsPass_data();
+    void shortcutsPass();
+    void copyAndPaste();
+    void otherWidgetsTypeLatin();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit *m_edit = nullptr;
+    QLineEdit *m_other = nullptr;
+    QPushButton *m_button = nullptr;
+};
+
+void TestKeyboard::init() {
+    m_window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(m_window.get());
+    m_edit = new QLineEdit;
+    m_other = new QLineEdit;
+    m_button = new QPushButton(QStringLiteral("button"));
+    layout->addWidget(m_edit);
+    layout->addWidget(m_other);
+    layout->addWidget(m_button);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_edit->setFocus();
+    activateArabicKeyboard();
+}
+
+void TestKeyboard::cleanup() {
+    m_window.reset();
+}
+
+void TestKeyboard::physicalKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<uint>("keyCode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    const auto row = [](const char *name, int key, int modifiers, uint keyCode, const char *text,
+                        const char *typed) {
+        QTest::newRow(name) << key << modifiers << keyCode << QString::fromUtf8(text)
+                            << QString::fromUtf8(typed);
+    };
+    const int shift = Qt::ShiftModifier;
+    row("q", Qt::Key_Q, 0, 24, "q", "ض");
+    row("a", Qt::Key_A, 0, 38, "a", "ش");
+    row("z", Qt::Key_Z, 0, 52, "z", "ئ");
+    row("the key left of 1", Qt::Key_QuoteLeft, 0, 49, "`", "ذ");
+    row("[", Qt::Key_BracketLeft, 0, 34, "[", "ج");
+    row(";", Qt::Key_Semicolon, 0, 47, ";", "ك");
+    row("'", Qt::Key_Apostrophe, 0, 48, "'", "ط");
+    row(",", Qt::Key_Comma, 0, 59, ",", "و");
+    row("/", Qt::Key_Slash, 0, 61, "/", "ظ");
+    row("by its place on another layout", Qt::Key_A, 0, 24, "a", "ض");
+    row("a Latin letter past ASCII", Qt::Key_Ugrave, 0, 48, "ù", "ط");
+    row("without a key code", Qt::Key_Q, 0, 0, "q", "ض");
+    row("without a key code, punctuation", Qt::Key_Period, 0, 0, ".", "ز");
+    row("shifted", Qt::Key_H, shift, 43, "H", "أ");
+    row("shifted, a diacritic", Qt::Key_Q, shift, 24, "Q", "\u064E");
+    row("shifted, a Latin character", Qt::Key_D, shift, 40, "D", "]");
+    row("shifted without a key code", Qt::Key_Question, shift, 0, "?", "؟");
+    row("lam-alef", Qt::Key_B, 0, 56, "b", "لا");
+    row("lam-alef with hamza", Qt::Key_G, shift, 42, "G", "لأ");
+    row("an Arabic key", 0x0634, 0, 24, "ش", "ش");
+    row("a digit", Qt::Key_1, 0, 10, "1", "1");
+    row("space", Qt::Key_Space, 0, 65, " ", " ");
+    row("the keypad", Qt::Key_Slash, Qt::KeypadModifier, 106, "/", "/");
+    row("a key code off the letter rows", Qt::Key_Q, 0, 200, "q", "q");
+}
+
+void TestKeyboard::physicalKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(uint, keyCode);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    press(m_edit, key, Qt::KeyboardModifiers(modifiers), keyCode, text);
+    QCOMPARE(m_edit->text(), typed);
+}
+
+// The arrangement a reader types by: "hgsghl ugd;l" on a Latin keyboard.
+void TestKeyboard::typingAWord() {
+    QTest::keyClicks(m_edit, QStringLiteral("hgsghl ugd;l"));
+    QCOMPARE(m_edit->text(), QString::fromUtf8("السلام عليكم"));
+}
+
+enum class Switch {
+    AltThenShift,
+    ShiftThenAlt,
+    ShiftThenMeta,
+    InAButton,
+    ThroughTheWindow,
+    WithAnotherKey
+};
+
+void TestKeyboard::altShiftSwitches_data() {
+    QTest::addColumn<Switch>("how");
+    QTest::addColumn<QString>("typed");
+    const QString switched = QString::fromUtf8("ضqض");
+    QTest::newRow("Alt, then Shift") << Switch::AltThenShift << switched;
+    QTest::newRow("Shift, then Alt") << Switch::ShiftThenAlt << switched;
+    QTest::newRow("Shift, then Alt seen as Meta") << Switch::ShiftThenMeta << switched;
+    QTest::newRow("in a button") << Switch::InAButton << switched;
+    QTest::newRow("through the window") << Switch::ThroughTheWindow << switched;
+    QTest::newRow("Alt+Shift+F1") << Switch::WithAnotherKey << QString::fromUtf8("ضضض");
+}
+
+void TestKeyboard::altShiftSwitches() {
+    QFETCH(Switch, how);
+    QFETCH(QString, typed);
+    const auto toggle = [&] {
+        switch (how) {
+        case Switch::AltThenShift:
+            return QTest::keyClick(m_edit, Qt::Key_Shift, Qt::AltModifier);
+        case Switch::ShiftThenAlt:
+            return QTest::keyClick(m_edit, Qt::Key_Alt, Qt::ShiftModifier);
+        case Switch::ShiftThenMeta:
+            return QTest::keyClick(m_edit, Qt::Key_Meta, Qt::ShiftModifier);
+        case Switch::InAButton:
+            return QTest::keyClick(m_button, Qt::Key_Shift, Qt::AltModifier);
+        case Switch::ThroughTheWindow:
+            return QTest::keyClick(m_window->windowHandle(), Qt::Key_Shift, Qt::AltModifier);
+        case Switch::WithAnotherKey:
+            return QTest::keyClick(m_edit, Qt::Key_F1, Qt::AltModifier | Qt::ShiftModifier);
+        }
+    };
+    QTest::keyClick(m_edit, Qt::Key_Q);
+    toggle();
+    QTest::keyClick(m_edit, Qt::Key_Q);
+    toggle();
+    QTest::keyClick(m_edit, Qt::Key_Q);
+    QCOMPARE(m_edit->text(), typed);
+}
+
+// Alt and Shift went down, but the desktop took what followed (Alt+Shift+Tab to another
+// window): their releases, arriving later or never, do not flip the layout.
+void TestKeyboard::aSwitchCutShortKeepsTheLayout_data() {
+    QTest::addColumn<bool>("deactivated");
+    QTest::newRow("the releases lost, then Shift alone") << false;
+    QTest::newRow("the program deactivated") << true;
+}
+
+void TestKeyboard::aSwitchCutShortKeepsTheLayout() {
+    QFETCH(bool, deactivated);
+    QTest::keyPress(m_edit, Qt::Key_Alt);
+    QTest::keyPress(m_edit, Qt::Key_Shift, Qt::AltModifier);
+    if (deactivated) {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+        QTest::keyRelease(m_edit, Qt::Key_Shift, Qt::AltModifier);
+        QTest::keyRelease(m_edit, Qt::Key_Alt);
+    } else {
+        QTest::keyClick(m_edit, Qt::Key_Shift);
+    }
+    QTest::keyClick(m_edit, Qt::Key_Q);
+    QCOMPARE(m_edit->text(), QString::fromUtf8("ض"));
+}
+
+// Keys held with Ctrl, Alt or Meta reach the edit box as they were pressed.
+void TestKeyboard::shortcutsPass_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<uint>("keyCode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << 54u << "c";
+    QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << 55u << "V";
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << 41u << "f";
+    QTest::newRow("Meta+Q") << int(Qt::Key_Q) << int(Qt::MetaModifier) << 24u << "q";
+}
+
+void TestKeyboard::shortcutsPass() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(uint, keyCode);
+    QFETCH(QString, text);
+    Received received(m_edit);
+    press(m_edit, key, Qt::KeyboardModifiers(modifiers), keyCode, text);
+    QCOMPARE(received.texts, QStringList{text});
+}
+
+void TestKeyboard::copyAndPaste() {
+    QTest::keyClicks(m_edit, QStringLiteral("hgsghl"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("السلام"));
+    m_other->setFocus();
+    QTest::keyClick(m_other, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_other->text(), QString::fromUtf8("السلام"));
+}
+
+// Only the edit boxes type Arabic: a text editor of the desktop's kind keeps its layout.
+void TestKeyboard::otherWidgetsTypeLatin() {
+    QTextEdit editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTest::keyClicks(&editor, QStringLiteral("hgs"));
+    QCOMPARE(editor.toPlainText(), QStringLiteral("hgs"));
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
