@@ -572,7 +572,7 @@ void TestStaging::twoCopiesStageApart() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QAVELUND_STAGING_COPY", "1");
     other.setProcessEnvironment(env);
-    other.start(QCoreApplication::applicationFilePath());
+    other.start("/proc/self/exe"); // this very program, wherever its file lies
     QVERIFY(other.waitForStarted(30000));
     QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine() || other.state() != QProcess::Running, 30000);
     const QString theirs = QFile::decodeName(other.readLine().trimmed());
