@@ -185,8 +185,8 @@ private:
             ::closedir(entries);
         }
         const QByteArray leaf = QFile::encodeName(m_leaf);
-        struct stat named {
-        }, ours{};
+        struct stat named {};
+        struct stat ours {};
         if (::fstatat(m_parent.get(), leaf.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             ::fstat(m_dir.get(), &ours) == 0 && named.st_dev == ours.st_dev &&
             named.st_ino == ours.st_ino)

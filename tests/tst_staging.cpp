@@ -93,6 +93,12 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// Whatever lies at the name, a link, a file or an empty directory, goes.
+void removeEntry(const QByteArray &name) {
+    if (::unlink(name.constData()) != 0)
+        ::rmdir(name.constData());
+}
+
 // The note on stderr when the run stages beside the fixed name.
 QRegularExpression fallbackNote(const QString &fixed, const QString &reason) {
     const QString name = QRegularExpression::escape(fixed);
@@ -384,10 +390,7 @@ void TestStaging::refusesAnUnsafeDirectory() {
     const QString fixed = scratchDirectory();
     const QByteArray name = native(fixed);
     QTemporaryDir elsewhere;
-    const auto cleanup = qScopeGuard([&] {
-        ::unlink(name.constData());
-        ::rmdir(name.constData());
-    });
+    const auto cleanup = qScopeGuard([&] { removeEntry(name); });
     if (fault == "link") {
         QCOMPARE(::rmdir(name.constData()), 0);
         QCOMPARE(::symlink(native(elsewhere.path()).constData(), name.constData()), 0);
@@ -437,10 +440,7 @@ void TestStaging::fallsBackBesideAnUnusableName() {
     const QString fixed = scratchDirectory();
     const QByteArray name = native(fixed);
     QTemporaryDir elsewhere;
-    const auto cleanup = qScopeGuard([&] {
-        ::unlink(name.constData());
-        ::rmdir(name.constData());
-    });
+    const auto cleanup = qScopeGuard([&] { removeEntry(name); });
     if (entry == "link") {
         QCOMPARE(::symlink(native(elsewhere.path()).constData(), name.constData()), 0);
     } else if (entry == "dangling") {
@@ -511,8 +511,7 @@ void TestStaging::aSwappedDirectoryNeverLeadsOutside() {
     stop = true;
     swapper.join();
     qInstallMessageHandler(testHandler);
-    ::unlink(fixed.constData());
-    ::rmdir(fixed.constData());
+    removeEntry(fixed);
     for (const QString &left : QDir(m_runtime.path()).entryList({"qavelund.*"}, QDir::Dirs))
         QDir(m_runtime.filePath(left)).removeRecursively();
     QVERIFY(staged > 0);
