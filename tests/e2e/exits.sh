@@ -10,7 +10,8 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
 . "$(dirname "$0")/common.sh"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+      rm -rf "$work"' EXIT
 failures=0
 display=$DISPLAY
 
@@ -32,6 +33,9 @@ refused() {
 
 echo "== no display at all"
 refused '^Qavelund: no display.*DISPLAY' XDG_RUNTIME_DIR="$work"
+
+echo "== X asked for by QT_QPA_PLATFORM, and no DISPLAY"
+refused '^Qavelund: cannot open an X display: DISPLAY is not set' QT_QPA_PLATFORM=xcb
 
 echo "== a display where no X server answers"
 refused '^Qavelund: .*X display ":4711"' DISPLAY=:4711
@@ -68,6 +72,7 @@ engine_ended() {
     done
     return 0
 }
+engine_started() { ! ended && [ -n "$(pgrep -P "$pid")" ]; }
 page_staged() { [ -e "$runtime/qavelund/1.htm" ]; }
 
 # Starts the program on the display with a scratch directory of its own, in a process group
@@ -117,6 +122,35 @@ fi
 echo "== SIGINT (Ctrl+C) during the splash"
 if start; then
     stop_with INT
+fi
+
+echo "== Wayland alone, with a compositor (weston, headless): the program runs there"
+if command -v weston >/dev/null; then
+    runtime=$(mktemp -d -p "$work")
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=qavelund-wayland \
+        --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston=$!
+    if wait_for 10000 test -S "$runtime/qavelund-wayland" >/dev/null; then
+        set -m
+        env -u DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY XDG_RUNTIME_DIR="$runtime" \
+            WAYLAND_DISPLAY=qavelund-wayland "$program" >/dev/null 2>"$work/err" &
+        pid=$!
+        set +m
+        # The browser engine starts once the splash's first frame has reached the screen.
+        if wait_for 20000 engine_started >/dev/null; then
+            echo "ok: the splash is on the Wayland display"
+            stop_with TERM
+        else
+            fail "the program did not reach the screen on Wayland:"; cat "$work/err"
+        fi
+    else
+        fail "weston did not start:"; cat "$work/weston.log"
+    fi
+    kill "$weston"
+    wait "$weston" 2>/dev/null
+    weston=
+else
+    fail "weston is missing (scripts/qavelund deps installs it)"
 fi
 
 [ "$failures" = 0 ] && echo "all well" || echo "$failures failures"
