@@ -5,6 +5,8 @@
 #include "platform/guard.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
+#include "print/print.h"
+#include "richtext/richedit.h"
 #include "work.h"
 
 Tbookf *bookf = nullptr;
@@ -15,7 +17,10 @@ constexpr int chapterRowHeight = 13;
 
 Tbookf::Tbookf()
     : SkinnedForm(layout::book),
-      ListBox1(new ListBox(this, control("ListBox1").rect, chapterRowHeight)) {
+      ListBox1(new ListBox(this, control("ListBox1").rect, chapterRowHeight)),
+      RichEdit1(new RichEdit(this)) {
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(control("RichEdit1").rect);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QString::fromUtf8(control("ListBox1").caption));
     ListBox1->setLayoutDirection(Qt::RightToLeft);
@@ -27,6 +32,7 @@ Tbookf::Tbookf()
     hotSpot("Label1")->onClick([this] { Label1Click(); });
     hotSpot("Label3")->onClick([this] { Label1Click(); });
     hotSpot("Label2")->onClick([this] { Label2Click(); });
+    hotSpot("Label5")->onClick([this] { Label5Click(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -58,4 +64,9 @@ void Tbookf::Label1Click() {
 
 void Tbookf::Label2Click() {
     Application::instance().minimise();
+}
+
+// Prints the whole chapter the text view holds, whatever is selected.
+void Tbookf::Label5Click() {
+    printRichText(*RichEdit1, QStringLiteral("print"));
 }
