@@ -134,8 +134,10 @@ void TestPrintDevice::textBlock() {
     // block, drawn there but clipped away, so it may hold more than the chapter.
     const QStringList expected = pdf::words(m_chapter.toPlainText());
     const QStringList got = pdf::words(pdf::text(file));
-    qInfo("word F1 of the text layer against the chapter: %.4f (%lld words, %lld read back)",
-          pdf::wordF1(expected, got), qlonglong(expected.size()), qlonglong(got.size()));
+    qInfo("word F1 of the text layer against the chapter: %.4f, of its part within the block "
+          "%.4f (%lld words, %lld read back)",
+          pdf::wordF1(expected, got), pdf::wordF1(expected, pdf::words(pdf::text(file, block))),
+          qlonglong(expected.size()), qlonglong(got.size()));
     const QString want = pdf::skeleton(expected.join(QString()));
     const double kept =
         double(pdf::commonSubsequence(want, pdf::skeleton(got.join(QString())))) / want.size();

@@ -68,10 +68,17 @@ inline QStringList words(const QString &text) {
     return folded.split(QRegularExpression(QStringLiteral("[\\s\\p{P}]+")), Qt::SkipEmptyParts);
 }
 
-inline QString text(const QString &file) {
+// The text layer, or only the part of it within `area` (in points) on every page.
+inline QString text(const QString &file, const QRectF &area = {}) {
+    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (!area.isNull()) {
+        const QRect r = area.toAlignedRect(); // at pdftotext's 72 dpi a pixel is a point
+        arguments << QStringLiteral("-x") << QString::number(r.x()) << QStringLiteral("-y")
+                  << QString::number(r.y()) << QStringLiteral("-W") << QString::number(r.width())
+                  << QStringLiteral("-H") << QString::number(r.height());
+    }
     return QString::fromUtf8(
-        run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")}));
+        run(QStringLiteral("pdftotext"), arguments << file << QStringLiteral("-")));
 }
 
 // The letters a text layer keeps: no lam, no alef, no mark over or under a letter.
