@@ -211,7 +211,8 @@ void TestPrint::chapterPrintBeforeAnyChapter() {
     QVERIFY(pdf::ink(pdf::pageImage(printed, 1, pictureDpi)).isEmpty());
 }
 
-// One job per chapter, in chapter order; the staged chapter is gone afterwards.
+// One job per chapter, in chapter order; the staged chapter is gone afterwards. Between pages the
+// program answers the user.
 void TestPrint::wholeBook() {
     const int count = Form1->RichEdit1.Count();
     QVERIFY(count > 0);
@@ -227,7 +228,14 @@ void TestPrint::wholeBook() {
     }
     deleteStaged(QStringLiteral("5.rtf"));
 
+    // The reader's print button, clicked while the book is printing, fails; the book goes on.
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bookf));
+    QTimer::singleShot(0, bookf,
+                       [] { gui::click(bookf, bookf->hotSpot("Label5")->geometry().center()); });
     mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Printing in progress.")});
+    m_boxes->seen.clear();
     QVERIFY(!QFile::exists(m_scratch->path(QStringLiteral("5.rtf"))));
     const QList<cups::Job> jobs = endedJobs(count);
     QCOMPARE(jobs.size(), count);
