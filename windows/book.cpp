@@ -1,7 +1,10 @@
 #include "book.h"
 
 #include "platform/guard.h"
+#include "platform/hotspot.h"
 #include "platform/listbox.h"
+#include "print/print.h"
+#include "richtext/richedit.h"
 #include "work.h"
 
 Tbookf *bookf = nullptr;
@@ -11,7 +14,8 @@ constexpr int chapterRowHeight = 13;
 }
 
 Tbookf::Tbookf()
-    : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")) {
+    : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
+      RichEdit1(place(new RichEdit(this), "RichEdit1")) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     QPalette p = ListBox1->palette();
     p.setColor(QPalette::Base, QColor::fromRgb(layout::paper));
@@ -19,6 +23,7 @@ Tbookf::Tbookf()
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
+    hotSpot("Label5")->onClick([this] { Label5Click(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -40,4 +45,9 @@ void Tbookf::fillChapterList() {
 void Tbookf::FormShow() {
     takeShownSize();
     loadBackground();
+}
+
+// Prints the whole chapter the text view holds, whatever is selected.
+void Tbookf::Label5Click() {
+    printRichText(*RichEdit1, QStringLiteral("print"));
 }
