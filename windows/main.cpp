@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "book.h"
+#include "content/staging.h"
 #include "html.h"
 #include "platform/application.h"
 #include "platform/guard.h"
