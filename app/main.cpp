@@ -1,20 +1,21 @@
 // Qavelund: the book's title, its six windows and the message loop that runs them.
 
 #include "platform/application.h"
+#include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/signals.h"
 #include "windows/windowset.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[]) {
-    // Borderless windows are placed and kept on top by the program itself, which needs X11;
-    // under Wayland the program goes through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication qt(argc, argv);
+    static constexpr char title[] = "Qavelund";
+    // Borderless windows are placed and kept on top by the program itself, which X11 allows:
+    // on a Wayland desktop with XWayland the program goes through it; on Wayland alone the
+    // compositor places the windows.
+    const std::unique_ptr<QApplication> qt = openDisplay(argc, argv, title);
     registerBookFonts();
 
     Application app;
-    app.setTitle(QStringLiteral("Qavelund"));
+    app.setTitle(QString::fromLatin1(title));
+    const TerminationSignals endOnSignals(app);
     return app.exec(createWindows);
 }

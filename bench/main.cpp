@@ -13,6 +13,7 @@ int main(int argc, char *argv[]) {
     registerBookFonts();
     benchStaging();
     benchRichText();
+    benchPrint();
     benchWindows();
     return 0;
 }

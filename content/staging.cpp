@@ -2,14 +2,17 @@
 
 #include "error.h"
 #include "package.h"
+#include "writeall.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -18,83 +21,233 @@ namespace {
     throw Error(QStringLiteral("Cannot create file %1").arg(path));
 }
 
-// The directory must be ours alone: a real directory, not a link, owned by this user, with no
-// group or other access. Anything else could let another user redirect our writes.
-void checkScratchDirectory(const QString &filePath) {
-    struct stat st {};
-    const QByteArray dir = QFile::encodeName(scratchDirectory());
-    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 077) != 0)
-        cannotCreate(filePath);
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept {
+        if (this != &other)
+            reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Where the fixed name lies: the runtime directory when it is the user's private one, as the
+// freedesktop rules ask (checked by its handle), else /tmp.
+struct Place {
+    Fd parent; // not valid when even that directory cannot be opened
+    QString parentPath;
+    QString leaf;
+
+    QString fixedPath() const { return parentPath + QLatin1Char('/') + leaf; }
+};
+
+Place fixedPlace() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/')) {
+        Fd dir(::open(runtime.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        if (dir.valid() && ::fstat(dir.get(), &st) == 0 && st.st_uid == ::geteuid() &&
+            (st.st_mode & 0777) == 0700)
+            return {std::move(dir), QFile::decodeName(runtime), QStringLiteral("qavelund")};
+    }
+    return {Fd(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), QStringLiteral("/tmp"),
+            QStringLiteral("qavelund-%1").arg(::geteuid())};
 }
 
-// A staged file held open for the length of one staging. Opening it takes an exclusive lock
-// (the file is not shared while it is written), so a file that is busy elsewhere is left as
-// it was. The new bytes overwrite the old ones in place and the file is cut to what was
-// written when it closes, whatever ended the staging: rewriting a file of about the same size
-// then costs no block allocation.
+// Why a directory's handle is no place to stage into, or an empty string when it is one: a
+// directory still linked, of this user's, with no access for anyone else. A wider mode on the
+// user's own directory is narrowed to 0700, not refused: only the user could have widened it.
+QString whyUnusable(int dir) {
+    struct stat st {};
+    if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_nlink == 0)
+        return QStringLiteral("it is gone");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if ((st.st_mode & 077) != 0 && ::fchmod(dir, 0700) != 0)
+        return QStringLiteral("it is open to other users");
+    return {};
+}
+
+// Opens the directory of that name in parent without following a link, checks the handle and
+// takes the lock that keeps other running copies out. Sets why when the name cannot be used.
+Fd openOwnDirectory(int parent, const QString &leaf, QString &why) {
+    const QByteArray name = QFile::encodeName(leaf);
+    Fd dir(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.valid()) {
+        const int error = errno;
+        struct stat st {};
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            why = QStringLiteral("it is a symbolic link");
+        else
+            why =
+                error == ENOTDIR ? QStringLiteral("it is not a directory") : qt_error_string(error);
+        return dir;
+    }
+    why = whyUnusable(dir.get());
+    if (why.isEmpty() && ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
+        why = QStringLiteral("another running copy of the program uses it");
+    if (!why.isEmpty())
+        dir.reset();
+    return dir;
+}
+
+// The directory this run stages into, held open from the first time it is made sure of. The
+// lock on it lasts as long as the handle: until the program ends, or until the directory is
+// found removed and another is taken.
+class ScratchDirectory {
+public:
+    ScratchDirectory() = default;
+    ~ScratchDirectory() { removeIfMadeForThisRun(); }
+    ScratchDirectory &operator=(ScratchDirectory &&) = default;
+
+    void ensure() {
+        if (checkedHandle() >= 0)
+            return;
+        *this = ScratchDirectory();
+        Place place = fixedPlace();
+        if (!place.parent.valid())
+            return;
+        const QString fixed = place.fixedPath();
+        if (::mkdirat(place.parent.get(), QFile::encodeName(place.leaf).constData(), 0700) != 0 &&
+            errno != EEXIST)
+            return; // cannot be made: the staging that follows says so
+        QString why;
+        if (Fd dir = openOwnDirectory(place.parent.get(), place.leaf, why); dir.valid()) {
+            hold(std::move(place.parent), std::move(dir), fixed, place.leaf, false);
+            return;
+        }
+        // The fixed name is someone else's or taken: a directory of this run's own beside it.
+        QByteArray name = QFile::encodeName(fixed) + ".XXXXXX";
+        QString failure;
+        if (::mkdtemp(name.data())) {
+            const QString leaf = QFile::decodeName(name.mid(name.lastIndexOf('/') + 1));
+            if (Fd dir = openOwnDirectory(place.parent.get(), leaf, failure); dir.valid()) {
+                qWarning("The scratch directory %s cannot be used (%s); staging in %s instead",
+                         qPrintable(fixed), qPrintable(why), name.constData());
+                hold(std::move(place.parent), std::move(dir), QFile::decodeName(name), leaf, true);
+                return;
+            }
+        } else {
+            failure = qt_error_string(errno);
+        }
+        qWarning("The scratch directory %s cannot be used (%s), nor one made beside it (%s)",
+                 qPrintable(fixed), qPrintable(why), qPrintable(failure));
+    }
+
+    // The handle to stage into, checked again (a directory since removed, or given away, is no
+    // longer one), or -1.
+    int checkedHandle() const {
+        return m_dir.valid() && whyUnusable(m_dir.get()).isEmpty() ? m_dir.get() : -1;
+    }
+
+    // The held directory's path while it is still there, else the fixed name.
+    QString path() const { return held() ? m_path : fixedPlace().fixedPath(); }
+
+private:
+    bool held() const {
+        struct stat st {};
+        return m_dir.valid() && ::fstat(m_dir.get(), &st) == 0 && st.st_nlink > 0;
+    }
+
+    void hold(Fd parent, Fd dir, const QString &path, const QString &leaf, bool madeForThisRun) {
+        m_parent = std::move(parent);
+        m_dir = std::move(dir);
+        m_path = path;
+        m_leaf = leaf;
+        m_madeForThisRun = madeForThisRun;
+    }
+
+    // No later run can find a directory made for this one, so it goes with its files. Only
+    // the entry that is still this very directory is removed.
+    void removeIfMadeForThisRun() {
+        if (!m_madeForThisRun || !held())
+            return;
+        if (DIR *entries = ::fdopendir(::dup(m_dir.get()))) {
+            while (const dirent *entry = ::readdir(entries)) {
+                if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                    ::unlinkat(m_dir.get(), entry->d_name, 0);
+            }
+            ::closedir(entries);
+        }
+        const QByteArray leaf = QFile::encodeName(m_leaf);
+        struct stat named {};
+        struct stat ours {};
+        if (::fstatat(m_parent.get(), leaf.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::fstat(m_dir.get(), &ours) == 0 && named.st_dev == ours.st_dev &&
+            named.st_ino == ours.st_ino)
+            ::unlinkat(m_parent.get(), leaf.constData(), AT_REMOVEDIR);
+    }
+
+    Fd m_parent;
+    Fd m_dir;
+    QString m_path;
+    QString m_leaf;
+    bool m_madeForThisRun = false;
+};
+
+ScratchDirectory &scratch() {
+    static ScratchDirectory directory;
+    return directory;
+}
+
+// A staged file held open for the length of one staging, with an exclusive lock (the file is
+// not shared while it is written). Each staging makes the file anew relative to the checked
+// directory: the old entry is removed first, so no existing file, a hard link to one included,
+// is ever written. An old entry that is busy elsewhere (locked), read-only or not a plain file
+// (a link among them) stays as it was, and the file is not created.
 class StagedFile {
 public:
-    explicit StagedFile(const QString &path) : m_path(path) {
-        checkScratchDirectory(path);
-        const QByteArray native = QFile::encodeName(path);
-        m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                      0600);
-        if (m_fd < 0)
-            cannotCreate(path);
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_fd);
-            cannotCreate(path);
-        }
+    explicit StagedFile(const QString &fileName) : m_path(scratchPath(fileName)) {
+        const int dir = scratch().checkedHandle();
+        if (dir < 0)
+            cannotCreate(m_path);
+        const QByteArray name = QFile::encodeName(fileName);
+        removeOldEntry(dir, name.constData());
+        m_fd.reset(::openat(dir, name.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!m_fd.valid() || ::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0)
+            cannotCreate(m_path);
     }
-    // A staging that fails on the way still cuts the file to the bytes written so far.
-    ~StagedFile() {
-        if (m_fd >= 0) {
-            cutToWritten();
-            ::close(m_fd);
-        }
-    }
-    StagedFile(const StagedFile &) = delete;
-    StagedFile &operator=(const StagedFile &) = delete;
 
+    // A failing write leaves the bytes written so far in the file.
     void write(const char *data, qsizetype size) {
-        while (size > 0) {
-            const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                throw Error(QStringLiteral("Stream write error"));
-            data += written;
-            size -= written;
-            m_written += written;
-        }
+        if (!writeAll(m_fd.get(), data, size))
+            throw Error(QStringLiteral("Stream write error"));
     }
 
-    // Ends a staging that wrote everything: a file that cannot be cut to its new length
-    // would keep the tail of a longer older one, so that is a failed write.
     QString close() {
-        const bool cut = cutToWritten();
-        ::close(m_fd);
-        m_fd = -1;
-        if (!cut)
-            throw Error(QStringLiteral("Stream write error"));
+        m_fd.reset();
         return m_path;
     }
 
 private:
-    bool cutToWritten() {
-        int status;
-        do
-            status = ::ftruncate(m_fd, m_written);
-        while (status != 0 && errno == EINTR);
-        return status == 0;
+    void removeOldEntry(int dir, const char *name) const {
+        Fd old(::openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!old.valid() && errno == ENOENT)
+            return;
+        struct stat st {};
+        if (!old.valid() || ::fstat(old.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::flock(old.get(), LOCK_EX | LOCK_NB) != 0 || ::unlinkat(dir, name, 0) != 0)
+            cannotCreate(m_path);
     }
 
     QString m_path;
-    int m_fd = -1;
-    off_t m_written = 0;
+    Fd m_fd;
 };
 
 // A zlib inflater over a blob that hands out inflated bytes on request, like a stream: every
@@ -105,6 +258,7 @@ public:
     explicit ChapterInflater(QByteArrayView packed) {
         m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
         m_stream.avail_in = static_cast<uInt>(packed.size());
+        // "error" is the platform's own word for a stream that cannot be read, kept as it is.
         if (inflateInit(&m_stream) != Z_OK)
             throw Error(QStringLiteral("error"));
     }
@@ -120,7 +274,7 @@ public:
             if (status == Z_STREAM_END || (status == Z_BUF_ERROR && m_stream.avail_in == 0))
                 m_finished = true; // the end marker, or a stream cut short: no more bytes
             else if (status != Z_OK)
-                throw Error(QStringLiteral("error"));
+                throw Error(QStringLiteral("error")); // the platform's word, as above
         }
         return capacity - m_stream.avail_out;
     }
@@ -133,10 +287,7 @@ private:
 } // namespace
 
 QString scratchDirectory() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.startsWith('/'))
-        return QFile::decodeName(runtime) + QStringLiteral("/qavelund");
-    return QStringLiteral("/tmp/qavelund-%1").arg(::geteuid());
+    return scratch().path();
 }
 
 QString scratchPath(const QString &fileName) {
@@ -144,19 +295,18 @@ QString scratchPath(const QString &fileName) {
 }
 
 void ensureScratchDirectory() {
-    const QByteArray dir = QFile::encodeName(scratchDirectory());
-    ::mkdir(dir.constData(), 0700);
+    scratch().ensure();
 }
 
 QString stageCopy(const QString &kind, const QString &name, const QString &fileName) {
     const QByteArrayView blob = lookupBlob(kind, name);
-    StagedFile file(scratchPath(fileName));
+    StagedFile file(fileName);
     file.write(blob.data(), blob.size());
     return file.close();
 }
 
 QString stageChapter(int n, const InflateReadProbe &probe) {
-    StagedFile file(scratchPath(QStringLiteral("5.rtf")));
+    StagedFile file(QStringLiteral("5.rtf"));
     ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
     char buffer[chapterTransferBufferSize];
     for (;;) {
@@ -171,6 +321,7 @@ QString stageChapter(int n, const InflateReadProbe &probe) {
 }
 
 void deleteStaged(const QString &fileName) {
-    const QByteArray path = QFile::encodeName(scratchPath(fileName));
-    ::unlink(path.constData());
+    const int dir = scratch().checkedHandle();
+    if (dir >= 0)
+        ::unlinkat(dir, QFile::encodeName(fileName).constData(), 0);
 }

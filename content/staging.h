@@ -3,24 +3,37 @@
 #include <QString>
 #include <functional>
 
-// Every blob reaches its control through a file in the scratch directory: the per-user
-// private directory $XDG_RUNTIME_DIR/qavelund (when that variable is an absolute path), else
-// /tmp/qavelund-<uid>. The file names are fixed (1.jpg … 5.jpg, 1.txt, x.txt, 1.htm … 3.htm,
+// Every blob reaches its control through a file in the scratch directory, a directory of this
+// user's alone: $XDG_RUNTIME_DIR/qavelund when XDG_RUNTIME_DIR is an absolute path to a
+// directory the user owns with mode 0700, else /tmp/qavelund-<uid>. When that name is taken by
+// something the user cannot use (a link, a file, another user's directory), or another running
+// copy of the program holds it, the run takes a fresh directory of its own beside it (made by
+// mkdtemp, named once on stderr, removed with its files when the program ends). The directory
+// is opened once and every file is made and removed relative to that handle, so no name is
+// followed twice. The file names inside are fixed (1.jpg … 5.jpg, 1.txt, x.txt, 1.htm … 3.htm,
 // 5.rtf).
 
+// The directory this run stages into: the one held open, else the fixed name above.
 QString scratchDirectory();
 QString scratchPath(const QString &fileName);
 
-// Makes the scratch directory (mode 0700) if it is absent; any failure is ignored.
+// Makes the directory of the fixed name (mode 0700) if it is absent, then opens, checks and
+// locks the directory this run stages into, unless the one held is still there. A directory of
+// the user's own that is open to others is made private again. Any failure is ignored: the
+// staging that follows fails instead.
 void ensureScratchDirectory();
 
-// Writes the blob unchanged to the named file and returns the file's path.
+// Writes the blob unchanged to a new file of that name and returns the file's path. An older
+// file of the name is replaced, never written through; one that another program holds locked,
+// that is read-only, or that is not a plain file is left as it was and the staging fails with
+// "Cannot create file %s", as it does when no checked directory is held.
 QString stageCopy(const QString &kind, const QString &name, const QString &fileName);
 
 // Called with the size of every read from the inflater, the final read of 0 included.
 using InflateReadProbe = std::function<void(qsizetype)>;
 
-// Writes chapter n, inflated, to 5.rtf and returns the file's path.
+// Writes chapter n, inflated, to 5.rtf, made as stageCopy makes its file, and returns the
+// file's path.
 QString stageChapter(int n, const InflateReadProbe &probe = {});
 
 // Removes a staged file; a failure is ignored.

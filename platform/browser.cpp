@@ -2,6 +2,7 @@
 
 #include "browserview.h"
 #include "content/error.h"
+#include "content/writeall.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -28,19 +29,11 @@ QString moduleFile() {
     const int fd = ::memfd_create("qavelund-browser", MFD_CLOEXEC);
     if (fd < 0)
         throw Error(QStringLiteral("Cannot create the browser: %1").arg(qt_error_string(errno)));
-    const char *data = qavelund_browser_module;
-    qsizetype left = qavelund_browser_module_end - qavelund_browser_module;
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const QString reason = qt_error_string(errno);
-            ::close(fd);
-            throw Error(QStringLiteral("Cannot create the browser: %1").arg(reason));
-        }
-        data += written;
-        left -= written;
+    if (!writeAll(fd, qavelund_browser_module,
+                  qavelund_browser_module_end - qavelund_browser_module)) {
+        const QString reason = qt_error_string(errno);
+        ::close(fd);
+        throw Error(QStringLiteral("Cannot create the browser: %1").arg(reason));
     }
     // Kept open: the loader maps the module from it for as long as the program runs.
     return QStringLiteral("/proc/self/fd/%1").arg(fd);

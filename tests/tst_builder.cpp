@@ -1,5 +1,7 @@
 // The content builder run on small books: what it writes, and what it refuses.
 
+#include "inflate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,17 +37,6 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
-QByteArray inflated(const QByteArray &packed) {
-    QByteArray out(1 << 20, Qt::Uninitialized);
-    uLongf size = uLongf(out.size());
-    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
-                   reinterpret_cast<const Bytef *>(packed.constData()),
-                   uLong(packed.size())) != Z_OK)
-        return {};
-    out.resize(qsizetype(size));
-    return out;
-}
-
 } // namespace
 
 class TestBuilder : public QObject {
@@ -62,7 +53,7 @@ void TestBuilder::writesTheChapters() {
     QVERIFY(blob.open(QIODevice::ReadOnly));
     const QByteArray packed = blob.readAll();
     QCOMPARE(packed.left(2), QByteArray("\x78\xDA"));
-    const QByteArray rtf = inflated(packed);
+    const QByteArray rtf = inflateWhole(packed);
     QVERIFY(rtf.startsWith("{\\rtf1"));
     for (const char *piece :
          {"\\ansicpg1256", "\\fcharset178", "{\\header", "{\\footer", "{\\field{\\*\\fldinst",

@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QtTest>
 
 class TestFonts : public QObject {
@@ -19,19 +20,30 @@ void TestFonts::families_data() {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("the book face") << "Noto Naskh Arabic" << false << "Noto Naskh Arabic";
-    QTest::newRow("the book face, bold") << "Noto Naskh Arabic" << true << "Noto Naskh Arabic";
-    QTest::newRow("the chapters' Latin font") << "Times New Roman" << false << "Noto Serif";
-    QTest::newRow("the windows' font") << windowFontFamily << false << "DejaVu Sans";
+    QTest::addColumn<QString>("file"); // the embedded face that must draw it
+    QTest::newRow("the book face") << "Noto Naskh Arabic" << false << "Noto Naskh Arabic"
+                                   << "NotoNaskhArabic-Regular.ttf";
+    QTest::newRow("the book face, bold") << "Noto Naskh Arabic" << true << "Noto Naskh Arabic"
+                                         << "NotoNaskhArabic-Bold.ttf";
+    QTest::newRow("the chapters' Latin font") << "Times New Roman" << false << "Noto Serif"
+                                              << "NotoSerif-Regular.ttf";
+    QTest::newRow("the windows' font") << windowFontFamily << false << "DejaVu Sans"
+                                       << "DejaVuSans.ttf";
 }
 
 void TestFonts::families() {
     QFETCH(QString, asked);
     QFETCH(bool, bold);
     QFETCH(QString, shown);
+    QFETCH(QString, file);
     QFont font(asked);
     font.setBold(bold);
     QCOMPARE(QFontInfo(font).family(), shown);
+    // The face drawn is the file itself, not a synthesised bold of the regular one: the two
+    // agree on the font header, which holds the file's own checksum adjustment.
+    const QRawFont embedded(QStringLiteral(":/fonts/") + file, 12);
+    QVERIFY2(embedded.isValid(), qPrintable(file));
+    QCOMPARE(QRawFont::fromFont(font).fontTable("head"), embedded.fontTable("head"));
     QVERIFY(QFontDatabase::applicationFontFamilies(0).size() == 1);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/timer.h"
+#include "raised.h"
 
 #include <QImage>
 #include <memory>
@@ -181,13 +182,8 @@ void TestPlatform::showModal() {
 void TestPlatform::showModalOnAVisibleWindowFails() {
     Probe form;
     form.show();
-    try {
-        form.showModal();
-        QFAIL("a visible window was shown modally");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot make a visible window modal"));
-        QVERIFY(e.isInternal());
-    }
+    QCOMPARE(raised([&] { form.showModal(); }),
+             QStringLiteral("Cannot make a visible window modal"));
     QVERIFY(form.isVisible());
     // The layer's own message is for developers: the guard keeps it from the user.
     bool after = false;
@@ -588,19 +584,10 @@ void TestPlatform::pictureErrors() {
     auto *picture = new Picture(&form);
     picture->load(writeFile(dir, "good.jpg", jpeg({8, 8}, Qt::red)));
     const qint64 before = picture->pixmap().cacheKey();
-    try {
-        picture->load(writeFile(dir, name, bytes));
-        QFAIL("a bad picture loaded");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), message);
-    }
+    QCOMPARE(raised([&] { picture->load(writeFile(dir, name, bytes)); }), message);
     QCOMPARE(picture->pixmap().cacheKey(), before);
-    try {
-        picture->load(dir.filePath("missing.jpg"));
-        QFAIL("a missing picture loaded");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
-    }
+    QCOMPARE(raised([&] { picture->load(dir.filePath("missing.jpg")); }),
+             QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
 }
 
 void TestPlatform::pictureClick() {

@@ -1,6 +1,7 @@
 // The rich-text control in a real window: loading, positions, find, selection, copy, lines.
 
 #include "content/error.h"
+#include "raised.h"
 #include "richtext/richedit.h"
 
 #include <QClipboard>
@@ -75,18 +76,10 @@ void TestRichEdit::failedLoadKeepsTheContent() {
     RichEdit edit;
     edit.LoadFromFile(write("{\\rtf1 kept}"));
     const QString missing = m_dir.filePath("missing.rtf");
-    try {
-        edit.LoadFromFile(missing);
-        QFAIL("loading a missing file succeeded");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file %1").arg(missing));
-    }
-    try {
-        edit.LoadFromFile(write(QByteArray("bin\0ary", 7)));
-        QFAIL("loading binary data succeeded");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Failed to Load Stream"));
-    }
+    QCOMPARE(raised([&] { edit.LoadFromFile(missing); }),
+             QStringLiteral("Cannot open file %1").arg(missing));
+    QCOMPARE(raised([&] { edit.LoadFromFile(write(QByteArray("bin\0ary", 7))); }),
+             QStringLiteral("Failed to Load Stream"));
     QCOMPARE(edit.toPlainText(), QStringLiteral("kept"));
     QCOMPARE(edit.FindText("kept", 0, 4).start, 0);
 }

@@ -1,21 +1,31 @@
 // Staging through the scratch directory, against a package of our own making: a chapter of a
-// known size, one of an exact multiple of the buffer, a corrupt one and a truncated one.
+// known size, one of an exact multiple of the buffer, a corrupt one and a truncated one. Run as
+// root, the suite has a /tmp of its own (a private mount namespace), so it can plant entries at
+// /tmp/qavelund-<uid>, and it can give directories to another user (nobody); run as anyone
+// else, it skips those cases.
 
 #include "content/error.h"
 #include "content/package.h"
 #include "content/staging.h"
+#include "content/writeall.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
-#include <dlfcn.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -57,20 +67,83 @@ const QByteArray blob4 = packed(text4).left(packed(text4).size() / 2);
 const QByteArray blob5 = "not a zlib stream at all";
 const QByteArray picture = QByteArray("\xFF\xD8picture bytes\xFF\xD9", 17);
 
-// While set, cutting a file to a length fails as on a failing disk.
-bool truncationFails = false;
+constexpr uid_t otherUser = 65534; // nobody
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+QByteArray native(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Whatever lies at the name, a link, a file or an empty directory, goes.
+void removeEntry(const QByteArray &name) {
+    if (::unlink(name.constData()) != 0)
+        ::rmdir(name.constData());
+}
+
+// The note on stderr when the run stages beside the fixed name.
+QRegularExpression fallbackNote(const QString &fixed, const QString &reason) {
+    const QString name = QRegularExpression::escape(fixed);
+    return QRegularExpression(
+        QStringLiteral("^The scratch directory %1 cannot be used \\(%2\\); staging in %1\\.\\w{6} "
+                       "instead$")
+            .arg(name, QRegularExpression::escape(reason)));
+}
+
+// A second running copy of the program, as far as staging goes: it stages 1.jpg, says where,
+// and deletes the file when told to, as closing a page does.
+int runSecondCopy() {
+    ensureScratchDirectory();
+    try {
+        stageCopy("jpg", "image1", "1.jpg");
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", native(scratchDirectory()).constData());
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
+    deleteStaged("1.jpg");
+    return 0;
+}
+
+// A /tmp of the suite's own: a private mount namespace with a fresh tmpfs there. Root only.
+bool takePrivateTmp() {
+    return isRoot() && ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+}
+
+QtMessageHandler testHandler = nullptr;
+
+// Lets every message through but the notes on staging beside the fixed name, which a race
+// brings by the hundred.
+void withoutFallbackNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (!text.startsWith(QLatin1String("The scratch directory ")))
+        testHandler(type, context, text);
+}
 
 } // namespace
-
-extern "C" int ftruncate(int fd, off_t length) noexcept {
-    if (truncationFails) {
-        errno = EIO;
-        return -1;
-    }
-    using Ftruncate = int (*)(int, off_t);
-    static const auto real = reinterpret_cast<Ftruncate>(::dlsym(RTLD_NEXT, "ftruncate"));
-    return real(fd, length);
-}
 
 const PackageEntry packageEntries[] = {
     {"RTF", "TRIAL1", 3073, blob1.constData(), blob1.size()},
@@ -84,30 +157,39 @@ const int packageEntryCount = 6;
 
 class TestStaging : public QObject {
     Q_OBJECT
+public:
+    explicit TestStaging(bool privateTmp) : m_privateTmp(privateTmp) {}
+
 private slots:
     void init();
+    void scratchDirectoryLocation_data();
     void scratchDirectoryLocation();
     void copyStaging();
     void chapterReads_data();
     void chapterReads();
     void replacesALongerFile();
+    void aReplacedFileIsANewFile();
     void missingChapterLeavesAnEmptyFile();
     void corruptDataKeepsTheBlocksBefore();
     void truncatedStreamEndsQuietly();
     void cannotCreate();
+    void tightensItsOwnDirectory_data();
+    void tightensItsOwnDirectory();
     void refusesAnUnsafeDirectory_data();
     void refusesAnUnsafeDirectory();
+    void fallsBackBesideAnUnusableName_data();
+    void fallsBackBesideAnUnusableName();
+    void aSwappedDirectoryNeverLeadsOutside();
     void refusesALinkAtAStagedName();
+    void replacesAHardLinkAtAStagedName();
     void busyFileIsLeftAsItWas();
+    void twoCopiesStageApart();
     void writeFailure();
-    void aFileThatCannotBeCutIsAWriteError();
+    void writesGoOnAfterSignals();
     void deleteIgnoresFailure();
 
 private:
-    QByteArray readStaged(const QString &name) {
-        QFile f(scratchPath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray readStaged(const QString &name) { return contents(scratchPath(name)); }
     int openDescriptors() {
         return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
     }
@@ -121,27 +203,65 @@ private:
         }
         QCOMPARE(openDescriptors(), before); // every stream closed before the error arrives
     }
+    // Removes the directory held, so that the name follows the environment again.
+    void removeScratchDirectory() {
+        const QString dir = scratchDirectory();
+        if (!QFileInfo(dir).isSymLink())
+            QDir(dir).removeRecursively();
+        ::unlink(native(dir).constData());
+    }
     QTemporaryDir m_runtime;
+    const bool m_privateTmp;
 };
 
 void TestStaging::init() {
     QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    QDir(scratchDirectory()).removeRecursively();
-    ::unlink(QFile::encodeName(scratchDirectory()).constData());
+    qputenv("XDG_RUNTIME_DIR", native(m_runtime.path()));
+    removeScratchDirectory();
     ensureScratchDirectory();
 }
 
+void TestStaging::scratchDirectoryLocation_data() {
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("the user's private runtime directory") << "private" << true;
+    QTest::newRow("a relative path") << "relative" << false;
+    QTest::newRow("unset") << "unset" << false;
+    QTest::newRow("a runtime directory open to others") << "0755" << false;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("another user's runtime directory") << "other" << false;
+}
+
 void TestStaging::scratchDirectoryLocation() {
-    QCOMPARE(scratchDirectory(), m_runtime.path() + "/qavelund");
-    struct stat st {};
-    QCOMPARE(::lstat(QFile::encodeName(scratchDirectory()).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 0777, 0700u);
-    ensureScratchDirectory(); // already there: nothing happens
-    qputenv("XDG_RUNTIME_DIR", "relative/dir");
-    QCOMPARE(scratchDirectory(), QStringLiteral("/tmp/qavelund-%1").arg(::geteuid()));
-    qunsetenv("XDG_RUNTIME_DIR");
-    QCOMPARE(scratchDirectory(), QStringLiteral("/tmp/qavelund-%1").arg(::geteuid()));
+    QFETCH(QString, runtime);
+    QFETCH(bool, accepted);
+    if (runtime == "other" && !isRoot())
+        QSKIP("needs root to give a directory to another user");
+    removeScratchDirectory();
+    QTemporaryDir other;
+    if (runtime == "relative") {
+        qputenv("XDG_RUNTIME_DIR", "relative/dir");
+    } else if (runtime == "unset") {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else if (runtime == "0755") {
+        QCOMPARE(::chmod(native(other.path()).constData(), 0755), 0);
+        qputenv("XDG_RUNTIME_DIR", native(other.path()));
+    } else if (runtime == "file") {
+        writeFile(other.filePath("runtime"), "a file");
+        qputenv("XDG_RUNTIME_DIR", native(other.filePath("runtime")));
+    } else if (runtime == "other") {
+        QCOMPARE(::chown(native(other.path()).constData(), otherUser, otherUser), 0);
+        qputenv("XDG_RUNTIME_DIR", native(other.path()));
+    }
+    const QString expected = accepted ? m_runtime.path() + "/qavelund"
+                                      : QStringLiteral("/tmp/qavelund-%1").arg(::geteuid());
+    QCOMPARE(scratchDirectory(), expected);
+    if (accepted) {
+        ensureScratchDirectory();
+        QCOMPARE(modeOf(scratchDirectory()), mode_t(0700));
+        ensureScratchDirectory(); // already there: nothing happens
+        QCOMPARE(scratchDirectory(), expected);
+    }
 }
 
 void TestStaging::copyStaging() {
@@ -182,6 +302,17 @@ void TestStaging::replacesALongerFile() {
     QCOMPARE(readStaged("5.rtf"), text2);
 }
 
+// A control that still has the old file open goes on reading the old chapter: the staging made
+// a new file and never wrote the old one.
+void TestStaging::aReplacedFileIsANewFile() {
+    stageChapter(1);
+    QFile old(scratchPath("5.rtf"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    stageChapter(2);
+    QCOMPARE(old.readAll(), text1);
+    QCOMPARE(readStaged("5.rtf"), text2);
+}
+
 void TestStaging::missingChapterLeavesAnEmptyFile() {
     stageChapter(1);
     expectError([] { stageChapter(13); }, "Resource trial13 not found");
@@ -217,29 +348,177 @@ void TestStaging::cannotCreate() {
                 "Cannot create file " + scratchPath("1.jpg"));
 }
 
-void TestStaging::refusesAnUnsafeDirectory_data() {
-    QTest::addColumn<QString>("fault");
-    QTest::newRow("open to others") << "mode";
-    QTest::newRow("a link to another directory") << "link";
-    if (::geteuid() == 0)
-        QTest::newRow("owned by another user") << "owner";
+void TestStaging::tightensItsOwnDirectory_data() {
+    QTest::addColumn<bool>("whileHeld");
+    QTest::newRow("made 0755 before the run") << false;
+    QTest::newRow("widened to 0777 while held") << true;
 }
 
+// Only the user could have widened a directory of the user's own: it is narrowed, not refused.
+void TestStaging::tightensItsOwnDirectory() {
+    QFETCH(bool, whileHeld);
+    const QString fixed = scratchDirectory();
+    if (whileHeld) {
+        QCOMPARE(::chmod(native(fixed).constData(), 0777), 0);
+    } else {
+        removeScratchDirectory();
+        QCOMPARE(::mkdir(native(fixed).constData(), 0755), 0);
+        QCOMPARE(::chmod(native(fixed).constData(), 0755), 0);
+        ensureScratchDirectory();
+    }
+    QCOMPARE(stageChapter(1), fixed + "/5.rtf");
+    QCOMPARE(modeOf(fixed), mode_t(0700));
+    QCOMPARE(readStaged("5.rtf"), text1);
+}
+
+void TestStaging::refusesAnUnsafeDirectory_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("replaced by a link to another directory") << "link"
+                                                             << "it is a symbolic link";
+    QTest::newRow("given to another user") << "owner"
+                                           << "it belongs to another user";
+}
+
+// The directory held goes bad while the program runs: the staging fails, and the next making
+// sure of the directory takes one of the run's own beside it.
 void TestStaging::refusesAnUnsafeDirectory() {
     QFETCH(QString, fault);
-    const QByteArray dir = QFile::encodeName(scratchDirectory());
+    QFETCH(QString, reason);
+    if (fault == "owner" && !isRoot())
+        QSKIP("needs root to give a directory to another user");
+    const QString fixed = scratchDirectory();
+    const QByteArray name = native(fixed);
     QTemporaryDir elsewhere;
-    if (fault == "mode") {
-        ::chmod(dir.constData(), 0755);
-    } else if (fault == "link") {
-        ::rmdir(dir.constData());
-        ::chmod(QFile::encodeName(elsewhere.path()).constData(), 0700);
-        QVERIFY(::symlink(QFile::encodeName(elsewhere.path()).constData(), dir.constData()) == 0);
+    const auto cleanup = qScopeGuard([&] { removeEntry(name); });
+    if (fault == "link") {
+        QCOMPARE(::rmdir(name.constData()), 0);
+        QCOMPARE(::symlink(native(elsewhere.path()).constData(), name.constData()), 0);
     } else {
-        QVERIFY(::chown(dir.constData(), 65534, 65534) == 0);
+        QCOMPARE(::chown(name.constData(), otherUser, otherUser), 0);
     }
     expectError([] { stageChapter(1); }, "Cannot create file " + scratchPath("5.rtf"));
+    QTest::ignoreMessage(QtWarningMsg, fallbackNote(fixed, reason));
+    ensureScratchDirectory();
+    QVERIFY2(scratchDirectory().startsWith(fixed + "."), qPrintable(scratchDirectory()));
+    QCOMPARE(stageChapter(1), scratchPath("5.rtf"));
+    QCOMPARE(readStaged("5.rtf"), text1);
     QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QVERIFY(QDir(fixed).isEmpty());
+}
+
+void TestStaging::fallsBackBesideAnUnusableName_data() {
+    QTest::addColumn<bool>("inTmp");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("reason");
+    for (const bool inTmp : {false, true}) {
+        const auto row = [inTmp](const char *what, const char *entry, const char *reason) {
+            QTest::addRow("%s: %s", inTmp ? "/tmp" : "runtime", what)
+                << inTmp << QString(entry) << QString(reason);
+        };
+        row("a link to a directory", "link", "it is a symbolic link");
+        row("a dangling link", "dangling", "it is a symbolic link");
+        row("a file", "file", "it is not a directory");
+        row("another user's directory", "other", "it belongs to another user");
+        row("another user's directory open to all", "other 0777", "it belongs to another user");
+    }
+}
+
+// Someone planted an entry at the fixed name before the run, one the user cannot remove (not
+// theirs, in a sticky /tmp): the run stages in a fresh directory beside it and says why.
+void TestStaging::fallsBackBesideAnUnusableName() {
+    QFETCH(bool, inTmp);
+    QFETCH(QString, entry);
+    QFETCH(QString, reason);
+    if (inTmp && !m_privateTmp)
+        QSKIP("needs root, for a /tmp of the suite's own");
+    if (entry.startsWith("other") && !isRoot())
+        QSKIP("needs root to make a directory of another user");
+    removeScratchDirectory();
+    if (inTmp)
+        qunsetenv("XDG_RUNTIME_DIR");
+    const QString fixed = scratchDirectory();
+    const QByteArray name = native(fixed);
+    QTemporaryDir elsewhere;
+    const auto cleanup = qScopeGuard([&] { removeEntry(name); });
+    if (entry == "link") {
+        QCOMPARE(::symlink(native(elsewhere.path()).constData(), name.constData()), 0);
+    } else if (entry == "dangling") {
+        QCOMPARE(::symlink(native(elsewhere.filePath("none")).constData(), name.constData()), 0);
+    } else if (entry == "file") {
+        writeFile(fixed, "planted");
+    } else {
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        QCOMPARE(::chmod(name.constData(), entry == "other" ? 0700 : 0777), 0);
+        QCOMPARE(::chown(name.constData(), otherUser, otherUser), 0);
+    }
+    QTest::ignoreMessage(QtWarningMsg, fallbackNote(fixed, reason));
+    ensureScratchDirectory();
+    const QString used = scratchDirectory();
+    QVERIFY2(used.startsWith(fixed + "."), qPrintable(used));
+    QCOMPARE(modeOf(used), mode_t(0700));
+    QCOMPARE(stageCopy("jpg", "image1", "1.jpg"), used + "/1.jpg");
+    QCOMPARE(readStaged("1.jpg"), picture);
+    deleteStaged("1.jpg");
+    QVERIFY(!QFile::exists(used + "/1.jpg"));
+    // The planted entry is as it was.
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    if (entry == "file")
+        QCOMPARE(contents(fixed), QByteArray("planted"));
+    if (entry.startsWith("other")) {
+        QVERIFY(QDir(fixed).isEmpty());
+        QCOMPARE(QFileInfo(fixed).ownerId(), otherUser);
+    }
+}
+
+// Where the runtime directory lies in a directory that someone else can write, they can swap
+// the scratch directory's name for a link to a directory of the user's at any moment. Staging
+// against a swapper running flat out never writes or deletes a file there.
+void TestStaging::aSwappedDirectoryNeverLeadsOutside() {
+    QTemporaryDir outside; // the user's own files, in a directory of mode 0700 like ours
+    writeFile(outside.filePath("1.jpg"), "mine: a picture");
+    writeFile(outside.filePath("5.rtf"), "mine: a document");
+    const QByteArray fixed = native(scratchDirectory());
+    const QByteArray target = native(outside.path());
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop) {
+            ::rmdir(fixed.constData());
+            ::symlink(target.constData(), fixed.constData());
+            sched_yield();
+            ::unlink(fixed.constData());
+            ::mkdir(fixed.constData(), 0700);
+            sched_yield();
+        }
+    });
+    testHandler = qInstallMessageHandler(withoutFallbackNotes);
+    int staged = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < 20000 && clock.elapsed() < 3000; ++round) {
+        ensureScratchDirectory();
+        try {
+            stageCopy("jpg", "image1", "1.jpg");
+            stageChapter(2);
+            ++staged;
+        } catch (const Error &) {
+            // the directory went away under the staging: fine, so long as nothing leaked
+        }
+        deleteStaged("1.jpg");
+        deleteStaged("5.rtf");
+        ::rmdir(native(scratchDirectory()).constData()); // the next round starts anew
+    }
+    stop = true;
+    swapper.join();
+    qInstallMessageHandler(testHandler);
+    removeEntry(fixed);
+    for (const QString &left : QDir(m_runtime.path()).entryList({"qavelund.*"}, QDir::Dirs))
+        QDir(m_runtime.filePath(left)).removeRecursively();
+    QVERIFY(staged > 0);
+    QCOMPARE(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({"1.jpg", "5.rtf"}));
+    QCOMPARE(contents(outside.filePath("1.jpg")), QByteArray("mine: a picture"));
+    QCOMPARE(contents(outside.filePath("5.rtf")), QByteArray("mine: a document"));
 }
 
 void TestStaging::refusesALinkAtAStagedName() {
@@ -258,6 +537,22 @@ void TestStaging::refusesALinkAtAStagedName() {
     QCOMPARE(precious.readAll(), QByteArray("keep me"));
 }
 
+void TestStaging::replacesAHardLinkAtAStagedName() {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("precious.txt");
+    writeFile(target, "keep me");
+    QCOMPARE(::link(native(target).constData(), native(scratchPath("5.rtf")).constData()), 0);
+    QCOMPARE(::link(native(target).constData(), native(scratchPath("1.jpg")).constData()), 0);
+    stageChapter(1);
+    stageCopy("jpg", "image1", "1.jpg");
+    QCOMPARE(readStaged("5.rtf"), text1);
+    QCOMPARE(readStaged("1.jpg"), picture);
+    QCOMPARE(contents(target), QByteArray("keep me"));
+    struct stat st {};
+    QCOMPARE(::stat(native(target).constData(), &st), 0);
+    QCOMPARE(st.st_nlink, nlink_t(1)); // both staged names are files of their own now
+}
+
 void TestStaging::busyFileIsLeftAsItWas() {
     stageChapter(1);
     const int other = ::open(QFile::encodeName(scratchPath("5.rtf")).constData(), O_RDONLY);
@@ -266,6 +561,31 @@ void TestStaging::busyFileIsLeftAsItWas() {
     expectError([] { stageChapter(2); }, "Cannot create file " + scratchPath("5.rtf"));
     ::close(other);
     QCOMPARE(readStaged("5.rtf"), text1);
+}
+
+// A second copy of the program shows the same page and closes it while this one still shows
+// its own: each has its staged files to itself, and the second's directory goes when it ends.
+void TestStaging::twoCopiesStageApart() {
+    QCOMPARE(stageCopy("jpg", "image1", "1.jpg"), scratchPath("1.jpg"));
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QAVELUND_STAGING_COPY", "1");
+    other.setProcessEnvironment(env);
+    other.start("/proc/self/exe"); // this very program, wherever its file lies
+    QVERIFY(other.waitForStarted(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine() || other.state() != QProcess::Running, 30000);
+    const QString theirs = QFile::decodeName(other.readLine().trimmed());
+    QVERIFY2(theirs.startsWith(scratchDirectory() + "."), qPrintable(theirs));
+    QCOMPARE(contents(theirs + "/1.jpg"), picture);
+    other.write("closed\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
+    QVERIFY(QString::fromLocal8Bit(other.readAllStandardError().trimmed())
+                .contains(fallbackNote(scratchDirectory(),
+                                       "another running copy of the program uses it")));
+    QCOMPARE(readStaged("1.jpg"), picture); // their closing left this copy's page alone
+    QVERIFY(!QFileInfo::exists(theirs));
 }
 
 void TestStaging::writeFailure() {
@@ -288,14 +608,39 @@ void TestStaging::writeFailure() {
     QCOMPARE(readStaged("5.rtf"), text1.left(10000));
 }
 
-// The old, longer file's tail cannot be cut off: the staging must not report success.
-void TestStaging::aFileThatCannotBeCutIsAWriteError() {
-    stageChapter(1);
-    stageCopy("jpg", "image1", "1.jpg");
-    truncationFails = true;
-    const auto restore = qScopeGuard([] { truncationFails = false; });
-    expectError([] { stageChapter(2); }, "Stream write error");
-    expectError([] { stageCopy("jpg", "image1", "1.jpg"); }, "Stream write error");
+// A pipe that a slow reader drains, and a timer signal every millisecond whose handler does not
+// restart calls: the writes are cut short and interrupted over and over, and all bytes arrive.
+void TestStaging::writesGoOnAfterSignals() {
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    const QByteArray data = chapterText(2 << 20, 5);
+    QByteArray received;
+    std::thread reader([&] {
+        sigset_t alarm;
+        sigemptyset(&alarm);
+        sigaddset(&alarm, SIGALRM);
+        pthread_sigmask(SIG_BLOCK, &alarm, nullptr); // the signals go to the writer
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+            received.append(buffer, n);
+            ::usleep(50);
+        }
+    });
+    struct sigaction interrupt {
+    }, saved{};
+    interrupt.sa_handler = [](int) {};
+    ::sigaction(SIGALRM, &interrupt, &saved);
+    const itimerval every{{0, 1000}, {0, 1000}}, off{};
+    ::setitimer(ITIMER_REAL, &every, nullptr);
+    const bool written = writeAll(pipe[1], data.constData(), data.size());
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &saved, nullptr);
+    ::close(pipe[1]);
+    reader.join();
+    ::close(pipe[0]);
+    QVERIFY(written);
+    QCOMPARE(received.size(), data.size());
+    QVERIFY(received == data);
 }
 
 void TestStaging::deleteIgnoresFailure() {
@@ -305,5 +650,13 @@ void TestStaging::deleteIgnoresFailure() {
     deleteStaged("1.jpg"); // already gone: nothing happens
 }
 
-QTEST_GUILESS_MAIN(TestStaging)
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet("QAVELUND_STAGING_COPY"))
+        return runSecondCopy();
+    const bool privateTmp = takePrivateTmp();
+    QCoreApplication app(argc, argv);
+    TestStaging test(privateTmp);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_staging.moc"

@@ -2,6 +2,7 @@
 
 #include "content/error.h"
 #include "content/staging.h"
+#include "raised.h"
 #include "windows/workstore.h"
 
 #include <QTemporaryDir>
@@ -73,12 +74,8 @@ void TestWorkStore::fromTheStagedTableOfContents() {
 
 void TestWorkStore::missingFile() {
     WorkStore store;
-    try {
-        store.Load("/nonexistent/1.txt");
-        QFAIL("loading a missing file succeeded");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file /nonexistent/1.txt"));
-    }
+    QCOMPARE(raised([&] { store.Load("/nonexistent/1.txt"); }),
+             QStringLiteral("Cannot open file /nonexistent/1.txt"));
     QCOMPARE(store.Count(), 0); // the initial empty line is kept and not counted
 }
 

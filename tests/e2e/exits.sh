@@ -1,0 +1,157 @@
+#!/bin/bash
+# How the real program ends when it cannot start or is told to stop: without a display it says
+# so in one line and exits with 1; on SIGTERM or SIGINT it ends as its own exit does, with
+# exit code 0, its staged files deleted and the browser engine's processes gone. The signal
+# cases run on the X display (DISPLAY). Usage: exits.sh PROGRAM
+set -u
+program=$1
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
+. "$(dirname "$0")/common.sh"
+
+work=$(mktemp -d)
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+      rm -rf "$work"' EXIT
+failures=0
+display=$DISPLAY
+
+# Runs the program in the environment given as NAME=VALUE arguments, none of the display's
+# variables inherited, and checks that it wrote one line matching $1 and exited with 1.
+refused() {
+    local pattern=$1 code
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY "$@" \
+        "$program" >"$work/out" 2>"$work/err"
+    code=$?
+    if [ "$code" != 1 ]; then fail "exit code $code, expected 1"; return; fi
+    [ -s "$work/out" ] && fail "it wrote to stdout: $(head -c 200 "$work/out")"
+    if [ "$(wc -l <"$work/err")" != 1 ] || ! grep -Eq "$pattern" "$work/err"; then
+        fail "stderr was not one line matching '$pattern':"; cat "$work/err"; return
+    fi
+    echo "ok: exit code 1 and: $(cat "$work/err")"
+}
+
+echo "== no display at all"
+refused '^Qavelund: no display.*DISPLAY' XDG_RUNTIME_DIR="$work"
+
+echo "== X asked for by QT_QPA_PLATFORM, and no DISPLAY"
+refused '^Qavelund: cannot open an X display: DISPLAY is not set' QT_QPA_PLATFORM=xcb
+
+echo "== a display where no X server answers"
+refused '^Qavelund: .*X display ":4711"' DISPLAY=:4711
+
+echo "== an X server that refuses this user (no authorisation)"
+xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+    env -u XAUTHORITY XAUTHORITY=/nonexistent "$0" >"$1/out" 2>"$1/err"; echo $? >"$1/code"
+    echo "$DISPLAY" >"$1/display"' "$program" "$work"
+refused_display=$(cat "$work/display")
+if [ "$(cat "$work/code")" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] &&
+    grep -q "^Qavelund: .*X display \"$refused_display\"" "$work/err"; then
+    echo "ok: exit code 1 and: $(cat "$work/err")"
+else
+    fail "exit code $(cat "$work/code"), stderr:"; cat "$work/err"
+fi
+
+echo "== Wayland alone: the program goes to the Wayland display, not to X"
+refused '^Qavelund: .*Wayland display "qavelund-none"' WAYLAND_DISPLAY=qavelund-none \
+    XDG_RUNTIME_DIR="$work"
+
+# The process ids of every process below $1.
+descendants() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        echo "$child"
+        descendants "$child"
+    done
+}
+# Whether none of the processes in engine runs any more (gone, or a zombie not yet reaped).
+engine_ended() {
+    local p
+    for p in $engine; do
+        [ -e "/proc/$p" ] && [ "$(awk '{print $3}' "/proc/$p/stat" 2>/dev/null)" != Z ] && return 1
+    done
+    return 0
+}
+engine_started() { ! ended && [ -n "$(pgrep -P "$pid")" ]; }
+page_staged() { [ -e "$runtime/qavelund/1.htm" ]; }
+
+# Starts the program on the display with a scratch directory of its own, in a process group
+# of its own (so that SIGINT is not ignored, as it is for a background job without job
+# control), and waits for its first window.
+start() {
+    runtime=$(mktemp -d -p "$work")
+    set -m
+    DISPLAY=$display XDG_RUNTIME_DIR=$runtime "$program" >/dev/null 2>&1 &
+    pid=$!
+    set +m
+    wait_for 10000 shown 552 316 >/dev/null || { fail "the splash did not show"; return 1; }
+}
+
+# Sends signal $1 and checks the end: exit code 0, no staged file left, no engine process.
+stop_with() {
+    local code left
+    engine=$(descendants "$pid")
+    kill -"$1" "$pid"
+    wait_for 15000 ended >/dev/null || { fail "the program did not end on SIG$1"; return; }
+    wait "$pid"
+    code=$?
+    pid=
+    [ "$code" = 0 ] && echo "ok: exit code 0 on SIG$1" || fail "exit code $code on SIG$1"
+    left=$(ls -A "$runtime/qavelund" 2>/dev/null)
+    [ -z "$left" ] && echo "ok: no staged file left" || fail "staged files left: $left"
+    if [ -n "$engine" ]; then
+        wait_for 10000 engine_ended >/dev/null && echo "ok: the engine's processes ended" ||
+            fail "engine processes outlived the program"
+    fi
+}
+
+echo "== SIGTERM with an information page open"
+if start; then
+    wait_for 10000 shown 640 480 >/dev/null || fail "the menu did not show"
+    shown 640 480
+    xdotool mousemove $((X + 560)) $((Y + 240)) click 1
+    if wait_for 10000 page_staged >/dev/null; then
+        echo "ok: the page is open"
+        sleep 1
+        stop_with TERM
+    else
+        fail "the page did not open"
+    fi
+fi
+
+echo "== SIGINT (Ctrl+C) during the splash"
+if start; then
+    stop_with INT
+fi
+
+echo "== Wayland alone, with a compositor (weston, headless): the program runs there"
+if command -v weston >/dev/null; then
+    runtime=$(mktemp -d -p "$work")
+    XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=qavelund-wayland \
+        --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston=$!
+    if wait_for 10000 test -S "$runtime/qavelund-wayland" >/dev/null; then
+        set -m
+        env -u DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY XDG_RUNTIME_DIR="$runtime" \
+            WAYLAND_DISPLAY=qavelund-wayland "$program" >/dev/null 2>"$work/err" &
+        pid=$!
+        set +m
+        # The browser engine starts once the splash's first frame has reached the screen.
+        if wait_for 20000 engine_started >/dev/null; then
+            echo "ok: the splash is on the Wayland display"
+            stop_with TERM
+        else
+            fail "the program did not reach the screen on Wayland:"; cat "$work/err"
+        fi
+    else
+        fail "weston did not start:"; cat "$work/weston.log"
+    fi
+    kill "$weston"
+    wait "$weston" 2>/dev/null
+    weston=
+else
+    fail "weston is missing (scripts/qavelund deps installs it)"
+fi
+
+[ "$failures" = 0 ] && echo "all well" || echo "$failures failures"
+exit $((failures > 0))
