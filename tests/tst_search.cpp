@@ -51,6 +51,7 @@ private slots:
     void hitsOpenedOneAfterTheOther_data();
     void hitsOpenedOneAfterTheOther();
     void theReaderIsUsableBesideTheSearch();
+    void openingAHitRaisesTheProgramAboveOthers();
     void aDoubleClickWithNoRowDoesNothing();
     void aHitThatCannotBeStaged();
 
@@ -329,6 +330,35 @@ void TestSearch::theReaderIsUsableBesideTheSearch() {
     QVERIFY(checked);
     QVERIFY(!searchf->isVisible());
     QVERIFY(bookf->isVisible() && bookf->isEnabled());
+}
+
+// Another program's window over the search window: opening a hit brings the program's windows
+// back above it, the search window included. The point read lies outside the reader.
+void TestSearch::openingAHitRaisesTheProgramAboveOthers() {
+    const QPoint probe(100, 100);
+    auto colourAt = [&] {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, probe.x(), probe.y(), 1, 1)
+            .toImage()
+            .pixel(0, 0);
+    };
+    searchf->move(0, 0);
+    QWidget other;
+    other.setGeometry(0, 0, 300, 300);
+    QPalette p = other.palette();
+    p.setColor(QPalette::Window, Qt::red);
+    other.setPalette(p);
+    other.setAutoFillBackground(true);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.raise();
+    QTRY_COMPARE(colourAt(), QColor(Qt::red).rgb());
+
+    search("زيتون");
+    openRow(0);
+    QVERIFY(!bookf->geometry().contains(probe));
+    QTRY_VERIFY(colourAt() != QColor(Qt::red).rgb());
+    QTRY_COMPARE(colourAt(), searchf->grab().toImage().pixel(probe));
 }
 
 void TestSearch::aDoubleClickWithNoRowDoesNothing() {
