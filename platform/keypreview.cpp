@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 KeyPreview::KeyPreview(QWidget *window, Handler handler)
     : m_window(window), m_handler(std::move(handler)) {
@@ -21,7 +22,7 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
     if (watched != first)
         return false;
     const int key = static_cast<const QKeyEvent *>(event)->key();
-    guarded([&] { m_handler(key); });
+    QTimer::singleShot(0, m_window, [this, key] { guarded([this, key] { m_handler(key); }); });
     return false;
 }
 

@@ -4,11 +4,13 @@
 #include <QWidget>
 #include <functional>
 
-// Key preview: the window's key handler sees every key pressed in the window before the
-// control with the keyboard focus does (the window itself when none has it). It is told the
-// key alone, runs through the handler guard, and cannot consume the key:
-// the control receives it afterwards as it would without the handler. A key that the control
-// leaves to its parents is not shown to the handler a second time. The window owns it.
+// Key preview: the window's key handler is told of every key pressed in the window, whichever
+// control has the keyboard focus (the window itself when none has it). It is told the key alone,
+// runs through the handler guard, and cannot consume the key: the control receives it as it
+// would without the handler. A key that the control leaves to its parents is not told twice.
+// The handler runs from the event loop once the key's delivery is over, not inside it: a modal
+// box opened from inside the delivery of a key takes no input under a window manager, and the
+// program would freeze behind it. The window owns it.
 class KeyPreview : public QObject {
     Q_OBJECT
 public:

@@ -285,7 +285,7 @@ void TestReader::findTriggers() {
     KeyPresses reached(control, key);
     QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(reached.count, 1);
-    QCOMPARE(selected(), "زيتون");
+    QTRY_COMPARE(selected(), "زيتون");
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->ListBox1->ItemIndex(), 1);
     QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
@@ -360,7 +360,7 @@ void TestReader::theFindBoxTypesArabicFromLatinKeys() {
     QTest::keyClicks(bookf->Edit1, "hgvdp");
     QCOMPARE(bookf->Edit1->text(), "الريح");
     QTest::keyClick(bookf->Edit1, Qt::Key_Return);
-    QCOMPARE(selected(), "الرِّيحُ");
+    QTRY_COMPARE(selected(), "الرِّيحُ");
 }
 
 QTEST_MAIN(TestReader)

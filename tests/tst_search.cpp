@@ -185,7 +185,7 @@ void TestSearch::triggers() {
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
     QTest::keyClick(control, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(searchf->ListBox1->count(), 4);
+    QTRY_COMPARE(searchf->ListBox1->count(), 4);
     QVERIFY(!bookf->isVisible());
     QCOMPARE(searchf->HitChapter, 0);
     QVERIFY(m_boxes->seen.isEmpty());
