@@ -82,6 +82,9 @@ constexpr Control controls[] = {
     {"ltrmark", Symbol, Character, u'\u200E'},
     {"ltrpar", Flag, LtrPar},
     {"mac", Flag, Mac},
+    {"nestcell", Flag, Cell},
+    {"nestrow", Flag, Row},
+    {"nonesttables", Destination, Skipped}, // the text a nested table stands in for
     {"nonshppict", Destination, Skipped},
     {"nosupersub", Flag, NoSuperSub},
     {"object", Destination, Skipped},

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int maxTwips = 31680; // 22 inches, the largest length a word processor takes
 constexpr int maxHalfPoints = 3276;
-constexpr int maxUnicodeSkip = 255;
+constexpr int maxUnicodeSkip = 4; // writers give 0 to 2
 constexpr int maxFontName = 256;
 
 int twips(int value) {
@@ -31,58 +31,77 @@ RtfReader::~RtfReader() = default;
 void RtfReader::read(QByteArrayView data) {
     RtfTokenizer tokenizer(data);
     for (RtfToken t = tokenizer.next(); t.kind != RtfToken::End; t = tokenizer.next()) {
-        if (m_overflowDepth > 0) {
-            if (t.kind == RtfToken::GroupStart)
-                ++m_overflowDepth;
-            else if (t.kind == RtfToken::GroupEnd)
-                --m_overflowDepth;
-            else if (t.kind == RtfToken::Word && t.bytes == "bin")
-                tokenizer.skipBinary(t.parameter);
+        if (m_skipDepth > 0) {
+            skipToken(t, tokenizer);
             continue;
         }
         if (t.kind == RtfToken::GroupEnd && !closeGroup())
             break;
         token(t, tokenizer);
     }
+    while (closeGroup()) { // groups still open at the end of the data end there
+    }
     m_writer.finish();
 }
 
+// A token of a group skipped whole, read only for where the group ends.
+void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
+    if (t.kind == RtfToken::GroupStart)
+        ++m_skipDepth;
+    else if (t.kind == RtfToken::GroupEnd && --m_skipDepth == 0)
+        closeGroup();
+    else if (t.kind == RtfToken::Word && t.bytes == "bin")
+        tokenizer.skipBinary(t.parameter);
+}
+
 void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
+    // The fallback of \uN is its text and \'hh bytes: a control word, a control symbol or
+    // a group ends it, however many bytes \uc promised.
+    if (t.kind != RtfToken::Text && t.kind != RtfToken::HexByte)
+        m_pendingSkip = 0;
     switch (t.kind) {
     case RtfToken::End:
     case RtfToken::GroupEnd:
-        m_pendingSkip = 0;
-        return;
+        break;
     case RtfToken::GroupStart:
-        m_pendingSkip = 0;
         openGroup();
-        return;
+        break;
     case RtfToken::Text: {
         const qsizetype skipped = qMin<qsizetype>(m_pendingSkip, t.bytes.size());
         m_pendingSkip -= int(skipped);
         textBytes(t.bytes.sliced(skipped));
-        return;
-    }
-    default:
         break;
     }
-    if (m_pendingSkip > 0) { // a fallback character of \uN, whatever it is
-        --m_pendingSkip;
-        if (t.kind == RtfToken::Word && t.bytes == "bin")
-            tokenizer.skipBinary(t.parameter);
-        return;
-    }
-    if (t.kind == RtfToken::Word)
+    case RtfToken::HexByte:
+        if (m_pendingSkip > 0)
+            --m_pendingSkip;
+        else
+            textBytes(QByteArrayView(&t.symbol, 1));
+        break;
+    case RtfToken::Word: {
+        const Destination before = state().destination;
         word(t, tokenizer);
-    else if (t.kind == RtfToken::Symbol)
+        // A group past the depth bound cannot give its state back when it ends, so one that
+        // leaves its destination for another is skipped whole instead.
+        if (m_extraDepth > 0 && state().destination != before) {
+            state().destination = before;
+            m_skipDepth = 1;
+        }
+        break;
+    }
+    case RtfToken::Symbol:
         controlSymbol(t.symbol);
-    else
-        textBytes(QByteArrayView(&t.symbol, 1));
+        break;
+    }
 }
 
+// Past the depth bound, groups share the state of the deepest group kept, which comes back
+// as it was when the last of them ends.
 void RtfReader::openGroup() {
     if (int(m_groups.size()) > maxGroupDepth) {
-        m_overflowDepth = 1;
+        if (m_extraDepth++ == 0)
+            m_beforeExtra = state();
+        state().ignorable = false;
         return;
     }
     rtf::GroupState inner = state();
@@ -93,8 +112,13 @@ void RtfReader::openGroup() {
 
 // Ends the innermost group; false once the document's own group has ended.
 bool RtfReader::closeGroup() {
-    if (m_groups.size() == 1)
+    if (m_extraDepth > 0) {
+        if (--m_extraDepth == 0)
+            state() = m_beforeExtra;
         return true;
+    }
+    if (m_groups.size() == 1)
+        return false;
     if (state().destination == Destination::FontTable)
         commitFont();
     if (state().opensField)
@@ -156,8 +180,8 @@ void RtfReader::destination(Action action) {
         s.destination = inText ? Destination::ColourTable : Destination::Skipped;
         m_colour = {};
         break;
-    case Action::Field:
-        if (inText && !s.opensField) {
+    case Action::Field: // past the depth bound a field shows its result, nothing more
+        if (inText && !s.opensField && m_extraDepth == 0) {
             s.opensField = true;
             m_fields.emplace_back();
         }

@@ -21,9 +21,10 @@ struct RtfToken;
 // left out.
 // The walk through the tokens keeps the groups, fills the document's tables and hands the
 // text to a writer that reads those tables.
-// Any bytes are read to their end without fault: groups deeper than the limit are skipped,
-// groups still open at the end of the data end there, and nothing taken from the data makes
-// the reader keep more than a bounded amount beside the text it writes.
+// Any bytes are read to their end without fault: groups deeper than the limit go on in the
+// state of the deepest group kept, groups still open at the end of the data end there, and
+// nothing taken from the data makes the reader keep more than a bounded amount beside the
+// text it writes.
 class RtfReader {
 public:
     explicit RtfReader(RichTextSink &sink);
@@ -55,6 +56,7 @@ private:
 
     rtf::GroupState &state() { return m_groups.back(); }
     void token(const RtfToken &token, RtfTokenizer &tokenizer);
+    void skipToken(const RtfToken &token, RtfTokenizer &tokenizer);
     void openGroup();
     bool closeGroup();
     void word(const RtfToken &token, RtfTokenizer &tokenizer);
@@ -72,8 +74,10 @@ private:
     void endField();
 
     std::vector<rtf::GroupState> m_groups;
-    int m_overflowDepth = 0; // groups opened past maxGroupDepth, skipped whole
-    int m_pendingSkip = 0;   // fallback characters still to skip after \uN
+    int m_extraDepth = 0; // groups open past maxGroupDepth, in the state of the deepest kept
+    rtf::GroupState m_beforeExtra; // that state when the first of them opened
+    int m_skipDepth = 0;           // the depth inside a group past the bound, skipped whole
+    int m_pendingSkip = 0;         // fallback bytes still to skip after \uN
 
     RtfTables m_tables;
     FontEntry m_fontEntry;

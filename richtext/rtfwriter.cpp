@@ -65,7 +65,8 @@ void sanitiseRtfText(QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
-        if ((u < 0x20 && u != u'\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC)
+        const bool control = (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+        if (control || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC)
             continue;
         if (u == 0x2029) {
             out += QChar(QChar::LineSeparator);
