@@ -5,6 +5,7 @@
 
 #include "rtffield.h"
 #include "rtftokenizer.h"
+#include "textcharacters.h"
 
 using rtf::Action;
 using rtf::Destination;
@@ -519,7 +520,7 @@ void RtfReader::checkSymbolField(Field &field) {
         const char byte = char(symbol.code);
         text = m_decoders.decode(m_tables.codePageOfFamily(symbol.font), QByteArrayView(&byte, 1));
     }
-    sanitiseRtfText(text);
+    keepTextCharacters(text);
     field.symbol = text;
     field.symbolFamily = symbol.font;
     field.symbolPoints = symbol.points;

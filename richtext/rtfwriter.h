@@ -54,8 +54,3 @@ private:
     QTextBlockFormat m_markFormat;
     QTextCharFormat m_markChars;
 };
-
-// Drops the characters that cannot stand in a paragraph's text (the control characters but
-// the tab, and the document's own markers), turns a paragraph separator into a line
-// separator and a surrogate without its partner into U+FFFD.
-void sanitiseRtfText(QString &text);

@@ -332,6 +332,8 @@ void TestRtfReader::loading_data() {
                                     << "";
     QTest::newRow("plain Windows-1256") << QByteArray("\xc7\xe1\xe3\xe1\xcd") << "الملح"
                                         << "";
+    QTest::newRow("control characters") << QByteArray("a\x01" "b\x7f\tc\x1b") << "ab\tc"
+                                        << "";
     QTest::newRow("empty") << QByteArray() << ""
                            << "";
     QTest::newRow("not quite RTF") << QByteArray("{\\rt a}") << "{\\rt a}"
