@@ -56,9 +56,12 @@ void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
 }
 
 void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
-    // The fallback of \uN is its text and \'hh bytes: a control word, a control symbol or
-    // a group ends it, however many bytes \uc promised.
-    if (t.kind != RtfToken::Text && t.kind != RtfToken::HexByte)
+    // The fallback of \uN is its text, \'hh bytes and escaped \\, \{ and \} (a trail byte
+    // of a double-byte character may be one): a control word, another control symbol or a
+    // group ends it, however many bytes \uc promised.
+    const bool escapedByte =
+        t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}');
+    if (t.kind != RtfToken::Text && t.kind != RtfToken::HexByte && !escapedByte)
         m_pendingSkip = 0;
     switch (t.kind) {
     case RtfToken::End:
@@ -73,6 +76,12 @@ void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
         textBytes(t.bytes.sliced(skipped));
         break;
     }
+    case RtfToken::Symbol:
+        if (!escapedByte) {
+            controlSymbol(t.symbol);
+            break;
+        }
+        [[fallthrough]];
     case RtfToken::HexByte:
         if (m_pendingSkip > 0)
             --m_pendingSkip;
@@ -90,9 +99,6 @@ void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
         }
         break;
     }
-    case RtfToken::Symbol:
-        controlSymbol(t.symbol);
-        break;
     }
 }
 
@@ -399,10 +405,6 @@ void RtfReader::controlSymbol(char symbol) {
     rtf::GroupState &s = state();
     if (symbol == '*') {
         s.ignorable = true;
-        return;
-    }
-    if (symbol == '\\' || symbol == '{' || symbol == '}') {
-        textBytes(QByteArrayView(&symbol, 1));
         return;
     }
     if (s.destination != Destination::Text)

@@ -86,6 +86,8 @@ void TestRtfReader::text_data() {
     row("\\uc belongs to its group", R"({\rtf1{\uc2 \u1575??}\u1604?x})", "الx");
     row("a control word is one fallback", R"({\rtf1\uc1 \u1575\'c7x})", "اx");
     row("a group ends the fallback", R"({\rtf1\uc3 \u1575{x}y})", "اxy");
+    row("a double-byte fallback with an escaped trail byte",
+        R"({\rtf1\ansi\ansicpg932 \uc2\u34920\'95\\\'95\\\'83A})", "表表ア");
     row("a control word ends the fallback", R"({\rtf1\uc2 \u1575\'c7\par x\u1604\u1605?})",
         "ا\nxلم");
     row("absurd \\uc, \\bin and \\' keep the text", fixture("cases/absurd-parameters.rtf"),
@@ -332,7 +334,9 @@ void TestRtfReader::loading_data() {
                                     << "";
     QTest::newRow("plain Windows-1256") << QByteArray("\xc7\xe1\xe3\xe1\xcd") << "الملح"
                                         << "";
-    QTest::newRow("control characters") << QByteArray("a\x01" "b\x7f\tc\x1b") << "ab\tc"
+    QTest::newRow("control characters") << QByteArray("a\x01"
+                                                      "b\x7f\tc\x1b")
+                                        << "ab\tc"
                                         << "";
     QTest::newRow("empty") << QByteArray() << ""
                            << "";
