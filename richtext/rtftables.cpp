@@ -20,8 +20,7 @@ int RtfTables::fontNumber(const rtf::CharState &chars, bool assoc) const {
     return assoc && m_defaultAssocFont >= 0 ? m_defaultAssocFont : m_defaultFont;
 }
 
-// A right-to-left run whose font was not named with \af takes the code page of the font
-// \f named, as writers that give only \f mean it.
+// Writers that give a right-to-left run only \f mean that font for its bytes.
 int RtfTables::codePageOf(const rtf::CharState &chars) const {
     const bool byF = chars.rtlRun && chars.assoc.font < 0 && chars.ltr.font >= 0;
     const auto font = m_fonts.constFind(byF ? chars.ltr.font : fontNumber(chars, chars.rtlRun));

@@ -29,15 +29,16 @@ public:
     void addColour(const QColor &colour); // invalid: automatic
 
     int codePage() const { return m_codePage; }
-    // The font number of a state's left-to-right or associated set, defaults applied.
-    int fontNumber(const rtf::CharState &chars, bool assoc) const;
-    // The code page of 8-bit text in a state: that of the font of the run's direction.
+    // The code page of 8-bit text in a state: that of the font of the run's direction, the
+    // \f font for a right-to-left run whose font \af did not name.
     int codePageOf(const rtf::CharState &chars) const;
     // The code page of the font with this family name, or the document's.
     int codePageOfFamily(const QString &family) const;
     QTextCharFormat charFormat(const rtf::CharState &chars, bool assoc) const;
 
 private:
+    // The font number of a state's left-to-right or associated set, defaults applied.
+    int fontNumber(const rtf::CharState &chars, bool assoc) const;
     QColor colourAt(int index) const;
 
     int m_codePage = westernCodePage;
