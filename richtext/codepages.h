@@ -9,8 +9,10 @@
 // which means the document's code page.
 int codePageOfCharset(int charset);
 
-// Decodes 8-bit text by Windows code page number, keeping one decoder per code page. A code
-// page the reader does not take is read as Windows-1252.
+// Decodes 8-bit text by Windows code page number, keeping one decoder per code page; the
+// bytes of a double-byte character are decoded together when they come in one call. A code
+// page the reader does not take, or one the system has no decoder for, is read as
+// Windows-1252.
 class CodePageDecoders {
 public:
     QString decode(int codePage, QByteArrayView bytes);

@@ -4,6 +4,7 @@
 #include "documentsink.h"
 #include "richtextsink.h"
 #include "rtfreader.h"
+#include "textcharacters.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -24,18 +25,23 @@ void readPlainText(QByteArrayView data, RichTextSink &sink) {
         failToLoad();
     const QTextCharFormat chars;
     const QTextBlockFormat block;
+    const auto writeLine = [&](qsizetype start, qsizetype end) {
+        QString line = text.sliced(start, end - start);
+        keepTextCharacters(line);
+        sink.text(line, chars);
+    };
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        sink.text(QStringView(text).sliced(start, i - start), chars);
+        writeLine(start, i);
         sink.paragraphEnd(block, chars);
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
-    sink.text(QStringView(text).sliced(start), chars);
+    writeLine(start, text.size());
     sink.finish(block, chars);
 }
 

@@ -4,10 +4,11 @@
 
 // The control words the reader knows, each tagged with its kind: a destination opens a
 // kind of group, a flag acts on its own, a toggle switches a property on (no parameter or
-// non-zero) or off (0), a value carries a number, a symbol stands for one character.
+// non-zero) or off (0), a value carries a number, a symbol stands for one character, and an
+// encoding word says how the bytes that follow are read, in whatever destination it stands.
 namespace rtf {
 
-enum class Kind { Destination, Flag, Toggle, Value, Symbol };
+enum class Kind { Destination, Flag, Toggle, Value, Symbol, Encoding };
 
 enum class Action {
     // destinations
@@ -64,9 +65,6 @@ enum class Action {
     SpaceAfter,
     LineSpacing,
     LineMultiple,
-    UnicodeSkip,
-    Unicode,
-    Binary,
     AnsiCodePage,
     DefaultFont,
     DefaultAssocFont,
@@ -79,6 +77,10 @@ enum class Action {
     Down,
     // symbols
     Character,
+    // encodings
+    Unicode,
+    UnicodeSkip,
+    Binary,
 };
 
 struct Control {

@@ -1,10 +1,11 @@
-// The reader's walk through the tokens: groups, destinations and the dispatch of control
-// words by kind. What becomes of the text is in rtfoutput.cpp.
+// The reader's walk through the tokens: groups, destinations, the document's tables and the
+// dispatch of control words by kind. What becomes of the text is in rtfwriter.cpp.
 
 #include "rtfreader.h"
 
-#include "richtextsink.h"
+#include "rtffield.h"
 #include "rtftokenizer.h"
+#include "textcharacters.h"
 
 using rtf::Action;
 using rtf::Destination;
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int maxTwips = 31680; // 22 inches, the largest length a word processor takes
 constexpr int maxHalfPoints = 3276;
-constexpr int maxUnicodeSkip = 255;
+constexpr int maxUnicodeSkip = 4; // writers give 0 to 2
 constexpr int maxFontName = 256;
 
 int twips(int value) {
@@ -22,7 +23,7 @@ int twips(int value) {
 
 } // namespace
 
-RtfReader::RtfReader(RichTextSink &sink) : m_sink(sink) {
+RtfReader::RtfReader(RichTextSink &sink) : m_writer(sink, m_tables, m_decoders) {
     m_groups.emplace_back();
 }
 
@@ -31,58 +32,83 @@ RtfReader::~RtfReader() = default;
 void RtfReader::read(QByteArrayView data) {
     RtfTokenizer tokenizer(data);
     for (RtfToken t = tokenizer.next(); t.kind != RtfToken::End; t = tokenizer.next()) {
-        if (m_overflowDepth > 0) {
-            if (t.kind == RtfToken::GroupStart)
-                ++m_overflowDepth;
-            else if (t.kind == RtfToken::GroupEnd)
-                --m_overflowDepth;
-            else if (t.kind == RtfToken::Word && t.bytes == "bin")
-                tokenizer.skipBinary(t.parameter);
+        if (m_skipDepth > 0) {
+            skipToken(t, tokenizer);
             continue;
         }
         if (t.kind == RtfToken::GroupEnd && !closeGroup())
             break;
         token(t, tokenizer);
     }
-    finish();
+    while (closeGroup()) { // groups still open at the end of the data end there
+    }
+    m_writer.finish();
+}
+
+// A token of a group skipped whole, read only for where the group ends.
+void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
+    if (t.kind == RtfToken::GroupStart)
+        ++m_skipDepth;
+    else if (t.kind == RtfToken::GroupEnd && --m_skipDepth == 0)
+        closeGroup();
+    else if (t.kind == RtfToken::Word && t.bytes == "bin")
+        tokenizer.skipBinary(t.parameter);
 }
 
 void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
+    // The fallback of \uN is its text, \'hh bytes and escaped \\, \{ and \} (a trail byte
+    // of a double-byte character may be one): a control word, another control symbol or a
+    // group ends it, however many bytes \uc promised.
+    const bool escapedByte =
+        t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}');
+    if (t.kind != RtfToken::Text && t.kind != RtfToken::HexByte && !escapedByte)
+        m_pendingSkip = 0;
     switch (t.kind) {
     case RtfToken::End:
     case RtfToken::GroupEnd:
-        m_pendingSkip = 0;
-        return;
+        break;
     case RtfToken::GroupStart:
-        m_pendingSkip = 0;
         openGroup();
-        return;
+        break;
     case RtfToken::Text: {
         const qsizetype skipped = qMin<qsizetype>(m_pendingSkip, t.bytes.size());
         m_pendingSkip -= int(skipped);
         textBytes(t.bytes.sliced(skipped));
-        return;
-    }
-    default:
         break;
     }
-    if (m_pendingSkip > 0) { // a fallback character of \uN, whatever it is
-        --m_pendingSkip;
-        if (t.kind == RtfToken::Word && t.bytes == "bin")
-            tokenizer.skipBinary(t.parameter);
-        return;
-    }
-    if (t.kind == RtfToken::Word)
+    case RtfToken::Symbol:
+        if (!escapedByte) {
+            controlSymbol(t.symbol);
+            break;
+        }
+        [[fallthrough]];
+    case RtfToken::HexByte:
+        if (m_pendingSkip > 0)
+            --m_pendingSkip;
+        else
+            textBytes(QByteArrayView(&t.symbol, 1));
+        break;
+    case RtfToken::Word: {
+        const Destination before = state().destination;
         word(t, tokenizer);
-    else if (t.kind == RtfToken::Symbol)
-        controlSymbol(t.symbol);
-    else
-        textBytes(QByteArrayView(&t.symbol, 1));
+        // A group past the depth bound cannot give its state back when it ends, so one that
+        // leaves its destination for another is skipped whole instead.
+        if (m_extraDepth > 0 && state().destination != before) {
+            state().destination = before;
+            m_skipDepth = 1;
+        }
+        break;
+    }
+    }
 }
 
+// Past the depth bound, groups share the state of the deepest group kept, which comes back
+// as it was when the last of them ends.
 void RtfReader::openGroup() {
     if (int(m_groups.size()) > maxGroupDepth) {
-        m_overflowDepth = 1;
+        if (m_extraDepth++ == 0)
+            m_beforeExtra = state();
+        state().ignorable = false;
         return;
     }
     rtf::GroupState inner = state();
@@ -93,8 +119,13 @@ void RtfReader::openGroup() {
 
 // Ends the innermost group; false once the document's own group has ended.
 bool RtfReader::closeGroup() {
-    if (m_groups.size() == 1)
+    if (m_extraDepth > 0) {
+        if (--m_extraDepth == 0)
+            state() = m_beforeExtra;
         return true;
+    }
+    if (m_groups.size() == 1)
+        return false;
     if (state().destination == Destination::FontTable)
         commitFont();
     if (state().opensField)
@@ -103,63 +134,43 @@ bool RtfReader::closeGroup() {
     return m_groups.size() > 1;
 }
 
+// One dispatch function per kind of control word; a word the reader does not know is passed
+// over, and so is the group it stands in when \* came before it.
 void RtfReader::word(const RtfToken &t, RtfTokenizer &tokenizer) {
     rtf::GroupState &s = state();
-    const bool ignorable = s.ignorable;
-    s.ignorable = false;
+    const bool ignorable = std::exchange(s.ignorable, false);
     const rtf::Control *control = rtf::findControl(t.bytes);
-    if (control && control->action == Action::Binary) {
-        tokenizer.skipBinary(t.parameter);
-        return;
-    }
-    if (s.destination == Destination::Skipped)
-        return;
-    if (!control) {
-        if (ignorable)
-            s.destination = Destination::Skipped;
-        return;
-    }
-    if (control->kind == rtf::Kind::Destination) {
-        destination(control->action);
-        return;
-    }
-    if (ignorable) { // \* before a word that opens nothing: the group is not for us
+    if (ignorable && (!control || control->kind != rtf::Kind::Destination))
         s.destination = Destination::Skipped;
+    if (!control)
         return;
-    }
-    if (control->action == Action::UnicodeSkip) {
-        s.unicodeSkip = qBound(0, t.parameter, maxUnicodeSkip);
-        return;
-    }
-    if (control->action == Action::Unicode) {
-        const int unit = t.parameter < 0 ? t.parameter + 65536 : t.parameter;
-        if (s.destination == Destination::Text && unit >= 0 && unit <= 0xFFFF) {
-            const QChar character{char16_t(unit)};
-            appendText(QStringView(&character, 1));
-        }
-        m_pendingSkip = s.unicodeSkip;
-        return;
-    }
-    if (s.destination == Destination::FontTable || s.destination == Destination::ColourTable) {
-        tableWord(control->action, t.parameter);
-        return;
-    }
-    if (s.destination != Destination::Text)
-        return;
+    const bool inText = s.destination == Destination::Text;
     switch (control->kind) {
+    case rtf::Kind::Destination:
+        if (s.destination != Destination::Skipped)
+            destination(control->action);
+        break;
+    case rtf::Kind::Encoding:
+        encoding(control->action, t.parameter, tokenizer);
+        break;
     case rtf::Kind::Flag:
-        flag(control->action);
+        if (inText)
+            flag(control->action);
         break;
     case rtf::Kind::Toggle:
-        value(control->action, !t.hasParameter || t.parameter != 0, true);
+        if (inText)
+            value(control->action, !t.hasParameter || t.parameter != 0, true);
         break;
     case rtf::Kind::Value:
-        value(control->action, t.parameter, t.hasParameter);
+        if (inText)
+            value(control->action, t.parameter, t.hasParameter);
+        else if (s.destination == Destination::FontTable ||
+                 s.destination == Destination::ColourTable)
+            tableWord(control->action, t.parameter);
         break;
     case rtf::Kind::Symbol:
-        appendText(QStringView(&control->character, 1));
-        break;
-    case rtf::Kind::Destination:
+        if (inText)
+            m_writer.appendText(QStringView(&control->character, 1), s);
         break;
     }
 }
@@ -176,8 +187,8 @@ void RtfReader::destination(Action action) {
         s.destination = inText ? Destination::ColourTable : Destination::Skipped;
         m_colour = {};
         break;
-    case Action::Field:
-        if (inText && !s.opensField) {
+    case Action::Field: // past the depth bound a field shows its result, nothing more
+        if (inText && !s.opensField && m_extraDepth == 0) {
             s.opensField = true;
             m_fields.emplace_back();
         }
@@ -199,6 +210,29 @@ void RtfReader::destination(Action action) {
     }
 }
 
+void RtfReader::encoding(Action action, int v, RtfTokenizer &tokenizer) {
+    rtf::GroupState &s = state();
+    switch (action) {
+    case Action::Binary:
+        tokenizer.skipBinary(v);
+        break;
+    case Action::UnicodeSkip:
+        s.unicodeSkip = qBound(0, v, maxUnicodeSkip);
+        break;
+    case Action::Unicode: {
+        const int unit = v < 0 ? v + 65536 : v;
+        if (s.destination == Destination::Text && unit >= 0 && unit <= 0xFFFF) {
+            const QChar character{char16_t(unit)};
+            m_writer.appendText(QStringView(&character, 1), s);
+        }
+        m_pendingSkip = s.unicodeSkip;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void RtfReader::flag(Action action) {
     rtf::CharState &c = state().chars;
     rtf::ParaState &p = state().para;
@@ -211,17 +245,17 @@ void RtfReader::flag(Action action) {
         break;
     case Action::Par:
         if (!c.hidden)
-            endParagraph();
+            m_writer.endParagraph(state());
         break;
     case Action::Row:
-        endParagraph();
+        m_writer.endParagraph(state());
         break;
     case Action::Line:
-        appendText(u"\u2028");
+        m_writer.appendText(u"\u2028", state());
         break;
     case Action::Tab:
     case Action::Cell:
-        appendText(u"\t");
+        m_writer.appendText(u"\t", state());
         break;
     case Action::RtlPar:
         p.direction = rtf::ParaState::RightToLeft;
@@ -265,16 +299,16 @@ void RtfReader::flag(Action action) {
         c.underline = false;
         break;
     case Action::Ansi:
-        m_codePage = westernCodePage;
+        m_tables.setCodePage(westernCodePage);
         break;
     case Action::Mac:
-        m_codePage = 10000;
+        m_tables.setCodePage(10000);
         break;
     case Action::Pc:
-        m_codePage = 437;
+        m_tables.setCodePage(437);
         break;
     case Action::Pca:
-        m_codePage = 850;
+        m_tables.setCodePage(850);
         break;
     default:
         break;
@@ -354,13 +388,13 @@ void RtfReader::value(Action action, int v, bool given) {
         p.lineMultiple = v != 0;
         break;
     case Action::AnsiCodePage:
-        m_codePage = v;
+        m_tables.setCodePage(v);
         break;
     case Action::DefaultFont:
-        m_defaultFont = v;
+        m_tables.setDefaultFont(v);
         break;
     case Action::DefaultAssocFont:
-        m_defaultAssocFont = v;
+        m_tables.setDefaultAssocFont(v);
         break;
     default:
         break;
@@ -373,25 +407,21 @@ void RtfReader::controlSymbol(char symbol) {
         s.ignorable = true;
         return;
     }
-    if (symbol == '\\' || symbol == '{' || symbol == '}') {
-        textBytes(QByteArrayView(&symbol, 1));
-        return;
-    }
     if (s.destination != Destination::Text)
         return;
     switch (symbol) {
     case '~':
-        appendText(u"\u00A0");
+        m_writer.appendText(u"\u00A0", s);
         break;
     case '-':
-        appendText(u"\u00AD");
+        m_writer.appendText(u"\u00AD", s);
         break;
     case '_':
-        appendText(u"\u2011");
+        m_writer.appendText(u"\u2011", s);
         break;
     case '\r':
     case '\n':
-        endParagraph();
+        m_writer.endParagraph(s);
         break;
     default:
         break;
@@ -401,7 +431,7 @@ void RtfReader::controlSymbol(char symbol) {
 void RtfReader::textBytes(QByteArrayView bytes) {
     switch (state().destination) {
     case Destination::Text:
-        appendBytes(bytes);
+        m_writer.appendBytes(bytes, state());
         break;
     case Destination::FontTable:
         for (const char b : bytes) {
@@ -413,13 +443,8 @@ void RtfReader::textBytes(QByteArrayView bytes) {
         break;
     case Destination::ColourTable:
         for (const char b : bytes) {
-            if (b != ';')
-                continue;
-            if (m_colours.size() < maxTableEntries)
-                m_colours.append(m_colour.given
-                                     ? QColor(m_colour.red, m_colour.green, m_colour.blue)
-                                     : QColor());
-            m_colour = {};
+            if (b == ';')
+                commitColour();
         }
         break;
     case Destination::FieldInstruction: {
@@ -466,11 +491,56 @@ void RtfReader::tableWord(Action action, int v) {
 
 void RtfReader::commitFont() {
     FontEntry entry = std::exchange(m_fontEntry, {});
-    if (entry.number < 0 || (m_fonts.size() >= maxTableEntries && !m_fonts.contains(entry.number)))
-        return;
-    Font font;
+    RtfTables::Font font;
     font.codePage = entry.codePage > 0 ? entry.codePage : codePageOfCharset(entry.charset);
     font.family =
-        m_decoders.decode(font.codePage > 0 ? font.codePage : m_codePage, entry.name).trimmed();
-    m_fonts.insert(entry.number, font);
+        m_decoders.decode(font.codePage > 0 ? font.codePage : m_tables.codePage(), entry.name)
+            .trimmed();
+    m_tables.addFont(entry.number, font);
+}
+
+void RtfReader::commitColour() {
+    const ColourEntry entry = std::exchange(m_colour, {});
+    m_tables.addColour(entry.given ? QColor(entry.red, entry.green, entry.blue) : QColor());
+}
+
+void RtfReader::checkSymbolField(Field &field) {
+    if (field.symbolChecked)
+        return;
+    field.symbolChecked = true;
+    const SymbolField symbol =
+        parseSymbolField(m_decoders.decode(m_tables.codePage(), field.instruction));
+    if (!symbol.valid)
+        return;
+    QString text;
+    if (symbol.unicode) {
+        if (symbol.code <= 0x10FFFF && !QChar::isSurrogate(symbol.code)) {
+            const char32_t code = symbol.code;
+            text = QString::fromUcs4(&code, 1);
+        }
+    } else {
+        const char byte = char(symbol.code);
+        text = m_decoders.decode(m_tables.codePageOfFamily(symbol.font), QByteArrayView(&byte, 1));
+    }
+    keepTextCharacters(text);
+    field.symbol = text;
+    field.symbolFamily = symbol.font;
+    field.symbolPoints = symbol.points;
+}
+
+// The end of a \field group: a SYMBOL field writes its character now, in the field's format
+// with the font and size its instruction names.
+void RtfReader::endField() {
+    Field field = std::move(m_fields.back());
+    m_fields.pop_back();
+    checkSymbolField(field);
+    if (field.symbol.isEmpty())
+        return;
+    const rtf::GroupState &s = state();
+    QTextCharFormat format = m_tables.charFormat(s.chars, s.chars.rtlRun);
+    if (!field.symbolFamily.isEmpty())
+        format.setFontFamilies({field.symbolFamily});
+    if (field.symbolPoints > 0)
+        format.setFontPointSize(field.symbolPoints);
+    m_writer.appendFormatted(field.symbol, format, s);
 }

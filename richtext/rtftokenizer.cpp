@@ -92,18 +92,12 @@ RtfToken RtfTokenizer::control() {
         return word;
     }
     ++m_at;
-    if (c == '\'') {
-        int value = 0;
-        int digits = 0;
-        while (digits < 2 && m_at < m_data.size() && hexValue(m_data[m_at]) >= 0) {
-            value = value * 16 + hexValue(m_data[m_at++]);
-            ++digits;
-        }
-        if (digits > 0) {
-            RtfToken byte{RtfToken::HexByte, {}};
-            byte.symbol = char(value);
-            return byte;
-        }
+    if (c == '\'' && m_at + 1 < m_data.size() && hexValue(m_data[m_at]) >= 0 &&
+        hexValue(m_data[m_at + 1]) >= 0) {
+        RtfToken byte{RtfToken::HexByte, {}};
+        byte.symbol = char(hexValue(m_data[m_at]) * 16 + hexValue(m_data[m_at + 1]));
+        m_at += 2;
+        return byte;
     }
     RtfToken symbol{RtfToken::Symbol, {}};
     symbol.symbol = c;

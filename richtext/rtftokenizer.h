@@ -13,8 +13,9 @@ struct RtfToken {
 };
 
 // Splits RTF bytes into groups, control words with their parameters, control symbols,
-// \'hh bytes and runs of text. Line ends between tokens are not text and are dropped. Any
-// bytes are accepted; every call consumes at least one byte until the end is reached.
+// \'hh bytes (a \' without two hex digits is the symbol ' alone) and runs of text. Line ends
+// between tokens are not text and are dropped. Any bytes are accepted; every call consumes at least
+// one byte until the end is reached.
 class RtfTokenizer {
 public:
     explicit RtfTokenizer(QByteArrayView data) : m_data(data) {}

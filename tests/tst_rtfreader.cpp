@@ -5,9 +5,23 @@
 #include "richtexttest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
+
+namespace {
+
+const QString fixtureDir = QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/rtf");
+
+QByteArray fixture(const QString &name) {
+    QFile file(fixtureDir + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+} // namespace
 
 class TestRtfReader : public QObject {
     Q_OBJECT
@@ -59,12 +73,25 @@ void TestRtfReader::text_data() {
         R"(\rtlch\af1 \ltrch\loch\f0\hich\af0\dbch\af2 \rtlch \'c7})",
         "ا");
     row("an unknown code page reads as 1252", R"({\rtf1\ansi\ansicpg77777 \'e9})", "é");
+    row("\\f decides the code page of right-to-left text without \\af",
+        fixture("cases/rtl-font-by-f.rtf"), "الكاتب مدينة");
+    row("Mac, double-byte and unknown code pages", fixture("cases/code-pages.rtf"),
+        "あア\nالبحر ١٢\n가\n啊\n中\nあ\ncafé");
+    row("Mac Arabic as the document's code page",
+        R"({\rtf1\mac\ansicpg10004 \'c7\'e4\'c8\'cd\'d1})", "البحر");
+    row("control characters are not text", R"({\rtf1 a\u133?b\u127?c\u31?d})", "abcd");
     row("\\u with one fallback", R"({\rtf1 \u1575?\u1604?})", "ال");
     row("\\uc2 skips two", R"({\rtf1\uc2 \u1575\'3f\'3fx})", "اx");
     row("\\uc0 skips none", R"({\rtf1\uc0 \u1575 x})", "اx");
     row("\\uc belongs to its group", R"({\rtf1{\uc2 \u1575??}\u1604?x})", "الx");
     row("a control word is one fallback", R"({\rtf1\uc1 \u1575\'c7x})", "اx");
     row("a group ends the fallback", R"({\rtf1\uc3 \u1575{x}y})", "اxy");
+    row("a double-byte fallback with an escaped trail byte",
+        R"({\rtf1\ansi\ansicpg932 \uc2\u34920\'95\\\'95\\\'83A})", "表表ア");
+    row("a control word ends the fallback", R"({\rtf1\uc2 \u1575\'c7\par x\u1604\u1605?})",
+        "ا\nxلم");
+    row("absurd \\uc, \\bin and \\' keep the text", fixture("cases/absurd-parameters.rtf"),
+        "ا\nbل\na4xyz\nB");
     row("negative \\u", R"({\rtf1 \u-4064?})", QString(QChar(0xF020)));
     row("a surrogate pair", R"({\rtf1 \u-10179?\u-8704?})", QString::fromUtf8("😀"));
     row("a lone surrogate", R"({\rtf1 \u-10179?x})", QString(QChar::ReplacementCharacter) + "x");
@@ -112,10 +139,17 @@ void TestRtfReader::text_data() {
     row("a line break inside a paragraph", R"({\rtf1 a\line b})", "a\u2028b");
     row("page and section end paragraphs", R"({\rtf1 a\page b\sect c})", "a\nb\nc");
     row("table cells and rows", R"({\rtf1 a\cell b\cell\row c})", "a\tb\t\nc");
+    row("nested tables", fixture("cases/nested-tables.rtf"),
+        "outer1\tinner1\tinner2\touter2\t\nafter");
+    row("text deeper than the bound", fixture("cases/deeper-than-bound.rtf"),
+        "before deep text\nmore after");
     row("unbalanced groups end at the end", R"({\rtf1 a{\b b{\i c)", "abc");
     row("nothing after the document's group", R"({\rtf1 a}b{c})", "a");
     row("a stray backslash at the end", "{\\rtf1 a\\", "a");
     row("a \\' without digits", R"({\rtf1 a\'zz})", "azz");
+    row("a \\' with one digit", R"({\rtf1 a\'4{b}\'e)", "a4be");
+    row("a field still open at the end", R"({\rtf1 a{\field{\*\fldinst SYMBOL 66}{\fldrslt b)",
+        "aB");
     row("an empty document", R"({\rtf1})", "");
 }
 
@@ -124,7 +158,8 @@ void TestRtfReader::text() {
     QFETCH(QString, text);
     const auto document = readDocument(rtf);
     QCOMPARE(documentText(*document), text);
-    QCOMPARE(document->characterCount() - 1, text.size());
+    // Each paragraph break of the text is a block of its own, none a character inside one.
+    QCOMPARE(document->blockCount(), text.count(u'\n') + 1);
 }
 
 void TestRtfReader::characterFormat_data() {
@@ -299,6 +334,10 @@ void TestRtfReader::loading_data() {
                                     << "";
     QTest::newRow("plain Windows-1256") << QByteArray("\xc7\xe1\xe3\xe1\xcd") << "الملح"
                                         << "";
+    QTest::newRow("control characters") << QByteArray("a\x01"
+                                                      "b\x7f\tc\x1b")
+                                        << "ab\tc"
+                                        << "";
     QTest::newRow("empty") << QByteArray() << ""
                            << "";
     QTest::newRow("not quite RTF") << QByteArray("{\\rt a}") << "{\\rt a}"
@@ -342,19 +381,21 @@ void TestRtfReader::fileThatCannotBeOpened() {
 
 void TestRtfReader::deepNestingIsBounded() {
     const QByteArray deep = QByteArray(100000, '{') + "x" + QByteArray(100000, '}');
-    QCOMPARE(documentText(*readDocument("{\\rtf1 " + deep + "y}")), "y");
+    QCOMPARE(documentText(*readDocument("{\\rtf1 " + deep + "y}")), "xy");
     QCOMPARE(documentText(*readDocument("{\\rtf1 " + QByteArray(500, '{') + "x" +
                                         QByteArray(500, '}') + "y}")),
              "xy");
 }
 
-// Inputs that once made the reader fail: each must load, and count its characters alike.
+// Inputs that once made the reader fail, each NAME.rtf beside NAME.txt, the text it must show
+// in UTF-8 with a line end after it.
 void TestRtfReader::regressions_data() {
     QTest::addColumn<QString>("file");
-    const QDir dir(QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/rtf/regressions"));
-    for (const QString &name : dir.entryList(QDir::Files))
+    const QDir dir(fixtureDir + QStringLiteral("/regressions"));
+    const QStringList inputs = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    for (const QString &name : inputs)
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
-    if (dir.entryList(QDir::Files).isEmpty())
+    if (inputs.isEmpty())
         QTest::newRow("none") << QString();
 }
 
@@ -362,12 +403,12 @@ void TestRtfReader::regressions() {
     QFETCH(QString, file);
     if (file.isEmpty())
         QSKIP("no regression inputs");
-    try {
-        const auto document = loadDocument(file);
-        QCOMPARE(document->toRawText().size(), document->characterCount() - 1);
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Failed to Load Stream"));
-    }
+    QFile expected(file.chopped(4) + QStringLiteral(".txt"));
+    QVERIFY2(expected.open(QIODevice::ReadOnly), qPrintable(expected.fileName()));
+    QString text = QString::fromUtf8(expected.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    QCOMPARE(documentText(*loadDocument(file)), text);
 }
 
 QTEST_MAIN(TestRtfReader)

@@ -1,6 +1,7 @@
 // libFuzzer target for the loading rule and the RTF reader: any bytes must load into a
 // document, or fail with the loading rule's own error, without a crash, a hang or runaway
-// memory. Small inputs are laid out too, so that every format the reader makes is exercised.
+// memory, into text no longer than the data and free of control characters but the tab.
+// Small inputs are laid out too, so that every format the reader makes is exercised.
 
 #include "content/error.h"
 #include "richtext/documentsink.h"
@@ -28,8 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const Error &) {
         return 0;
     }
-    if (document.characterCount() - 1 != document.toRawText().size())
+    // Every character the reader writes comes from at least one byte of the data.
+    const QString text = document.toRawText();
+    if (text.size() > qsizetype(size))
         __builtin_trap();
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            __builtin_trap();
+    }
     if (size <= 4096) {
         document.setTextWidth(709);
         document.documentLayout()->documentSize();

@@ -4,7 +4,7 @@
 # seconds (60 when not given), seeded with the book's inflated chapters and the RTF fixtures.
 # The corpus grows in build-fuzz/corpus; a crash, a timeout or running out of memory is
 # written to build-fuzz/findings/ and ends the run with a failure: add that input to
-# tests/fixtures/rtf/regressions/, where the reader's test loads every file.
+# tests/fixtures/rtf/regressions/ as NAME.rtf, with the text it must show in NAME.txt.
 # QAVELUND_BOOK_DIR chooses the book, as for the main build; FUZZ_JOBS runs that many
 # fuzzing processes side by side.
 set -eu

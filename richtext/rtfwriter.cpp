@@ -1,0 +1,177 @@
+#include "rtfwriter.h"
+
+#include "codepages.h"
+#include "richtextsink.h"
+#include "rtftables.h"
+#include "textcharacters.h"
+
+namespace {
+
+constexpr qreal twipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
+
+// Letters of the scripts that take the associated font properties.
+bool isComplexScript(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) ||
+           (u >= 0xFE70 && u <= 0xFEFF);
+}
+
+QTextBlockFormat blockFormat(const rtf::ParaState &para) {
+    QTextBlockFormat format;
+    if (para.direction == rtf::ParaState::RightToLeft)
+        format.setLayoutDirection(Qt::RightToLeft);
+    else if (para.direction == rtf::ParaState::LeftToRight)
+        format.setLayoutDirection(Qt::LeftToRight);
+    switch (para.alignment) {
+    case rtf::ParaState::Natural:
+        break;
+    case rtf::ParaState::Left:
+        format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    case rtf::ParaState::Right:
+        format.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    case rtf::ParaState::Centre:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case rtf::ParaState::Justify:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    if (para.leftIndent)
+        format.setLeftMargin(para.leftIndent / twipsPerPixel);
+    if (para.rightIndent)
+        format.setRightMargin(para.rightIndent / twipsPerPixel);
+    if (para.firstIndent)
+        format.setTextIndent(para.firstIndent / twipsPerPixel);
+    if (para.spaceBefore)
+        format.setTopMargin(para.spaceBefore / twipsPerPixel);
+    if (para.spaceAfter)
+        format.setBottomMargin(para.spaceAfter / twipsPerPixel);
+    if (para.lineSpacing > 0 && para.lineMultiple)
+        format.setLineHeight(qBound(50.0, para.lineSpacing * 100.0 / 240.0, 500.0),
+                             QTextBlockFormat::ProportionalHeight);
+    else if (para.lineSpacing > 0)
+        format.setLineHeight(para.lineSpacing / twipsPerPixel, QTextBlockFormat::MinimumHeight);
+    else if (para.lineSpacing < 0)
+        format.setLineHeight(-para.lineSpacing / twipsPerPixel, QTextBlockFormat::FixedHeight);
+    return format;
+}
+
+} // namespace
+
+RtfTextWriter::RtfTextWriter(RichTextSink &sink, const RtfTables &tables,
+                             CodePageDecoders &decoders)
+    : m_sink(sink), m_tables(tables), m_decoders(decoders) {}
+
+// Text in another character state than the run's ends the run.
+void RtfTextWriter::startRun(const rtf::GroupState &state) {
+    if (!(state.chars == m_runChars)) {
+        flushText();
+        m_runChars = state.chars;
+    }
+    m_lastTextPara = state.para;
+}
+
+void RtfTextWriter::appendBytes(QByteArrayView bytes, const rtf::GroupState &state) {
+    if (bytes.isEmpty() || state.chars.hidden)
+        return;
+    startRun(state);
+    const int codePage = m_tables.codePageOf(state.chars);
+    if (codePage != m_bytesCodePage) {
+        flushBytes();
+        m_bytesCodePage = codePage;
+    }
+    for (const char b : bytes) {
+        if (static_cast<unsigned char>(b) >= 0x20 || b == '\t')
+            m_bytes += b;
+    }
+}
+
+void RtfTextWriter::appendText(QStringView text, const rtf::GroupState &state) {
+    if (state.chars.hidden)
+        return;
+    startRun(state);
+    flushBytes();
+    m_run += text;
+}
+
+void RtfTextWriter::appendFormatted(QStringView text, const QTextCharFormat &format,
+                                    const rtf::GroupState &state) {
+    if (text.isEmpty() || state.chars.hidden)
+        return;
+    flushText();
+    m_lastTextPara = state.para;
+    send(text, format);
+}
+
+void RtfTextWriter::flushBytes() {
+    if (m_bytes.isEmpty())
+        return;
+    m_run += m_decoders.decode(m_bytesCodePage, m_bytes);
+    m_bytes.clear();
+}
+
+// Writes the run, each character in the font properties of its script: complex-script
+// letters in the associated set, other letters in the left-to-right set, and the rest in
+// the set of the run's direction.
+void RtfTextWriter::flushRun() {
+    if (m_run.isEmpty())
+        return;
+    keepTextCharacters(m_run);
+    if (m_run.isEmpty())
+        return;
+    const QTextCharFormat ltr = m_tables.charFormat(m_runChars, false);
+    const QTextCharFormat assoc = m_tables.charFormat(m_runChars, true);
+    if (ltr == assoc) {
+        send(m_run, ltr);
+    } else {
+        const auto takesAssoc = [this](QChar c) {
+            return isComplexScript(c) || (!c.isLetter() && m_runChars.rtlRun);
+        };
+        qsizetype start = 0;
+        bool startAssoc = takesAssoc(m_run.at(0));
+        for (qsizetype i = 1; i <= m_run.size(); ++i) {
+            const bool isAssoc = i < m_run.size() && takesAssoc(m_run.at(i));
+            if (i == m_run.size() || isAssoc != startAssoc) {
+                send(QStringView(m_run).sliced(start, i - start), startAssoc ? assoc : ltr);
+                start = i;
+                startAssoc = isAssoc;
+            }
+        }
+    }
+    m_run.clear();
+}
+
+void RtfTextWriter::flushText() {
+    flushBytes();
+    flushRun();
+}
+
+void RtfTextWriter::send(QStringView text, const QTextCharFormat &format) {
+    if (text.isEmpty())
+        return;
+    if (m_markPending) {
+        m_sink.paragraphEnd(m_markFormat, m_markChars);
+        m_markPending = false;
+    }
+    m_sink.text(text, format);
+}
+
+void RtfTextWriter::endParagraph(const rtf::GroupState &state) {
+    flushText();
+    if (m_markPending)
+        m_sink.paragraphEnd(m_markFormat, m_markChars);
+    m_markPending = true;
+    m_markFormat = blockFormat(state.para);
+    m_markChars = m_tables.charFormat(state.chars, state.chars.rtlRun);
+}
+
+void RtfTextWriter::finish() {
+    flushText();
+    if (m_markPending)
+        m_sink.finish(m_markFormat, m_markChars);
+    else
+        m_sink.finish(blockFormat(m_lastTextPara),
+                      m_tables.charFormat(m_runChars, m_runChars.rtlRun));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "rtfstate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+class CodePageDecoders;
+class RichTextSink;
+class RtfTables;
+
+// Writes the text an RTF reader meets into a sink: bytes decoded in the code page of their
+// font, gathered into runs of one character state, each character in the font properties of
+// its script, and paragraph marks. The tables are read, never changed, so they may grow
+// while text is written.
+class RtfTextWriter {
+public:
+    RtfTextWriter(RichTextSink &sink, const RtfTables &tables, CodePageDecoders &decoders);
+
+    // 8-bit text and \'hh bytes in the state of their group.
+    void appendBytes(QByteArrayView bytes, const rtf::GroupState &state);
+    void appendText(QStringView text, const rtf::GroupState &state);
+    // Text in a format of its own (a SYMBOL field's character).
+    void appendFormatted(QStringView text, const QTextCharFormat &format,
+                         const rtf::GroupState &state);
+    void endParagraph(const rtf::GroupState &state);
+    // Writes what is waiting and gives the last paragraph its format.
+    void finish();
+
+private:
+    void startRun(const rtf::GroupState &state);
+    void flushBytes();
+    void flushRun();
+    void flushText();
+    void send(QStringView text, const QTextCharFormat &format);
+
+    RichTextSink &m_sink;
+    const RtfTables &m_tables;
+    CodePageDecoders &m_decoders;
+
+    // Text waiting to be written: bytes not yet decoded, then the run of decoded text, both
+    // in the character state m_runChars.
+    QByteArray m_bytes;
+    int m_bytesCodePage = 0;
+    QString m_run;
+    rtf::CharState m_runChars;
+    rtf::ParaState m_lastTextPara;
+
+    // A paragraph mark is written once something follows it, so that the document's last
+    // mark ends its last paragraph instead of opening an empty one.
+    bool m_markPending = false;
+    QTextBlockFormat m_markFormat;
+    QTextCharFormat m_markChars;
+};
