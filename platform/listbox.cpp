@@ -1,13 +1,33 @@
 #include "listbox.h"
 
+#include "guard.h"
+
+#include <QScopedValueRollback>
+
 ListBox::ListBox(QWidget *parent, int rowHeight) : QListWidget(parent), m_rowHeight(rowHeight) {
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setUniformItemSizes(true);
     setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_settingFromCode && ItemIndex() != -1)
+            guarded(m_click);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { guarded(m_dblClick); });
 }
 
 void ListBox::add(const QString &text) {
     auto *item = new QListWidgetItem(text, this);
     item->setSizeHint(QSize(0, m_rowHeight));
+}
+
+int ListBox::ItemIndex() const {
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void ListBox::SetItemIndex(int row) {
+    const QScopedValueRollback fromCode(m_settingFromCode, true);
+    setCurrentRow(row);
 }

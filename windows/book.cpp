@@ -1,8 +1,18 @@
 #include "book.h"
 
+#include "platform/edit.h"
 #include "platform/guard.h"
+#include "platform/hotspot.h"
+#include "platform/keyboard.h"
 #include "platform/listbox.h"
+#include "platform/messages.h"
+#include "richtext/richedit.h"
+#include "search.h"
 #include "work.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QWindow>
 
 Tbookf *bookf = nullptr;
 
@@ -11,20 +21,39 @@ constexpr int chapterRowHeight = 13;
 }
 
 Tbookf::Tbookf()
-    : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")) {
+    : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
+      RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
+      PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
+      m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     QPalette p = ListBox1->palette();
     p.setColor(QPalette::Base, QColor::fromRgb(layout::paper));
     ListBox1->setPalette(p);
+    ListBox1->onClick([this] { ListBox1Click(); });
+
+    RichEdit1->SetColour(layout::paper);
+    RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { guarded([&] { RichEdit1ContextPopup(at); }); });
+    PopupMenu1->setLayoutDirection(Qt::RightToLeft);
+    connect(N1, &QAction::triggered, this, [this] { guarded([this] { N1Click(); }); });
+
+    Edit1->SetColour(layout::paper);
+    Edit1->setFixedHeight(Edit1->height());
+
+    setTabOrder(ListBox1, RichEdit1);
+    setTabOrder(RichEdit1, Edit1);
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
+    hotSpot("Label4")->onClick([this] { Button2Click(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
 }
 
 void Tbookf::FormCreate() {
+    activateArabicKeyboard();
     fillChapterList();
 }
 
@@ -37,7 +66,67 @@ void Tbookf::fillChapterList() {
         ListBox1->add(Form1->RichEdit1.Line(i));
 }
 
+// A search hit has put the caret at its start before showing the reader; opened from the menu,
+// the hand-off of the hit opened last applies to whatever the text view holds.
 void Tbookf::FormShow() {
     takeShownSize();
+    Edit1->clear();
+    applyHandOff();
+    keepAboveOtherPrograms();
     loadBackground();
+}
+
+void Tbookf::applyHandOff() {
+    ListBox1->SetItemIndex(searchf->HitChapter - 1); // marks the row; opens nothing
+    RichEdit1->setFocus();
+    RichEdit1->SetSelLength(searchf->HitLength);
+    RichEdit1->ScrollCaret();
+}
+
+// The program's stay-on-top windows that are up are raised above other programs' windows, in
+// the order they first showed: the main menu before the window it opened.
+void Tbookf::keepAboveOtherPrograms() {
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->flags().testFlag(Qt::WindowStaysOnTopHint))
+            w->raise();
+    }
+}
+
+void Tbookf::FormKeyDown(int key) {
+    if (isEnter(key))
+        Button2Click();
+}
+
+// The chapter shows from its beginning; the list keeps the focus and the find box its text.
+void Tbookf::ListBox1Click() {
+    useStagedChapter(ListBox1->ItemIndex() + 1, [this](const QString &path) {
+        RichEdit1->LoadFromFile(path);
+        RichEdit1->ScrollCaret();
+    });
+}
+
+// Finds the find box's text from the end of the selection (from the beginning when the
+// selection is empty) to the end of the chapter, and selects the match; it never starts over.
+void Tbookf::Button2Click() {
+    int start = 0;
+    if (RichEdit1->SelLength() != 0)
+        start = RichEdit1->SelStart() + RichEdit1->SelLength();
+    const int length = RichEdit1->TextLength();
+    const FindResult found = RichEdit1->FindText(Edit1->text(), start, length - start);
+    if (found.start == -1) {
+        showMessage(noSearchResults());
+        return;
+    }
+    RichEdit1->setFocus();
+    RichEdit1->SetSelStart(found.start);
+    RichEdit1->ScrollCaret();
+    RichEdit1->SetSelLength(found.length);
+}
+
+void Tbookf::N1Click() {
+    RichEdit1->CopyToClipboard();
+}
+
+void Tbookf::RichEdit1ContextPopup(QPoint at) {
+    PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
