@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,9 +26,14 @@ inline void report(const char *name, double value) {
     std::printf("%s %.3f\n", name, value);
 }
 
+class QTemporaryDir;
 class RichEdit;
+
+// Every chapter of the book, inflated by chapter staging into a file of its own in dir.
+QStringList inflatedChapters(const QTemporaryDir &dir);
 
 void benchStaging();
 void benchRichText();
+void benchPrint();
 // Walks the find through the chapter the control holds.
 void benchFind(const RichEdit &chapter);

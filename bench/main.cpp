@@ -13,5 +13,6 @@ int main(int argc, char *argv[]) {
     registerBookFonts();
     benchStaging();
     benchRichText();
+    benchPrint();
     return 0;
 }

@@ -23,7 +23,8 @@ namespace {
 // The reader's text view is 711 pixels wide; its frame takes one pixel on each side.
 constexpr int readerTextWidth = 711 - 2;
 
-// Every chapter of the book, inflated by chapter staging into a file of its own.
+} // namespace
+
 QStringList inflatedChapters(const QTemporaryDir &dir) {
     QStringList files;
     for (int n = 1;; ++n) {
@@ -37,8 +38,6 @@ QStringList inflatedChapters(const QTemporaryDir &dir) {
         files << file;
     }
 }
-
-} // namespace
 
 void benchRichText() {
     QTemporaryDir runtime;

@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "print/print.h"
 #include "richtext/richedit.h"
 #include "search.h"
 #include "work.h"
@@ -47,6 +48,7 @@ Tbookf::Tbookf()
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
     hotSpot("Label4")->onClick([this] { Button2Click(); });
+    hotSpot("Label5")->onClick([this] { Label5Click(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -129,4 +131,9 @@ void Tbookf::N1Click() {
 
 void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
+}
+
+// Prints the whole chapter the text view holds, whatever is selected.
+void Tbookf::Label5Click() {
+    printRichText(*RichEdit1, QStringLiteral("print"));
 }

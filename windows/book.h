@@ -36,6 +36,7 @@ private:
     void N1Click();
     void RichEdit1ContextPopup(QPoint at);
     void fillChapterList();
+    void Label5Click();
     void keepAboveOtherPrograms();
 
     KeyPreview m_keyPreview;

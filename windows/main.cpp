@@ -1,9 +1,12 @@
 #include "main.h"
 
 #include "book.h"
+#include "content/staging.h"
 #include "html.h"
 #include "platform/application.h"
+#include "platform/guard.h"
 #include "platform/hotspot.h"
+#include "print/print.h"
 #include "search.h"
 #include "splash.h"
 #include "work.h"
@@ -29,6 +32,7 @@ Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(
     hotSpot("Label1")->onClick([this] { Label1Click(); });
 
     Button1->setText(QString::fromUtf8(control("Button1").caption));
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
 }
 
 // The table of contents is loaded only once the background has been: a failure there leaves
@@ -79,4 +83,16 @@ void Tmainf::Label10Click() {
 
 void Tmainf::Label1Click() {
     QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.morvani.example/")));
+}
+
+// The whole book, one job per chapter in chapter order; each chapter's job has ended before
+// the next chapter is staged.
+void Tmainf::Button1Click() {
+    ensureScratchDirectory();
+    const int count = Form1->RichEdit1.Count();
+    for (int n = 1; n <= count; ++n) {
+        Form1->RichEdit2.LoadFromFile(stageChapter(n));
+        printRichText(Form1->RichEdit2, QStringLiteral("print"));
+        deleteStaged(QStringLiteral("5.rtf"));
+    }
 }

@@ -26,6 +26,7 @@ private:
     void Label9Click();
     void Label10Click();
     void Label1Click();
+    void Button1Click();
 
     QPushButton *const Button1; // hidden: the whole-book print
 };

@@ -1,0 +1,156 @@
+// Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page; and,
+// when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
+// the whole-book print does it, until the queue has finished its last job, beside LibreOffice
+// converting the same chapters to PDF in one process when it is installed.
+
+#include "bench.h"
+
+#include "content/staging.h"
+#include "print/print.h"
+#include "richtext/richedit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
+
+namespace {
+
+QByteArray output(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
+struct QueueState {
+    int lastJob = 0;
+    int unfinished = 0;
+    int pagesAfter = 0; // pages of the jobs after the given one
+};
+
+// The queue's jobs, through ipptool: the newest job, how many have not finished and how many
+// pages the jobs after `after` printed.
+QueueState queueState(const QString &printer, int after) {
+    QTemporaryFile request;
+    request.open();
+    request.write("{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
+                  " ATTR charset attributes-charset utf-8\n"
+                  " ATTR naturalLanguage attributes-natural-language en\n"
+                  " ATTR uri printer-uri $uri\n ATTR name requesting-user-name $user\n"
+                  " ATTR keyword which-jobs all\n"
+                  " ATTR keyword requested-attributes job-id,job-state,job-impressions-completed\n"
+                  " STATUS successful-ok\n DISPLAY job-id\n DISPLAY job-state\n"
+                  " DISPLAY job-impressions-completed\n}\n");
+    request.close();
+    QueueState state;
+    const QList<QByteArray> lines =
+        output(QStringLiteral("ipptool"),
+               {QStringLiteral("-c"), QStringLiteral("ipp://localhost/printers/") + printer,
+                request.fileName()})
+            .split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines.at(i).split(',');
+        if (f.size() < 3)
+            continue;
+        const int id = f.at(0).toInt();
+        state.lastJob = qMax(state.lastJob, id);
+        if (f.at(1) == "pending" || f.at(1) == "processing" || f.at(1) == "held")
+            ++state.unfinished;
+        if (id > after)
+            state.pagesAfter += f.at(2).toInt();
+    }
+    return state;
+}
+
+int pdfPages(const QString &file) {
+    const QByteArray info = output(QStringLiteral("pdfinfo"), {file});
+    const qsizetype at = info.indexOf("Pages:");
+    return at < 0 ? 0 : info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed().toInt();
+}
+
+void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
+    QString largest = chapters.value(0);
+    for (const QString &file : chapters) {
+        if (QFileInfo(file).size() > QFileInfo(largest).size())
+            largest = file;
+    }
+    RichEdit edit;
+    edit.LoadFromFile(largest);
+    const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
+    const double ms = medianMs(11, [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(600);
+        printRichText(edit, QStringLiteral("print"), printer);
+    });
+    const int pages = pdfPages(pdf);
+    report("print.chapter_pages", pages);
+    if (pages > 0)
+        report("print.chapter_ms", ms / pages);
+}
+
+void benchBook(const QStringList &chapters) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || QStandardPaths::findExecutable(QStringLiteral("ipptool")).isEmpty())
+        return;
+    const QString printer = info.printerName();
+    const int before = queueState(printer, 0).lastJob;
+    QElapsedTimer clock;
+    clock.start();
+    RichEdit edit;
+    for (int n = 1; n <= chapters.size(); ++n) {
+        edit.LoadFromFile(stageChapter(n));
+        printRichText(edit, QStringLiteral("print"));
+        deleteStaged(QStringLiteral("5.rtf"));
+    }
+    // our part: every job laid out, drawn and handed to the spooler
+    report("print.book_submit_s", clock.elapsed() / 1000.0);
+    QueueState state;
+    do {
+        QThread::msleep(50);
+        state = queueState(printer, before);
+    } while ((state.lastJob < before + chapters.size() || state.unfinished > 0) &&
+             clock.elapsed() < 600000);
+    report("print.book_s", clock.elapsed() / 1000.0);
+    report("print.book_pages", state.pagesAfter);
+}
+
+void benchLibreOffice(const QStringList &chapters, const QTemporaryDir &dir) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(soffice, QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                       QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                       dir.filePath(QStringLiteral("libreoffice"))} +
+                               chapters);
+    process.waitForFinished(600000);
+    const double seconds = clock.elapsed() / 1000.0;
+    if (QDir(dir.filePath(QStringLiteral("libreoffice")))
+            .entryList({QStringLiteral("*.pdf")})
+            .size() == chapters.size())
+        report("print.libreoffice_s", seconds);
+}
+
+} // namespace
+
+void benchPrint() {
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    ensureScratchDirectory();
+    QTemporaryDir dir;
+    const QStringList chapters = inflatedChapters(dir);
+    benchChapter(chapters, dir);
+    benchBook(chapters);
+    benchLibreOffice(chapters, dir);
+}

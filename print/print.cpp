@@ -1,0 +1,61 @@
+#include "print.h"
+
+#include "content/error.h"
+#include "richtext/richedit.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int jobResolution = 600; // the resolution PageRect was drawn for
+
+bool spooling = false; // a job is under way; between its pages the event loop runs
+
+void checkNotSpooling() {
+    if (spooling)
+        throw Error(QStringLiteral("Printing in progress"));
+}
+
+} // namespace
+
+void printRichText(RichEdit &edit, const QString &title) {
+    checkNotSpooling();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || info.printerName().isEmpty())
+        throw Error(QStringLiteral("There is no default printer currently selected"));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setResolution(jobResolution);
+    printRichText(edit, title, printer);
+}
+
+void printRichText(RichEdit &edit, const QString &title, QPrinter &printer) {
+    checkNotSpooling();
+    printer.setDocName(title);
+    QPainter painter;
+    if (!printer.isValid() || !painter.begin(&printer))
+        throw Error(QStringLiteral("Printer selected is not valid"));
+    spooling = true;
+    const auto cleanup = qScopeGuard([&edit] {
+        edit.DropFormatLayout();
+        spooling = false;
+    });
+
+    // With the printer's margins kept, the device's origin is the printable area's corner and
+    // its size that of the printable area.
+    const QRect block = PageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
+    const int length = edit.TextLength();
+    edit.DropFormatLayout();
+    for (int p = 0;;) {
+        const int next = edit.FormatRange(painter, p, block);
+        if (next == -1 || next >= length || next <= p) // a page that did not advance ends it too
+            break;
+        p = next;
+        printer.newPage(); // what the spooler answers is not reported
+        QCoreApplication::processEvents();
+    }
+    painter.end();
+}

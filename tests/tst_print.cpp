@@ -1,0 +1,259 @@
+// Printing on the real default printer, a CUPS queue on cups-pdf: the reader's print hot-spot
+// and the whole-book print, each job checked in the queue (completed, titled "print") and in
+// the PDF cups-pdf wrote for it. That PDF passed through PostScript on its way, which leaves
+// its fonts without a text layer, so its pages are compared with the same job written by Qt's
+// PDF writer in-process, whose text is read back and compared with the chapter's.
+
+#include "content/staging.h"
+#include "gui/gui.h"
+#include "platform/application.h"
+#include "platform/hotspot.h"
+#include "print/cups.h"
+#include "print/print.h"
+#include "richtext/richedit.h"
+#include "windows/book.h"
+#include "windows/main.h"
+#include "windows/windowset.h"
+#include "windows/work.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <memory>
+
+namespace {
+
+constexpr int pictureDpi = 24; // enough to tell pages apart, cheap to read
+constexpr int jobTimeoutMs = 240000;
+
+QPageLayout defaultPrinterLayout() {
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setResolution(600);
+    return printer.pageLayout();
+}
+
+// The job as the default printer takes it, written by the PDF writer to the file instead.
+QString sameJobInProcess(RichEdit &edit, const QString &file) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(defaultPrinterLayout());
+    printer.setResolution(600);
+    printRichText(edit, QStringLiteral("print"), printer);
+    return file;
+}
+
+QList<QImage> pictures(const QString &file) {
+    QList<QImage> result;
+    for (int k = 1, n = pdf::pageCount(file); k <= n; ++k)
+        result << pdf::pageImage(file, k, pictureDpi);
+    return result;
+}
+
+// The index of the picture most like `page`.
+qsizetype likest(const QImage &page, const QList<QImage> &candidates) {
+    qsizetype best = -1;
+    double least = 256;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const double d = pdf::difference(page, candidates.at(i));
+        if (d < least) {
+            least = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void chapterPrint_data();
+    void chapterPrint();
+    void chapterPrintBeforeAnyChapter();
+    void wholeBook();
+    void wholeBookOfNoChapters();
+
+private:
+    // Waits for the jobs sent since the test began to end; returns them.
+    QList<cups::Job> endedJobs(int expected);
+    // The job's cups-pdf file holds the pages of `expected`, page for page.
+    void comparePages(const cups::Job &job, const QString &expected);
+    void clickPrint();
+
+    QString m_printer;
+    int m_lastJob = 0;
+    QTemporaryDir m_out;
+    std::unique_ptr<gui::Scratch> m_scratch;
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<gui::Boxes> m_boxes;
+};
+
+void TestPrint::initTestCase() {
+    const QString why = cups::missing();
+    if (!why.isEmpty()) {
+        if (qgetenv("CI") == "true")
+            QFAIL(qPrintable(why));
+        QSKIP(qPrintable(why));
+    }
+    m_printer = cups::defaultPrinter();
+}
+
+void TestPrint::init() {
+    m_scratch = std::make_unique<gui::Scratch>();
+    m_app = std::make_unique<Application>();
+    m_app->setTitle(QStringLiteral("Qavelund"));
+    m_boxes = std::make_unique<gui::Boxes>();
+    createWindows(*m_app);
+    m_lastJob = cups::lastJob(m_printer);
+}
+
+void TestPrint::cleanup() {
+    QVERIFY2(m_boxes->seen.isEmpty(), qPrintable(m_boxes->texts().join(QLatin1Char('|'))));
+    m_boxes.reset();
+    m_app.reset();
+    m_scratch.reset();
+}
+
+QList<cups::Job> TestPrint::endedJobs(int expected) {
+    QList<cups::Job> jobs;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QTest::qWait(200);
+        jobs = cups::jobsAfter(m_printer, m_lastJob);
+    } while ((jobs.size() < expected || !cups::allEnded(jobs)) && waited.elapsed() < jobTimeoutMs);
+    return jobs;
+}
+
+void TestPrint::comparePages(const cups::Job &job, const QString &expected) {
+    QCOMPARE(job.name, QStringLiteral("print"));
+    QCOMPARE(job.state, QStringLiteral("completed"));
+    const QString printed = cups::outputOf(job.id);
+    QVERIFY2(
+        !printed.isEmpty(),
+        qPrintable(
+            QStringLiteral("no file of job %1 in %2").arg(job.id).arg(cups::outputDirectory())));
+    const QList<QImage> got = pictures(printed);
+    const QList<QImage> want = pictures(expected);
+    QCOMPARE(got.size(), want.size());
+    // the printer's own paper
+    const QSizeF paper = defaultPrinterLayout().fullRect(QPageLayout::Point).size();
+    for (const pdf::Page &page : pdf::pages(printed))
+        QVERIFY(qAbs(page.size.width() - paper.width()) < 1 &&
+                qAbs(page.size.height() - paper.height()) < 1);
+    // 7 x 10.5 inches, 1/6 inch in from the printable area's corner; a pixel is 3 points
+    const QRectF area = defaultPrinterLayout().paintRect(QPageLayout::Point);
+    const QRectF block(area.topLeft() + QPointF(12, 12), QSizeF(7 * 72, 10.5 * 72));
+    const qreal scale = pictureDpi / 72.0;
+    const QRect allowed = QRectF(block.topLeft() * scale, block.size() * scale)
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1);
+    for (qsizetype k = 0; k < got.size(); ++k) {
+        QCOMPARE(likest(got.at(k), want), k);
+        const QRect ink = pdf::ink(got.at(k));
+        QVERIFY2(allowed.contains(ink) || ink.isEmpty(),
+                 qPrintable(QStringLiteral("page %1").arg(k + 1)));
+    }
+}
+
+void TestPrint::clickPrint() {
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bookf));
+    const QRect spot = bookf->hotSpot("Label5")->geometry();
+    gui::click(bookf, spot.center());
+}
+
+void TestPrint::chapterPrint_data() {
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::newRow("chapter 3") << 3 << 0 << 0;
+    QTest::newRow("chapter 1, part of it selected") << 1 << 200 << 300;
+}
+
+// The whole text the view holds, whatever part of it is selected, in one job.
+void TestPrint::chapterPrint() {
+    QFETCH(int, chapter);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    bookf->RichEdit1->LoadFromFile(stageChapter(chapter));
+    bookf->RichEdit1->SetSelStart(selectionStart);
+    bookf->RichEdit1->SetSelLength(selectionLength);
+    const QString expected = sameJobInProcess(
+        *bookf->RichEdit1, m_out.filePath(QStringLiteral("chapter%1.pdf").arg(chapter)));
+    QVERIFY(pdf::pageCount(expected) > 1);
+    QCOMPARE(bookf->RichEdit1->SelLength(), selectionLength);
+
+    clickPrint();
+    const QList<cups::Job> jobs = endedJobs(1);
+    QCOMPARE(jobs.size(), 1);
+    comparePages(jobs.first(), expected);
+
+    // what the pages say is the chapter the reader holds (lam-alef and marks: see tst_printdevice)
+    const QString want = pdf::skeleton(pdf::words(bookf->RichEdit1->toPlainText()).join(QString()));
+    const QString have = pdf::skeleton(pdf::words(pdf::text(expected)).join(QString()));
+    QVERIFY(double(pdf::commonSubsequence(want, have)) / want.size() > 0.995);
+}
+
+void TestPrint::chapterPrintBeforeAnyChapter() {
+    QCOMPARE(bookf->RichEdit1->TextLength(), 0);
+    clickPrint();
+    const QList<cups::Job> jobs = endedJobs(1);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs.first().name, QStringLiteral("print"));
+    const QString printed = cups::outputOf(jobs.first().id);
+    QCOMPARE(pdf::pageCount(printed), 1);
+    QVERIFY(pdf::ink(pdf::pageImage(printed, 1, pictureDpi)).isEmpty());
+}
+
+// One job per chapter, in chapter order; the staged chapter is gone afterwards.
+void TestPrint::wholeBook() {
+    const int count = Form1->RichEdit1.Count();
+    QVERIFY(count > 0);
+    QList<QImage> firstPages;
+    QList<int> pageCounts;
+    for (int n = 1; n <= count; ++n) {
+        RichEdit edit;
+        edit.LoadFromFile(stageChapter(n));
+        const QString file =
+            sameJobInProcess(edit, m_out.filePath(QStringLiteral("book%1.pdf").arg(n)));
+        firstPages << pdf::pageImage(file, 1, pictureDpi);
+        pageCounts << pdf::pageCount(file);
+    }
+    deleteStaged(QStringLiteral("5.rtf"));
+
+    mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QVERIFY(!QFile::exists(m_scratch->path(QStringLiteral("5.rtf"))));
+    const QList<cups::Job> jobs = endedJobs(count);
+    QCOMPARE(jobs.size(), count);
+    for (int n = 1; n <= count; ++n) {
+        const cups::Job &job = jobs.at(n - 1);
+        QCOMPARE(job.name, QStringLiteral("print"));
+        QCOMPARE(job.state, QStringLiteral("completed"));
+        const QString printed = cups::outputOf(job.id);
+        QCOMPARE(pdf::pageCount(printed), pageCounts.at(n - 1));
+        QCOMPARE(likest(pdf::pageImage(printed, 1, pictureDpi), firstPages), n - 1);
+    }
+}
+
+void TestPrint::wholeBookOfNoChapters() {
+    QFile empty(m_out.filePath(QStringLiteral("empty.txt")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    Form1->RichEdit1.Load(empty.fileName());
+    QCOMPARE(Form1->RichEdit1.Count(), 0);
+    QVERIFY(QDir(m_scratch->dir()).removeRecursively());
+
+    mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    QVERIFY(QFileInfo(m_scratch->dir()).isDir());
+    QTest::qWait(500);
+    QVERIFY(cups::jobsAfter(m_printer, m_lastJob).isEmpty());
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"

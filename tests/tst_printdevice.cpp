@@ -1,0 +1,209 @@
+// The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
+// pages that follow each other to the end of the text and no further, the block kept inside the
+// printable area, a page that cannot take a line, a device that cannot be opened, and a print
+// started while one is spooling.
+
+#include "content/error.h"
+#include "content/staging.h"
+#include "platform/fonts.h"
+#include "print/pdf.h"
+#include "print/print.h"
+#include "richtext/pageformatter.h"
+#include "richtext/richedit.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr qreal pointsPerInch = 72;
+
+// A PDF file printer on A4 with margins of 10 points all round.
+std::unique_ptr<QPrinter> pdfPrinter(const QString &file, int dpi) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(10, 10, 10, 10), QPageLayout::Point));
+    printer->setResolution(dpi);
+    return printer;
+}
+
+// The pages the formatter makes of the document in the rectangle at the resolution.
+int formatterPages(const QTextDocument &document, int dpi, const QRect &rect) {
+    PageFormatter formatter;
+    QImage device(8, 8, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    int pages = 0;
+    for (int p = 0; p != -1;) {
+        ++pages;
+        QPainter painter(&device);
+        const int next = formatter.formatRange(document, painter, p, rect);
+        if (next <= p)
+            break;
+        p = next;
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestPrintDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void textBlock_data();
+    void textBlock();
+    void emptyText();
+    void aPageThatTakesNoLine();
+    void aDeviceThatCannotBeOpened();
+    void aPrintWhileSpooling();
+
+private:
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_out;
+    RichEdit m_chapter; // the book's longest chapter
+};
+
+void TestPrintDevice::initTestCase() {
+    registerBookFonts();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    ensureScratchDirectory();
+    for (int n = 1;; ++n) {
+        RichEdit edit;
+        try {
+            edit.LoadFromFile(stageChapter(n));
+        } catch (const Error &) {
+            break; // past the last chapter
+        }
+        if (edit.TextLength() > m_chapter.TextLength())
+            m_chapter.LoadFromFile(scratchPath(QStringLiteral("5.rtf")));
+    }
+    QVERIFY(m_chapter.TextLength() > 0);
+}
+
+void TestPrintDevice::textBlock_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QRectF>("block"); // in points on the page: the printable area starts at 10
+    // 600 dpi: 7 x 10.5 inches, 1/6 inch in
+    QTest::newRow("600") << 600
+                         << QRectF(10 + 12, 10 + 12, 7 * pointsPerInch, 10.5 * pointsPerInch);
+    // 1200 dpi: 3.5 x 5.25 inches, 1/12 inch in
+    QTest::newRow("1200") << 1200
+                          << QRectF(10 + 6, 10 + 6, 3.5 * pointsPerInch, 5.25 * pointsPerInch);
+    // 300 dpi: 14 x 21 inches 1/3 inch in, ending at the printable area's edge (585, 832)
+    QTest::newRow("300") << 300 << QRectF(QPointF(10 + 24, 10 + 24), QPointF(585, 832));
+}
+
+void TestPrintDevice::textBlock() {
+    QFETCH(int, dpi);
+    QFETCH(QRectF, block);
+    const QString file = m_out.filePath(QStringLiteral("block%1.pdf").arg(dpi));
+    auto printer = pdfPrinter(file, dpi);
+    const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
+    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printer.reset();
+
+    const int pages = pdf::pageCount(file);
+    QCOMPARE(pages, formatterPages(*m_chapter.document(), dpi, dots));
+    QVERIFY(pages > 1);
+    // At 72 dpi a pixel of the picture is a point of the page.
+    const QRect allowed = block.toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (int k = 1; k <= pages; ++k) {
+        const QRect ink = pdf::ink(pdf::pageImage(file, k, 72));
+        QVERIFY2(allowed.contains(ink), qPrintable(QStringLiteral("page %1: %2,%3 to %4,%5")
+                                                       .arg(k)
+                                                       .arg(ink.left())
+                                                       .arg(ink.top())
+                                                       .arg(ink.right())
+                                                       .arg(ink.bottom())));
+        // right-to-left lines fill the block from its right edge; full pages reach its foot
+        QVERIFY2(ink.right() > block.right() - 8,
+                 qPrintable(QStringLiteral("page %1: %2").arg(k).arg(ink.right())));
+        if (k < pages)
+            QVERIFY2(ink.bottom() > block.bottom() - 60,
+                     qPrintable(QStringLiteral("page %1: %2").arg(k).arg(ink.bottom())));
+    }
+
+    // The chapter's letters are in the text layer, in order. The PDF writer maps a lam-alef
+    // ligature back to one letter only and some marks over a letter to none, so lams, alefs and
+    // marks are left out of the comparison. The layer also holds the lines next to a page's
+    // block, drawn there but clipped away, so it may hold more than the chapter.
+    const QStringList expected = pdf::words(m_chapter.toPlainText());
+    const QStringList got = pdf::words(pdf::text(file));
+    qInfo("word F1 of the text layer against the chapter: %.4f (%lld words, %lld read back)",
+          pdf::wordF1(expected, got), qlonglong(expected.size()), qlonglong(got.size()));
+    const QString want = pdf::skeleton(expected.join(QString()));
+    const double kept =
+        double(pdf::commonSubsequence(want, pdf::skeleton(got.join(QString())))) / want.size();
+    QVERIFY2(kept > 0.995, qPrintable(QString::number(kept)));
+}
+
+void TestPrintDevice::emptyText() {
+    RichEdit empty;
+    const QString file = m_out.filePath(QStringLiteral("empty.pdf"));
+    printRichText(empty, QStringLiteral("print"), *pdfPrinter(file, 600));
+    QCOMPARE(pdf::pageCount(file), 1);
+    QVERIFY(pdf::ink(pdf::pageImage(file, 1, 72)).isEmpty());
+    QVERIFY(pdf::words(pdf::text(file)).isEmpty());
+}
+
+// On paper a quarter inch tall the block ends 50 dots below its top, less than a line: the
+// print gives one page and stops instead of starting page after page.
+void TestPrintDevice::aPageThatTakesNoLine() {
+    const QString file = m_out.filePath(QStringLiteral("strip.pdf"));
+    auto printer = pdfPrinter(file, 600);
+    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(4, 0.25), QPageSize::Inch),
+                                       QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printer.reset();
+    QCOMPARE(pdf::pageCount(file), 1);
+}
+
+void TestPrintDevice::aDeviceThatCannotBeOpened() {
+    auto printer = pdfPrinter(m_out.filePath(QStringLiteral("no/such/dir/out.pdf")), 600);
+    try {
+        printRichText(m_chapter, QStringLiteral("print"), *printer);
+        QFAIL("printed");
+    } catch (const Error &e) {
+        QCOMPARE(e.message(), QStringLiteral("Printer selected is not valid"));
+    }
+    // nothing is left half begun: the next print goes through
+    const QString file = m_out.filePath(QStringLiteral("after.pdf"));
+    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(file, 600));
+    QVERIFY(pdf::pageCount(file) > 1);
+}
+
+// Between pages the event loop runs; a print started from there fails and the running job
+// goes on to its last page.
+void TestPrintDevice::aPrintWhileSpooling() {
+    const QString file = m_out.filePath(QStringLiteral("running.pdf"));
+    const QString second = m_out.filePath(QStringLiteral("second.pdf"));
+    QStringList nested;
+    QTimer::singleShot(0, this, [&] {
+        for (int i = 0; i < 2; ++i) {
+            try {
+                if (i == 0)
+                    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(second, 600));
+                else
+                    printRichText(m_chapter, QStringLiteral("print")); // on the default printer
+                nested << QStringLiteral("printed");
+            } catch (const Error &e) {
+                nested << e.message();
+            }
+        }
+    });
+    auto printer = pdfPrinter(file, 600);
+    const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
+    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printer.reset();
+    QCOMPARE(nested, QStringList(2, QStringLiteral("Printing in progress")));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(pdf::pageCount(file), formatterPages(*m_chapter.document(), 600, dots));
+}
+
+QTEST_MAIN(TestPrintDevice)
+#include "tst_printdevice.moc"
