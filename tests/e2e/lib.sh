@@ -63,7 +63,12 @@ start() {
 # Waits for the program to end; sets exit_at to the time it did.
 finish() {
     local code
-    exit_at=$(wait_for 20000 ended) || { fail "the program did not end"; return 1; }
+    if ! exit_at=$(wait_for 20000 ended); then
+        fail "the program did not end"
+        kill -9 "$pid"
+        pid=
+        return 1
+    fi
     wait "$pid"
     code=$?
     pid=
