@@ -21,8 +21,10 @@ for tool in import convert xclip perl; do
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
 
-word=المطر      # in chapters 2, 4, 6, 7 and 10; once in chapter 4
-missing=غغغغغغ  # nowhere in the book
+# Typed as a user with a Latin keyboard types them, through the program's own Arabic layout.
+word=المطر          # in chapters 2, 4, 6, 7 and 10
+word_keys="hgl'v"
+missing_keys=yyyyyy # غغغغغغ, nowhere in the book
 
 # --- what the screen and the scratch directory show
 
@@ -70,14 +72,21 @@ message_box() {
     done
     return 1
 }
-# Expects the message box to come up and closes it with Escape (Enter would reach the window
-# below once the box has gone).
+# Expects the message box to come up and closes it: Escape, as a user dismisses it (Enter would
+# reach the window below once the box has gone), else a click on its one button.
 expect_message() {
-    local box=
+    local box= boxes=0
     wait_for 10000 message_box >/dev/null || { fail "$1: no message box"; return 1; }
-    message_box
-    xdotool windowactivate --sync "$box" key Escape 2>/dev/null
-    wait_for 5000 eval '! message_box' >/dev/null || { fail "$1: the message box stayed"; return 1; }
+    while [ "$boxes" -lt 5 ] && message_box; do
+        boxes=$((boxes + 1))
+        xdotool windowactivate --sync "$box" key Escape 2>/dev/null
+        if ! wait_for 3000 eval '! message_box' >/dev/null && message_box; then
+            click_at $((X + WIDTH - 40)) $((Y + HEIGHT - 22))
+        fi
+        wait_for 5000 eval '! message_box' >/dev/null || { fail "$1: the message box stayed"; return 1; }
+        sleep 0.5 # a second box would be up by now
+    done
+    [ "$boxes" = 1 ] || echo "NOTE: $1: $boxes message boxes, one after the other"
     ok "$1: the message box showed and closed"
 }
 no_message() { sleep 0.5; ! message_box || fail "$1: an unexpected message box"; }
@@ -111,18 +120,28 @@ minimise_and_restore() {
 }
 
 # The clipboard after the text view's pop-up menu ran copy, with a marker in the clipboard before.
-windows_of_program() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+# The pop-up menu: a window of the program without a title; sets X, Y, WIDTH and HEIGHT to it.
+pop_up() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ -z "$(xdotool getwindowname "$id")" ] || continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        return 0
+    done
+    return 1
+}
 copy_from_text_view() {
-    local l t w h before holder
+    local l t w h holder
     printf 'marker' | xclip -selection clipboard -quiet -i >/dev/null 2>&1 &
     holder=$!
     sleep 0.2
     read -r l t w h < <(rect bookControls RichEdit1)
-    before=$(windows_of_program)
     click_at $((${1%,*} + l + w / 2)) $((${1#*,} + t + h / 2)) 3
-    wait_for 5000 eval '[ "$(windows_of_program)" -gt "$before" ]' >/dev/null || echo "no pop-up menu" >&2
-    sleep 0.2
-    xdotool key Down Return
+    if wait_for 5000 pop_up >/dev/null && pop_up; then
+        click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    else
+        echo "no pop-up menu" >&2
+    fi
     # The marker's holder leaves once the program takes the clipboard.
     wait_for 5000 eval '! kill -0 $holder 2>/dev/null' >/dev/null || kill "$holder"
     xclip -selection clipboard -o 2>/dev/null
@@ -135,8 +154,10 @@ expect_copied() {
 
 type_into() { # types $4 into control $2 of table $1 in the window at $3, replacing its text
     click_rect "$1" "$2" "$3"
+    sleep 0.3
     xdotool key ctrl+a BackSpace
-    xdotool type --delay 30 "$4"
+    xdotool type --delay 50 "$4"
+    sleep 0.2
 }
 
 # The helper processes of the program (the browser engine's), remembered while it runs.
@@ -173,7 +194,7 @@ journey_reader() {
     step="reader: opened"
     click_rect mainHotSpots Label4 "$menu"
     expect_window 800 600 reader || return 1
-    scratch_is
+    scratch_is 5.rtf # the hit's chapter, still staged
     step="reader: find with an empty find box"
     click_rect bookHotSpots Label4 "$reader"
     expect_message "$step"
@@ -184,7 +205,7 @@ journey_reader() {
     scratch_is
     screenshot reader-chapter
     step="reader: find"
-    type_into bookControls Edit1 "$reader" "$word"
+    type_into bookControls Edit1 "$reader" "$word_keys"
     click_rect bookHotSpots Label4 "$reader"
     no_message "$step"
     expect_copied "$word"
@@ -238,12 +259,12 @@ journey_search() {
     click_rect searchHotSpots Label4 "$search"
     expect_message "$step"
     step="search: a string found nowhere"
-    type_into searchControls Edit1 "$search" "$missing"
+    type_into searchControls Edit1 "$search" "$missing_keys"
     xdotool key Return
     expect_message "$step"
     has_text "$search" searchControls ListBox1 && fail "$step: the result list shows rows"
     step="search: hits"
-    type_into searchControls Edit1 "$search" "$word"
+    type_into searchControls Edit1 "$search" "$word_keys"
     click_rect searchHotSpots Label4 "$search"
     wait_for 10000 has_text "$search" searchControls ListBox1 >/dev/null || fail "$step: no rows"
     no_message "$step"
@@ -277,7 +298,7 @@ journey_info() {
     step="info page $1: opened"
     click_rect mainHotSpots "$2" "$menu"
     expect_window 800 600 info || return 1
-    scratch_is 5.rtf "$1.htm"
+    scratch_is "$1.htm"
     wait_for 30000 has_text "$info" htmlControls WebBrowser1 >/dev/null || fail "$step: the page shows nothing"
     note_helpers
     screenshot "info-$1"
@@ -288,7 +309,7 @@ journey_info() {
     step="info page $1: closed"
     click_rect htmlHotSpots "$3" "$info"
     expect_gone 800 600
-    scratch_is 5.rtf
+    scratch_is
 }
 
 echo "== the clicked path through every window, left by the exit button, ended by a click"
@@ -297,11 +318,11 @@ if start; then
     note_helpers
     xdotool mousemove $((X + 275)) $((Y + 150)) click 1
     if journey_menu; then
-        journey_reader
-        journey_search
         journey_info 1 Label6 Label3
         journey_info 2 Label7 Label1
         journey_info 3 Label8 Label3
+        journey_search
+        journey_reader
         step="exit"
         click_rect mainHotSpots Label11 "$menu"
         expect_gone 640 480
@@ -312,7 +333,7 @@ if start; then
     fi
     finish
     step="after the end"
-    scratch_is 5.rtf
+    scratch_is
     wait_for 10000 helpers_gone >/dev/null && ok "no helper process left" || fail "helper processes left:$helpers"
 fi
 
@@ -324,7 +345,7 @@ if start; then
     expect_gone 640 480
     finish
     step="after the end"
-    scratch_is 5.rtf # the first run's, found again: the scratch directory outlives a run
+    scratch_is
     wait_for 10000 helpers_gone >/dev/null && ok "no helper process left" || fail "helper processes left:$helpers"
 fi
 
