@@ -91,7 +91,8 @@ bool firstRowShows() {
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     const QPoint origin((area.width() - layout::search.shownSize.width()) / 2,
                         (area.height() - layout::search.shownSize.height()) / 2);
-    const QRect row(origin + list.rect.topLeft() + QPoint(20, 2), QSize(list.rect.width() - 40, 12));
+    const QRect row(origin + list.rect.topLeft() + QPoint(20, 2),
+                    QSize(list.rect.width() - 40, 12));
     const QImage grab = QGuiApplication::primaryScreen()
                             ->grabWindow(0, row.x(), row.y(), row.width(), row.height())
                             .toImage();
@@ -165,7 +166,8 @@ Run start(const QString &program, const Probe &splash, const Probe *menu) {
     return run;
 }
 
-template <class Condition> bool waitUntil(Condition holds, const QElapsedTimer &clock, qint64 limitMs) {
+template <class Condition>
+bool waitUntil(Condition holds, const QElapsedTimer &clock, qint64 limitMs) {
     while (clock.elapsed() < limitMs) {
         if (holds())
             return true;

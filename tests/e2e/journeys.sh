@@ -120,13 +120,12 @@ minimise_and_restore() {
 }
 
 # The clipboard after the text view's pop-up menu ran copy, with a marker in the clipboard before.
-# The pop-up menu: a window of the program without a title; sets X, Y, WIDTH and HEIGHT to it.
+# The pop-up menu: a window of the program one item high; sets X, Y, WIDTH and HEIGHT to it.
 pop_up() {
     local id
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        [ -z "$(xdotool getwindowname "$id")" ] || continue
         eval "$(xdotool getwindowgeometry --shell "$id")"
-        return 0
+        [ "$HEIGHT" -lt 60 ] && return 0
     done
     return 1
 }
