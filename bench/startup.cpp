@@ -2,12 +2,15 @@
 // executable until the splash picture's pixels are on the screen, and the program's resident
 // memory once the main menu is up (its own process; the browser engine's helper processes are
 // not counted). Beside each, the floor: the same figures for a bare Qt window showing the same
-// picture. Each figure is the median of five starts. Run it on an X display, e.g. under
-// xvfb-run.
+// picture. Then the whole journey: from starting the executable, with the splash skipped by a
+// click, through the menu's search button, a whole-book search typed and run, to the reader on
+// screen with the first hit selected. Each figure is the median of five starts. Run it on an X
+// display, e.g. under xvfb-run.
 
 #include "bench.h"
 
 #include "content/package.h"
+#include "windows/layout.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -53,6 +56,53 @@ double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs) {
         QThread::usleep(500);
     }
     return -1;
+}
+
+void xdotool(const QStringList &args) {
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+// The centre of a hot-spot or control of a window centred on the screen.
+QPoint centre(const layout::Window &window, const char *name) {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    const QPoint origin((area.width() - window.shownSize.width()) / 2,
+                        (area.height() - window.shownSize.height()) / 2);
+    for (const layout::HotSpot &h : window.hotSpots) {
+        if (qstrcmp(h.name, name) == 0)
+            return origin + h.rect.center();
+    }
+    for (const layout::Control &c : window.controls) {
+        if (qstrcmp(c.name, name) == 0)
+            return origin + c.rect.center();
+    }
+    std::fprintf(stderr, "qavelund-startup-bench: no %s in the layout\n", name);
+    std::exit(1);
+}
+
+void click(QPoint at, int count = 1) {
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+}
+
+// Whether text is drawn in the first row of the search window's result list.
+bool firstRowShows() {
+    const layout::Control &list = layout::searchControls[1];
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    const QPoint origin((area.width() - layout::search.shownSize.width()) / 2,
+                        (area.height() - layout::search.shownSize.height()) / 2);
+    const QRect row(origin + list.rect.topLeft() + QPoint(20, 2),
+                    QSize(list.rect.width() - 40, 12));
+    const QImage grab = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, row.x(), row.y(), row.width(), row.height())
+                            .toImage();
+    for (int y = 0; y < grab.height(); ++y) {
+        for (int x = 0; x < grab.width(); ++x) {
+            if (qGray(grab.pixel(x, y)) < 110)
+                return true;
+        }
+    }
+    return false;
 }
 
 double residentMb(qint64 pid) {
@@ -116,6 +166,66 @@ Run start(const QString &program, const Probe &splash, const Probe *menu) {
     return run;
 }
 
+template <class Condition>
+bool waitUntil(Condition holds, const QElapsedTimer &clock, qint64 limitMs) {
+    while (clock.elapsed() < limitMs) {
+        if (holds())
+            return true;
+        QThread::usleep(500);
+    }
+    return false;
+}
+
+// One journey: the milliseconds from the start to the reader showing the first hit of a search.
+// The reader's picture is probed where the search window does not cover it.
+double journey(const Probe &splash, const Probe &menu, const Probe &search, const Probe &reader) {
+    QTemporaryDir runtime;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QStringLiteral(QAVELUND_PROGRAM), {});
+    if (waitFor(splash, clock, 20000) < 0)
+        fail("the splash did not show");
+    click(splash.screen);
+    if (waitFor(menu, clock, 20000) < 0)
+        fail("the main menu did not show");
+    click(centre(layout::mainMenu, "Label5"));
+    if (waitFor(search, clock, 20000) < 0)
+        fail("the search window did not show");
+    click(centre(layout::search, "Edit1"));
+    // المطر, typed through the program's Arabic layout as a Latin keyboard types it.
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"),
+             QStringLiteral("hgl'v")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    if (!waitUntil(firstRowShows, clock, 30000))
+        fail("the search listed no hit");
+    const QPoint firstRow = centre(layout::search, "ListBox1") -
+                            QPoint(0, layout::searchControls[1].rect.height() / 2 - 7);
+    click(firstRow, 2);
+    const double ms = waitFor(reader, clock, 30000);
+    if (ms < 0)
+        fail("the reader did not show the hit");
+    // Out the way a user leaves: the reader, the search window, the menu, the splash.
+    click(centre(layout::book, "Label1"));
+    QThread::msleep(300);
+    click(centre(layout::search, "Label1"));
+    QThread::msleep(300);
+    click(centre(layout::mainMenu, "Label11"));
+    QThread::msleep(300);
+    click(splash.screen);
+    if (!process.waitForFinished(20000))
+        process.kill();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        fail("the journey did not end with exit code 0");
+    QThread::msleep(200);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -140,5 +250,12 @@ int main(int argc, char *argv[]) {
     report("startup.splash_floor_ms", median(floorMs));
     report("startup.rss_mb", median(rssMb));
     report("startup.rss_floor_mb", median(floorMb));
+
+    const Probe search = probe("image3", layout::search.shownSize, {600, 230});
+    const Probe reader = probe("image4", layout::book.shownSize, {20, 20});
+    std::vector<double> journeyMs;
+    for (int i = 0; i < runs; ++i)
+        journeyMs.push_back(journey(splash, menu, search, reader));
+    report("journey.ms", median(journeyMs));
     return 0;
 }

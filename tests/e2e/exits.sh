@@ -7,11 +7,11 @@ set -u
 program=$1
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 1; }
-. "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/lib.sh"
 
 work=$(mktemp -d)
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
-      rm -rf "$work"' EXIT
+      rm -rf "$work" "$runtime"' EXIT
 failures=0
 display=$DISPLAY
 

@@ -4,29 +4,7 @@
 # when is compared with the expected times and places. Usage: run.sh PROGRAM
 set -u
 program=$1
-command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
-. "$(dirname "$0")/common.sh"
-
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-failures=0
-
-# Checks that $2 - $1 lies within [$3, $4]; $5 names it.
-within() {
-    local d=$(($2 - $1))
-    if [ "$d" -lt "$3" ] || [ "$d" -gt "$4" ]; then fail "$5: $d ms, expected $3 to $4"; else echo "ok: $5: $d ms"; fi
-}
-
-start() {
-    XDG_RUNTIME_DIR=$runtime "$program" >/dev/null 2>&1 &
-    pid=$!
-    started=$(now)
-    splash_at=$(wait_for 10000 shown 552 316) || { fail "the splash did not show"; return 1; }
-    shown 552 316
-    [ "$X,$Y" = "$(((screen_w - 552) / 2)),$(((screen_h - 316) / 2))" ] || fail "the splash is at $X,$Y"
-    echo "ok: the splash is on screen $((splash_at - started)) ms after the start, centred"
-}
+source "$(dirname "$0")/lib.sh"
 
 menu_place() {
     shown 640 480
@@ -36,17 +14,6 @@ menu_place() {
 }
 
 click_menu() { xdotool mousemove $((menu_x + $1)) $((menu_y + $2)) click 1; }
-
-# Waits for the program to end; sets exit_at to the time it did.
-finish() {
-    local code
-    exit_at=$(wait_for 10000 ended) || { fail "the program did not end"; return 1; }
-    wait "$pid"
-    code=$?
-    pid=
-    [ "$code" = 0 ] || { fail "exit code $code"; return 1; }
-    echo "ok: exit code 0"
-}
 
 echo "== the timed path, left by the close button"
 if start; then

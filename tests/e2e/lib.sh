@@ -1,0 +1,105 @@
+# Helpers for driving the real program from outside, sourced by the end-to-end runs: the
+# program is started with a runtime directory of its own, its windows are found on the X display
+# (DISPLAY) by their size and its drawn buttons clicked with xdotool. Every wait is bounded.
+# The caller sets `program` before calling start.
+
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+
+runtime=$(mktemp -d)
+scratch=$runtime/qavelund
+pid=
+trap 'rm -rf "$runtime"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+failures=0
+
+# The source tree's window layouts: the one table of every hot-spot and control rectangle.
+layout_h="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/windows/layout.h"
+
+now() { echo $(($(date +%s%N) / 1000000)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# Whether a window of the program of that size is on screen; sets X, Y and WINDOW to it.
+shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && return 0
+    done
+    return 1
+}
+gone() { ! shown "$1" "$2"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Polls a condition for at most $1 ms; prints the time at which it held. It runs in a
+# subshell: what it sets is lost.
+wait_for() {
+    local limit=$(($(now) + $1))
+    shift
+    while [ "$(now)" -lt "$limit" ]; do
+        if "$@"; then now; return 0; fi
+        sleep 0.01
+    done
+    return 1
+}
+
+# Checks that $2 - $1 lies within [$3, $4]; $5 names it.
+within() {
+    local d=$(($2 - $1))
+    if [ "$d" -lt "$3" ] || [ "$d" -gt "$4" ]; then fail "$5: $d ms, expected $3 to $4"; else ok "$5: $d ms"; fi
+}
+
+# Starts the program and waits for its splash, centred; sets splash_at and started.
+start() {
+    XDG_RUNTIME_DIR=$runtime "$program" >"$runtime/out.log" 2>&1 &
+    pid=$!
+    started=$(now)
+    splash_at=$(wait_for 20000 shown 552 316) || { fail "the splash did not show"; return 1; }
+    shown 552 316
+    [ "$X,$Y" = "$(((screen_w - 552) / 2)),$(((screen_h - 316) / 2))" ] || fail "the splash is at $X,$Y"
+    ok "the splash is on screen $((splash_at - started)) ms after the start, centred"
+}
+
+# Waits for the program to end; sets exit_at to the time it did.
+finish() {
+    local code
+    if ! exit_at=$(wait_for 20000 ended); then
+        fail "the program did not end"
+        kill -9 "$pid"
+        pid=
+        return 1
+    fi
+    wait "$pid"
+    code=$?
+    pid=
+    [ "$code" = 0 ] || { fail "exit code $code"; return 1; }
+    ok "exit code 0"
+}
+
+# The rectangle "left top width height" of hot-spot or control $2 in layout table $1
+# (e.g. mainHotSpots, bookControls).
+rect() {
+    awk -v table="$1" -v name="$2" '
+        $0 ~ "inline constexpr [A-Za-z]+ " table "\\[\\]" { inside = 1; next }
+        inside && /^};/ { exit }
+        inside && index($0, "\"" name "\"") {
+            match($0, /\.rect = \{[0-9, ]+\}/)
+            r = substr($0, RSTART + 9, RLENGTH - 10); gsub(",", "", r); print r; exit
+        }' "$layout_h"
+}
+
+# Clicks (button $4, default 1; "2x" for a double click) the centre of rectangle $2 of table $1
+# in the window whose origin is at $3 ("x,y"). A rectangle that reaches past the window's bottom
+# is clicked in its part inside.
+click_rect() {
+    local l t w h ox=${3%,*} oy=${3#*,}
+    read -r l t w h < <(rect "$1" "$2")
+    [ -n "$h" ] || { fail "no rectangle $2 in $1"; return 1; }
+    click_at $((ox + l + w / 2)) $((oy + t + (h - 2) / 2)) "${4:-1}"
+}
+click_at() {
+    case "${3:-1}" in
+    2x) xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1 ;;
+    *) xdotool mousemove "$1" "$2" click "${3:-1}" ;;
+    esac
+}
