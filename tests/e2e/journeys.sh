@@ -208,9 +208,9 @@ journey_reader() {
     click_rect bookHotSpots Label4 "$reader"
     no_message "$step"
     expect_copied "$word"
-    step="reader: find again to past the last occurrence"
+    step="reader: find again with Enter, to past the last occurrence"
     local finds=1
-    while [ "$finds" -lt 20 ] && ! { click_rect bookHotSpots Label4 "$reader"; sleep 0.5; message_box; }; do
+    while [ "$finds" -lt 20 ] && ! { xdotool key Return; sleep 0.5; message_box; }; do
         finds=$((finds + 1))
     done
     expect_message "$step after $finds finds"
