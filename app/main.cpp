@@ -11,6 +11,9 @@ int main(int argc, char *argv[]) {
     // under Wayland the program goes through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Nothing of the program draws with OpenGL, the info pages' browser included: without it no
+    // GPU driver is loaded at all.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication qt(argc, argv);
     registerBookFonts();
 

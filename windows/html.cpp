@@ -16,8 +16,6 @@ Thtmlf::Thtmlf()
     hotSpot("Label1")->onClick([this] { Label1Click(); });
     hotSpot("Label3")->onClick([this] { Label1Click(); });
     hotSpot("Label2")->onClick([this] { Label2Click(); });
-    // The engine starts once the splash is on screen, off the road to the first picture.
-    Application::instance().afterFirstFrame([this] { WebBrowser1->start(); });
 }
 
 void Thtmlf::openPage(int k) {

@@ -4,12 +4,12 @@
 #include "content/staging.h"
 #include "html.h"
 #include "platform/application.h"
+#include "platform/browser.h"
 #include "platform/hotspot.h"
 #include "search.h"
 #include "splash.h"
 #include "work.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
 
@@ -88,5 +88,5 @@ void Tmainf::Label10Click() {
 }
 
 void Tmainf::Label1Click() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.morvani.example/")));
+    Browser::openOutside(QUrl(QStringLiteral("https://www.morvani.example/")));
 }
