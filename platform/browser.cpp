@@ -3,10 +3,12 @@
 #include "browserview.h"
 #include "content/error.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <cerrno>
@@ -113,6 +115,24 @@ void prepareEngine() {
         previousHandler = qInstallMessageHandler(handleMessage);
 }
 
+// The engine ends the whole program when its helper program is missing: look for it first,
+// where the engine looks.
+void findHelper() {
+    const QString name = QStringLiteral("QtWebEngineProcess");
+    QStringList places;
+    if (const QString set = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"); !set.isEmpty())
+        places << set;
+    else
+        places << QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1Char('/') + name
+               << QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    for (const QString &place : places) {
+        if (QFileInfo(place).isExecutable())
+            return;
+    }
+    throw Error(QStringLiteral("Cannot create the browser: %1 not found at %2")
+                    .arg(name, places.join(QStringLiteral(", "))));
+}
+
 Browser::OutsideHandler &outsideHandler() {
     static Browser::OutsideHandler handler;
     return handler;
@@ -131,6 +151,7 @@ Browser::~Browser() = default;
 void Browser::start() {
     if (m_view)
         return;
+    findHelper();
     prepareEngine();
     const BrowserViewFactory create = viewFactory();
     m_view.reset(

@@ -12,8 +12,8 @@ class BrowserView;
 // Its engine is large: it holds more memory than the rest of the program several times over,
 // in the program and in helper processes of its own, and linked into the program it would also
 // make start-up slower. So the engine lives in a module of its own, carried inside the program,
-// which start() loads; the first navigation starts it at the latest, and the engine ends with
-// the control.
+// which the first navigation loads; the engine's work ends with the control, its processes with
+// the program.
 //
 // Links: a page beside the one navigated to (in the same directory) opens in place; an
 // http, https or mailto link the user follows goes to openOutside() and the view stays where it
@@ -27,8 +27,6 @@ public:
     Browser(QWidget *parent, const QRect &rect);
     ~Browser() override;
 
-    // Throws when the engine cannot be started.
-    void start();
     // Asks the browser to show a local HTML file; the page loads on its own, later. Throws when
     // the engine cannot be started.
     void navigate(const QString &file);
@@ -48,6 +46,8 @@ public:
     static OutsideHandler setOutsideHandler(OutsideHandler handler);
 
 private:
+    // Throws when the engine cannot be started.
+    void start();
     bool local(const QUrl &url) const;
     bool mayNavigate(const QUrl &url, bool clicked) const;
 

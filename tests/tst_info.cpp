@@ -115,6 +115,7 @@ private slots:
     void init();
     void cleanup();
 
+    void anEngineThatCannotStart(); // first: the engine must not have started in this process
     void onePageThenAnother();
     void theSamePageTwice();
     void outsideLinksGoToTheDesktop_data();
@@ -163,6 +164,26 @@ void TestInfo::open(int k, std::function<void()> whileOpen) {
     gui::click(mainf, mainf->hotSpot(hotSpots[k - 1])->geometry().center());
     QVERIFY(ran);
     QVERIFY(!htmlf->isVisible());
+}
+
+void TestInfo::anEngineThatCannotStart() {
+    qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    bool shown = false;
+    whenModal(htmlf, [&] {
+        shown = true;
+        htmlf->close();
+    });
+    gui::click(mainf, mainf->hotSpot("Label6")->geometry().center());
+    qunsetenv("QTWEBENGINEPROCESS_PATH");
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->seen.size(), 1, 5000);
+    QCOMPARE(m_boxes->seen[0].text, "Cannot create the browser: QtWebEngineProcess not found at "
+                                    "/nonexistent/QtWebEngineProcess.");
+    QVERIFY(!shown);
+    QVERIFY(!htmlf->WebBrowser1->started());
+    QVERIFY(QFile::exists(m_scratch->path("1.htm"))); // left on disk
 }
 
 void TestInfo::onePageThenAnother() {
