@@ -8,6 +8,9 @@
 
 int main(int argc, char *argv[]) {
     static constexpr char title[] = "Qavelund";
+    // Nothing of the program draws with OpenGL, the info pages' browser included: without it no
+    // GPU driver is loaded at all.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
     // Borderless windows are placed and kept on top by the program itself, which X11 allows:
     // on a Wayland desktop with XWayland the program goes through it; on Wayland alone the
     // compositor places the windows.

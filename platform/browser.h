@@ -1,15 +1,23 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
+#include <functional>
+#include <memory>
+
+class BrowserView;
 
 // The embedded web browser, at its rectangle in the window.
 //
-// Its engine is large and slow to start: linked into the program it would also make Qt set up
-// a shared OpenGL context before the first window could show, which alone costs more than
-// everything else the program does before its first picture. So the engine lives in a module of
-// its own, carried inside the program, which start() loads (after making the shared context)
-// and the first navigation loads at the latest. The owner calls start() once its first picture
-// is up.
+// Its engine is large: it holds more memory than the rest of the program several times over,
+// in the program and in helper processes of its own, and linked into the program it would also
+// make start-up slower. So the engine lives in a module of its own, carried inside the program,
+// which the first navigation loads; the engine's work ends with the control, its processes with
+// the program.
+//
+// Links: a page beside the one navigated to (in the same directory) opens in place; an
+// http, https or mailto link the user follows goes to openOutside() and the view stays where it
+// is; anything else is refused without a word. A page fetches nothing but files beside it.
 //
 // The engine runs in its sandbox, except when the program runs as root, where the sandbox
 // cannot work and the engine would not start at all.
@@ -17,14 +25,32 @@ class Browser : public QWidget {
     Q_OBJECT
 public:
     Browser(QWidget *parent, const QRect &rect);
+    ~Browser() override;
 
-    // Throws when the engine's module cannot be loaded.
-    void start();
-    // Asks the browser to show a local HTML file; the page loads on its own, later.
+    // Asks the browser to show a local HTML file; the page loads on its own, later. Throws when
+    // the engine cannot be started.
     void navigate(const QString &file);
 
     bool started() const { return m_view != nullptr; }
+    // The address the view shows or is loading; empty before the first navigation.
+    QUrl url() const;
+    // The text of the page as the engine shows it, handed to fn later; nothing before the
+    // engine has started.
+    void readText(std::function<void(const QString &)> fn) const;
+
+    // The program's one road to the desktop's handler for an outside address (the default web
+    // browser, the mail program). The handler can be replaced (tests); the previous one is
+    // returned, and an empty one restores the desktop's.
+    using OutsideHandler = std::function<void(const QUrl &)>;
+    static void openOutside(const QUrl &url);
+    static OutsideHandler setOutsideHandler(OutsideHandler handler);
 
 private:
-    QWidget *m_view = nullptr;
+    // Throws when the engine cannot be started.
+    void start();
+    bool local(const QUrl &url) const;
+    bool mayNavigate(const QUrl &url, bool clicked) const;
+
+    std::unique_ptr<BrowserView> m_view;
+    QString m_directory; // of the page navigated to
 };

@@ -1,15 +1,115 @@
-// The browser engine's module: loaded by the program once its first picture is on screen.
+// The browser engine's module, loaded by the program the first time a page is to be shown. The
+// view is locked down for the program's own pages: no scripts, nothing fetched from outside, no
+// pop-up windows, downloads or permission prompts, and a profile that lives in memory only.
 
 #include "browserview.h"
 
-#include <QLoggingCategory>
-#include <QUrl>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-extern "C" Q_DECL_EXPORT QWidget *qavelundCreateBrowserView(QWidget *parent) {
-    // The engine reports its start-up settings at length otherwise.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    auto *view = new QWebEngineView(parent);
-    view->setUrl(QUrl(QStringLiteral("about:blank")));
-    return view;
+namespace {
+
+class Interceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit Interceptor(const BrowserViewHooks &hooks) : m_hooks(hooks) {}
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+        info.block(!m_hooks.resource(info.requestUrl()));
+    }
+
+private:
+    const BrowserViewHooks &m_hooks;
+};
+
+class Page : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile *profile, const BrowserViewHooks &hooks, QObject *parent)
+        : QWebEnginePage(profile, parent), m_hooks(hooks) {
+        connect(this, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl &origin, Feature feature) {
+                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                });
+        connect(this, &QWebEnginePage::fullScreenRequested, this,
+                [](QWebEngineFullScreenRequest request) { request.reject(); });
+        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+                [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool mainFrame) override {
+        return m_hooks.navigation(url, mainFrame && type == NavigationTypeLinkClicked);
+    }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override {
+        return {};
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                  const QString &) override {}
+
+private:
+    const BrowserViewHooks &m_hooks;
+};
+
+void lockDown(QWebEngineSettings *s) {
+    using S = QWebEngineSettings;
+    for (S::WebAttribute off :
+         {S::JavascriptEnabled, S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard,
+          S::JavascriptCanPaste, S::LocalStorageEnabled, S::HyperlinkAuditingEnabled,
+          S::LocalContentCanAccessRemoteUrls, S::PluginsEnabled, S::PdfViewerEnabled,
+          S::AutoLoadIconsForPage, S::TouchIconsEnabled, S::NavigateOnDropEnabled, S::WebGLEnabled,
+          S::Accelerated2dCanvasEnabled, S::ScreenCaptureEnabled, S::DnsPrefetchEnabled,
+          S::AllowGeolocationOnInsecureOrigins, S::AllowWindowActivationFromJavaScript,
+          S::FullScreenSupportEnabled})
+        s->setAttribute(off, false);
+    s->setAttribute(S::ErrorPageEnabled, true);
+}
+
+class View final : public BrowserView {
+public:
+    View(QWidget *parent, BrowserViewHooks hooks)
+        : m_hooks(std::move(hooks)), m_interceptor(m_hooks),
+          // The view comes first: making it readies the engine for the program's windows, and
+          // a profile made before that would find the engine unready.
+          m_view(new QWebEngineView(parent)), m_profile(new QWebEngineProfile),
+          m_page(new Page(m_profile.get(), m_hooks, m_view)) {
+        // Without a storage name the profile is off the record: it lives in memory only.
+        m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        m_profile->setSpellCheckEnabled(false);
+        m_profile->setUrlRequestInterceptor(&m_interceptor);
+        lockDown(m_profile->settings());
+        QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested,
+                         [](QWebEngineDownloadRequest *download) { download->cancel(); });
+        m_view->setPage(m_page);
+    }
+    // The view, and its page with it, go before their profile, as the engine requires.
+    ~View() override { delete m_view; }
+
+    QWidget *widget() override { return m_view; }
+    void load(const QUrl &url) override { m_page->load(url); }
+    QUrl url() const override { return m_page->url(); }
+    void readText(std::function<void(const QString &)> fn) override {
+        m_page->toPlainText(std::move(fn));
+    }
+
+private:
+    BrowserViewHooks m_hooks;
+    Interceptor m_interceptor;
+    QWebEngineView *m_view;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    Page *m_page; // the view's child
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT BrowserView *qavelundCreateBrowserView(QWidget *parent,
+                                                                BrowserViewHooks hooks) {
+    return new View(parent, std::move(hooks));
 }

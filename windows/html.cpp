@@ -11,8 +11,6 @@ Thtmlf::Thtmlf()
     setLayoutDirection(Qt::RightToLeft);
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
-    // The engine starts once the splash is on screen, off the road to the first picture.
-    Application::instance().afterFirstFrame([this] { WebBrowser1->start(); });
 }
 
 // The page file stays while the viewer shows it and goes once the viewer has been closed.

@@ -4,6 +4,7 @@
 #include "content/staging.h"
 #include "html.h"
 #include "platform/application.h"
+#include "platform/browser.h"
 #include "platform/guard.h"
 #include "platform/hotspot.h"
 #include "print/print.h"
@@ -11,7 +12,6 @@
 #include "splash.h"
 #include "work.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
 
@@ -82,7 +82,7 @@ void Tmainf::Label10Click() {
 }
 
 void Tmainf::Label1Click() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.morvani.example/")));
+    Browser::openOutside(QUrl(QStringLiteral("https://www.morvani.example/")));
 }
 
 // The whole book, one job per chapter in chapter order; each chapter's job has ended before

@@ -1,0 +1,150 @@
+#include "screen.h"
+
+#include "bench.h"
+#include "content/package.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+
+namespace screen {
+
+QPoint origin(QSize window) {
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    return {(area.width() - window.width()) / 2, (area.height() - window.height()) / 2};
+}
+
+Probe probe(const layout::Window &window, QPoint at) {
+    const QByteArrayView blob =
+        lookupBlob(QStringLiteral("jpg"), QString::fromLatin1(window.picture));
+    const QImage image = QImage::fromData(blob, "jpeg");
+    return {origin(window.shownSize) + at, image.pixel(at)};
+}
+
+bool showing(const Probe &p) {
+    const QImage grab =
+        QGuiApplication::primaryScreen()->grabWindow(0, p.screen.x(), p.screen.y(), 1, 1).toImage();
+    const QRgb c = grab.pixel(0, 0);
+    return qAbs(qRed(c) - qRed(p.colour)) <= 2 && qAbs(qGreen(c) - qGreen(p.colour)) <= 2 &&
+           qAbs(qBlue(c) - qBlue(p.colour)) <= 2;
+}
+
+double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs) {
+    while (clock.elapsed() < limitMs) {
+        if (showing(p))
+            return double(clock.nsecsElapsed()) / 1e6;
+        QThread::usleep(500);
+    }
+    return -1;
+}
+
+QImage grab(const layout::Window &window, QRect rect) {
+    const QPoint at = origin(window.shownSize) + rect.topLeft();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), rect.width(), rect.height())
+        .toImage();
+}
+
+QPoint hotSpot(const layout::Window &window, const char *name) {
+    for (const layout::HotSpot &h : window.hotSpots) {
+        if (qstrcmp(h.name, name) == 0)
+            return origin(window.shownSize) + h.rect.center();
+    }
+    fail("no such hot-spot");
+}
+
+QPoint control(const layout::Window &window, const char *name) {
+    for (const layout::Control &c : window.controls) {
+        if (qstrcmp(c.name, name) == 0)
+            return origin(window.shownSize) + c.rect.center();
+    }
+    fail("no such control");
+}
+
+void moveTo(QPoint at) {
+    QProcess::execute(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+void click() {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+namespace {
+
+void addTree(qint64 pid, std::vector<qint64> &pids) {
+    pids.push_back(pid);
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            if (!child.trimmed().isEmpty())
+                addTree(child.trimmed().toLongLong(), pids);
+        }
+    }
+}
+
+double residentMb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0; // a zombie holds no memory
+}
+
+} // namespace
+
+double treeResidentMb(qint64 pid) {
+    std::vector<qint64> pids;
+    addTree(pid, pids);
+    double total = residentMb(pid);
+    if (total < 0)
+        return -1;
+    for (size_t i = 1; i < pids.size(); ++i)
+        total += qMax(0.0, residentMb(pids[i]));
+    return total;
+}
+
+void fail(const char *what) {
+    std::fprintf(stderr, "qavelund-startup-bench: %s\n", what);
+    std::exit(1);
+}
+
+Program::Program(const QString &path) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(path, {});
+}
+
+Program::~Program() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(20000))
+            m_process.kill();
+    }
+    // Leave the screen as it was before the next start.
+    QThread::msleep(200);
+}
+
+void Program::finish() {
+    if (!m_process.waitForFinished(20000))
+        fail("the program did not end");
+    if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
+        fail("the program did not end with exit code 0");
+}
+
+} // namespace screen

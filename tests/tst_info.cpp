@@ -1,0 +1,375 @@
+// The information pages in the real windows and the real browser engine: the staged files'
+// lifecycle, the page's text as the engine shows it, where links lead, the engine's lockdown,
+// failures, and the engine's processes and files once the real program has ended.
+
+#include "content/staging.h"
+#include "gui/gui.h"
+#include "platform/application.h"
+#include "platform/browser.h"
+#include "platform/hotspot.h"
+#include "windows/html.h"
+#include "windows/main.h"
+#include "windows/windowset.h"
+
+#include <QDirIterator>
+#include <QTcpServer>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// Runs fn once the viewer is up modally, from inside its modal loop.
+void whenModal(Form *form, std::function<void()> fn) {
+    auto *poll = new QTimer(form);
+    QObject::connect(poll, &QTimer::timeout, form, [form, poll, fn = std::move(fn)] {
+        if (form->isVisible() && form->isShownModally()) {
+            poll->stop();
+            poll->deleteLater();
+            QTimer::singleShot(100, form, fn);
+        }
+    });
+    poll->start(20);
+}
+
+QString pageText(Browser *browser) {
+    QString text;
+    bool answered = false;
+    browser->readText([&](const QString &t) {
+        text = t;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 20000))
+        return {};
+    return text;
+}
+
+// Whether the page's text as the engine shows it comes to hold needle within the time.
+bool shows(Browser *browser, const QString &needle, int timeoutMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    while (clock.elapsed() < timeoutMs) {
+        text = pageText(browser);
+        if (text.contains(needle))
+            return true;
+        QTest::qWait(50);
+    }
+    qWarning() << "the page shows" << text;
+    return false;
+}
+
+// A user's click on the screen, through the display.
+void clickOnScreen(QPoint at) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(at.x()),
+                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QString sentence(int k) {
+    return QString::fromUtf8("صفحة المعلومات رقم %1.").arg(k);
+}
+
+// The fixture pages' links fill the band 100 to 200 pixels below the page's top.
+const QPoint linkInPage(350, 150);
+
+// The process and its descendants, as they are now.
+QList<qint64> processTree(qint64 pid) {
+    QList<qint64> pids{pid};
+    for (qsizetype i = 0; i < pids.size(); ++i) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pids[i]);
+        for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+            if (children.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &child : children.readAll().simplified().split(' '))
+                    if (!child.isEmpty())
+                        pids << child.toLongLong();
+            }
+        }
+    }
+    return pids;
+}
+
+bool running(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line[state] != 'Z';
+}
+
+QStringList filesUnder(const QString &dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+class TestInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void anEngineThatCannotStart(); // first: the engine must not have started in this process
+    void onePageThenAnother();
+    void theSamePageTwice();
+    void outsideLinksGoToTheDesktop_data();
+    void outsideLinksGoToTheDesktop();
+    void theMissingSiblingShowsTheEnginesErrorPage();
+    void aStagingFailureShowsNothing();
+    void aPageRunsNoScriptAndFetchesNothingRemote();
+    void theRealProgramLeavesNoProcessAndNoFile_data();
+    void theRealProgramLeavesNoProcessAndNoFile();
+
+private:
+    void open(int k, std::function<void()> whileOpen);
+
+    std::unique_ptr<gui::Scratch> m_scratch;
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<gui::Boxes> m_boxes;
+    QList<QUrl> m_outside;
+    Browser::OutsideHandler m_previous;
+};
+
+void TestInfo::init() {
+    m_scratch = std::make_unique<gui::Scratch>();
+    m_app = std::make_unique<Application>();
+    m_app->setTitle(QStringLiteral("Qavelund"));
+    m_boxes = std::make_unique<gui::Boxes>();
+    m_outside.clear();
+    m_previous = Browser::setOutsideHandler([this](const QUrl &url) { m_outside << url; });
+}
+
+void TestInfo::cleanup() {
+    Browser::setOutsideHandler(std::move(m_previous));
+    m_boxes.reset();
+    m_app.reset();
+    m_scratch.reset();
+}
+
+// Opens page k from the menu's hot-spot, runs whileOpen inside the viewer and closes it.
+void TestInfo::open(int k, std::function<void()> whileOpen) {
+    static const char *const hotSpots[] = {"Label6", "Label7", "Label8"};
+    bool ran = false;
+    whenModal(htmlf, [&] {
+        whileOpen();
+        ran = true;
+        gui::click(htmlf, htmlf->hotSpot("Label1")->geometry().center());
+    });
+    gui::click(mainf, mainf->hotSpot(hotSpots[k - 1])->geometry().center());
+    QVERIFY(ran);
+    QVERIFY(!htmlf->isVisible());
+}
+
+void TestInfo::anEngineThatCannotStart() {
+    qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    bool shown = false;
+    whenModal(htmlf, [&] {
+        shown = true;
+        htmlf->close();
+    });
+    gui::click(mainf, mainf->hotSpot("Label6")->geometry().center());
+    qunsetenv("QTWEBENGINEPROCESS_PATH");
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->seen.size(), 1, 5000);
+    QCOMPARE(m_boxes->seen[0].text, "Cannot create the browser: QtWebEngineProcess not found at "
+                                    "/nonexistent/QtWebEngineProcess.");
+    QVERIFY(!shown);
+    QVERIFY(!htmlf->WebBrowser1->started());
+    QVERIFY(QFile::exists(m_scratch->path("1.htm"))); // left on disk
+}
+
+void TestInfo::onePageThenAnother() {
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    QList<bool> first, second;
+    open(1, [&] {
+        first << QFile::exists(m_scratch->path("1.htm")) << QFile::exists(m_scratch->path("5.jpg"));
+        QVERIFY(shows(htmlf->WebBrowser1, sentence(1)));
+    });
+    QVERIFY(!QFile::exists(m_scratch->path("1.htm")));
+    open(3, [&] {
+        second << QFile::exists(m_scratch->path("1.htm")) << QFile::exists(m_scratch->path("3.htm"))
+               << QFile::exists(m_scratch->path("5.jpg"));
+        QVERIFY(shows(htmlf->WebBrowser1, sentence(3)));
+        QVERIFY(!pageText(htmlf->WebBrowser1).contains(sentence(1)));
+    });
+    QCOMPARE(first, (QList<bool>{true, false}));
+    QCOMPARE(second, (QList<bool>{false, true, false}));
+    QVERIFY(!QFile::exists(m_scratch->path("3.htm")));
+    QVERIFY(m_boxes->seen.isEmpty());
+}
+
+void TestInfo::theSamePageTwice() {
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    QList<QUrl> urls;
+    for (int i = 0; i < 2; ++i) {
+        open(2, [&] {
+            QVERIFY(QFile::exists(m_scratch->path("2.htm")));
+            QVERIFY(shows(htmlf->WebBrowser1, sentence(2)));
+            urls << htmlf->WebBrowser1->url();
+        });
+        QVERIFY(!QFile::exists(m_scratch->path("2.htm")));
+    }
+    QCOMPARE(urls.size(), 2);
+    QCOMPARE(urls[0], urls[1]);
+    QCOMPARE(urls[0], QUrl::fromLocalFile(m_scratch->path("2.htm")));
+}
+
+void TestInfo::outsideLinksGoToTheDesktop_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QUrl>("expected");
+    QTest::newRow("the e-mail link") << 2 << QUrl("mailto:author@morvani.example");
+    QTest::newRow("the publisher's link") << 3 << QUrl("https://www.morvani.example/");
+    QTest::newRow("the menu's hidden Label1") << 0 << QUrl("https://www.morvani.example/");
+}
+
+void TestInfo::outsideLinksGoToTheDesktop() {
+    QFETCH(int, page);
+    QFETCH(QUrl, expected);
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    if (page == 0) {
+        mainf->hotSpot("Label1")->click();
+        QCOMPARE(m_outside, QList<QUrl>{expected});
+        return;
+    }
+    open(page, [&] {
+        Browser *browser = htmlf->WebBrowser1;
+        QVERIFY(shows(browser, sentence(page)));
+        clickOnScreen(browser->mapToGlobal(linkInPage));
+        QTRY_COMPARE_WITH_TIMEOUT(m_outside, QList<QUrl>{expected}, 10000);
+        QTest::qWait(500);
+        QCOMPARE(browser->url(),
+                 QUrl::fromLocalFile(m_scratch->path(QStringLiteral("%1.htm").arg(page))));
+        QVERIFY(shows(browser, sentence(page)));
+    });
+    QCOMPARE(m_outside, QList<QUrl>{expected});
+}
+
+void TestInfo::theMissingSiblingShowsTheEnginesErrorPage() {
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    open(1, [&] {
+        Browser *browser = htmlf->WebBrowser1;
+        QVERIFY(shows(browser, sentence(1)));
+        clickOnScreen(browser->mapToGlobal(linkInPage));
+        QTRY_COMPARE_WITH_TIMEOUT(browser->url(),
+                                  QUrl::fromLocalFile(m_scratch->path("contents.htm")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pageText(browser).contains(sentence(1)), 10000);
+        QVERIFY(htmlf->isVisible());
+    });
+    QVERIFY(m_outside.isEmpty());
+    QVERIFY(m_boxes->seen.isEmpty());
+}
+
+void TestInfo::aStagingFailureShowsNothing() {
+    createWindows(*m_app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    m_scratch->block("2.htm");
+    bool shown = false;
+    whenModal(htmlf, [&] {
+        shown = true;
+        htmlf->close();
+    });
+    gui::click(mainf, mainf->hotSpot("Label7")->geometry().center());
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->seen.size(), 1, 5000);
+    QVERIFY(m_boxes->seen[0].text.startsWith("Cannot create file"));
+    QVERIFY(!shown);
+    QVERIFY(!htmlf->isVisible());
+    QVERIFY(htmlf->WebBrowser1->url().isEmpty());
+    m_scratch->unblock("2.htm");
+}
+
+void TestInfo::aPageRunsNoScriptAndFetchesNothingRemote() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection()) {
+            ++connections;
+            s->close();
+        }
+    });
+    QFile source(QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/lockdown/page.htm"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    QFile page(dir.filePath("page.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(source.readAll().replace("PORT", QByteArray::number(server.serverPort())));
+    page.close();
+
+    QWidget window;
+    window.resize(706, 481);
+    auto *browser = new Browser(&window, QRect(0, 0, 706, 481));
+    window.show();
+    browser->navigate(page.fileName());
+    QVERIFY(shows(browser, "scripts are off"));
+    QTest::qWait(1000);
+    const QString text = pageText(browser);
+    QVERIFY(text.contains("the page as written"));
+    QVERIFY(!text.contains("a script ran"));
+    QCOMPARE(connections, 0);
+}
+
+void TestInfo::theRealProgramLeavesNoProcessAndNoFile_data() {
+    QTest::addColumn<QString>("end");
+    QTest::newRow("left through the menu") << "menu";
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("SIGKILL") << "kill";
+}
+
+void TestInfo::theRealProgramLeavesNoProcessAndNoFile() {
+    QFETCH(QString, end);
+    QTemporaryDir home, runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        env.remove(QString::fromLatin1(name));
+    env.insert("HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QAVELUND_BINARY_DIR "/qavelund"), {});
+    QVERIFY(program.waitForStarted());
+    QTest::qWait(4500); // the splash phase
+    const QPoint menu = gui::centred({640, 480});
+    clickOnScreen(menu + QPoint(496 + 64, 216 + 24)); // the first page's hot-spot, Label6
+    QTRY_VERIFY_WITH_TIMEOUT(processTree(program.processId()).size() > 1, 20000);
+    QVERIFY(QFile::exists(runtime.path() + "/qavelund/1.htm"));
+    QTest::qWait(2000);
+    const QList<qint64> tree = processTree(program.processId());
+    if (end == "menu") {
+        const QPoint viewer = gui::centred({800, 600});
+        clickOnScreen(viewer + QPoint(761 + 16, 4 + 14)); // the viewer's Label1
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(runtime.path() + "/qavelund/1.htm"), 10000);
+        QTest::qWait(500);
+        clickOnScreen(menu + QPoint(604 + 16, 5 + 12)); // the menu's Label9
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    } else {
+        ::kill(pid_t(program.processId()), end == "term" ? SIGTERM : SIGKILL);
+        QVERIFY(program.waitForFinished(20000));
+    }
+    for (qint64 pid : tree)
+        QTRY_VERIFY2_WITH_TIMEOUT(!running(pid), qPrintable(QString::number(pid)), 20000);
+    QCOMPARE(filesUnder(home.path()), QStringList());
+}
+
+QTEST_MAIN(TestInfo)
+#include "tst_info.moc"
