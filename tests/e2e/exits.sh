@@ -72,7 +72,6 @@ engine_ended() {
     done
     return 0
 }
-engine_started() { ! ended && [ -n "$(pgrep -P "$pid")" ]; }
 page_staged() { [ -e "$runtime/qavelund/1.htm" ]; }
 
 # Starts the program on the display with a scratch directory of its own, in a process group
@@ -136,8 +135,9 @@ if command -v weston >/dev/null; then
             WAYLAND_DISPLAY=qavelund-wayland "$program" >/dev/null 2>"$work/err" &
         pid=$!
         set +m
-        # The browser engine starts once the splash's first frame has reached the screen.
-        if wait_for 20000 engine_started >/dev/null; then
+        # The splash's show handler stages its picture: the scratch directory appears. Once the
+        # program has gone on running for a moment, it is there to stay.
+        if wait_for 20000 test -d "$runtime/qavelund" >/dev/null && sleep 1 && ! ended; then
             echo "ok: the splash is on the Wayland display"
             stop_with TERM
         else
