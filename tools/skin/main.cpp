@@ -1,7 +1,10 @@
 // Draws the five window backgrounds from the window layouts and writes them as baseline JPEGs
-// named image1.jpg … image5.jpg, in the order the windows' pictures are numbered.
+// named image1.jpg … image5.jpg, in the order the windows' pictures are numbered; with
+// --icons, draws the program's icon instead, one PNG named <size>x<size>.png for each size
+// given after the directory.
 
 #include "background.h"
+#include "icon.h"
 #include "platform/fonts.h"
 
 #include <QDir>
@@ -10,13 +13,21 @@
 #include <QImageWriter>
 #include <cstdio>
 
-int main(int argc, char *argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: qavelund-skin OUTPUT-DIR\n");
-        return 2;
+namespace {
+
+bool write(const QImage &image, const QString &file, const char *format) {
+    QImageWriter writer(file, format);
+    if (qstrcmp(format, "jpeg") == 0) {
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(false);
     }
+    if (writer.write(image))
+        return true;
+    std::fprintf(stderr, "qavelund-skin: %s\n", qPrintable(writer.errorString()));
+    return false;
+}
+
+int drawBackgrounds(const QString &dir) {
     registerBookFonts();
     for (const QString &family : {QStringLiteral("Amiri"), QStringLiteral("DejaVu Sans")}) {
         if (!QFontDatabase::families().contains(family)) {
@@ -24,17 +35,42 @@ int main(int argc, char *argv[]) {
             return 1;
         }
     }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(dir);
     int number = 1;
     for (const layout::Window *w : layout::windowsByPicture) {
-        QImageWriter writer(dir + QStringLiteral("/image%1.jpg").arg(number++), "jpeg");
-        writer.setQuality(90);
-        writer.setProgressiveScanWrite(false);
-        if (!writer.write(skin::drawBackground(*w))) {
-            std::fprintf(stderr, "qavelund-skin: %s\n", qPrintable(writer.errorString()));
+        if (!write(skin::drawBackground(*w), dir + QStringLiteral("/image%1.jpg").arg(number++),
+                   "jpeg"))
             return 1;
-        }
     }
     return 0;
+}
+
+int drawIcons(const QString &dir, const QStringList &sizes) {
+    for (const QString &text : sizes) {
+        const int size = text.toInt();
+        if (size <= 0) {
+            std::fprintf(stderr, "qavelund-skin: not an icon size: %s\n", qPrintable(text));
+            return 2;
+        }
+        if (!write(skin::drawIcon(size), dir + QStringLiteral("/%1x%1.png").arg(size), "png"))
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool icons = args.value(0) == QStringLiteral("--icons");
+    if (icons)
+        args.removeFirst();
+    if (args.isEmpty() || (!icons && args.size() != 1)) {
+        std::fprintf(stderr, "usage: qavelund-skin OUTPUT-DIR | --icons OUTPUT-DIR SIZE...\n");
+        return 2;
+    }
+    const QString dir = args.takeFirst();
+    QDir().mkpath(dir);
+    return icons ? drawIcons(dir, args) : drawBackgrounds(dir);
 }

@@ -51,19 +51,6 @@ void drawSky(QPainter &p, const Frame &f) {
     }
 }
 
-void drawMoon(QPainter &p, QPointF centre, qreal r) {
-    QRadialGradient glow(centre, r * 4);
-    glow.setColorAt(0, withAlpha(ivory, 80));
-    glow.setColorAt(1, withAlpha(ivory, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(centre, r * 4, r * 4);
-    QPainterPath disc, bite;
-    disc.addEllipse(centre, r, r);
-    bite.addEllipse(centre + QPointF(r * 0.42, -r * 0.22), r * 0.86, r * 0.86);
-    p.fillPath(disc.subtracted(bite), QColor(0xf7f0da));
-}
-
 // A soft bank of fog along `y`, made of overlapping blurred ellipses.
 void drawFog(QPainter &p, const Frame &f, qreal y, qreal thickness, int alpha, quint32 seed) {
     QRandomGenerator random(seed);
@@ -355,6 +342,19 @@ void drawLight(QPainter &p, QPointF lantern, qreal height, qreal reach) {
 }
 
 } // namespace
+
+void drawMoon(QPainter &p, QPointF centre, qreal r) {
+    QRadialGradient glow(centre, r * 4);
+    glow.setColorAt(0, withAlpha(ivory, 80));
+    glow.setColorAt(1, withAlpha(ivory, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, r * 4, r * 4);
+    QPainterPath disc, bite;
+    disc.addEllipse(centre, r, r);
+    bite.addEllipse(centre + QPointF(r * 0.42, -r * 0.22), r * 0.86, r * 0.86);
+    p.fillPath(disc.subtracted(bite), QColor(0xf7f0da));
+}
 
 void drawLighthouse(QPainter &p, QPointF base, qreal height, qreal reach) {
     const qreal tower = height * 0.7, halfBase = height * 0.085, halfTop = height * 0.06;
