@@ -3,6 +3,7 @@
 #include "content/error.h"
 #include "fonts.h"
 #include "guard.h"
+#include "wmhints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,8 +39,10 @@ void Form::show() {
             centre();
             m_placed = true;
         }
-        // A window closed while the program was put away comes back as a normal window.
+        // A window closed while the program was put away, or given back by the desktop and
+        // closed since, comes back as a normal window.
         setWindowState(windowState() & ~Qt::WindowMinimized);
+        startNotIconic(this);
         QWidget::show();
     }
     raise();

@@ -28,11 +28,13 @@ protected:
 //
 // show() runs the show handler only when the window was hidden, before it becomes visible; the
 // first showing then centres the window from its size at that moment, and later showings keep
-// that place. showModal() takes input away from the program's other visible windows, runs a
-// nested message loop (timers keep ticking) and returns once the window has been closed and
-// hidden; a message or error box that is open meanwhile stays enabled and above it, so no modal
-// path can freeze the program behind a box. close() ends a modal showing, its close handler
-// running before the window is hidden; closing the main window ends the program.
+// that place; a hidden window always comes back as a normal window, never minimised, however
+// the program was put away and given back meanwhile. showModal() takes input away from the
+// program's other visible windows, runs a nested message loop (timers keep ticking) and returns
+// once the window has been closed and hidden; a message or error box that is open meanwhile
+// stays enabled and above it, so no modal path can freeze the program behind a box. close()
+// ends a modal showing, its close handler running before the window is hidden; closing the main
+// window ends the program.
 class Form : public QWidget {
     Q_OBJECT
 public:

@@ -13,7 +13,10 @@
 #include "raised.h"
 
 #include <QImage>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -38,6 +41,46 @@ QByteArray jpeg(QSize size, QColor colour) {
     image.save(&buffer, "JPEG", 100);
     return bytes;
 }
+
+// The window manager's part on X, played by the tests where none runs: the state it gives a
+// window (WM_STATE) and the start state that the window's hints ask of it (WM_HINTS).
+namespace wm {
+
+constexpr std::uint32_t normal = 1;
+constexpr std::uint32_t stateHint = 1u << 1; // in the hints' flags: a start state is asked
+
+xcb_connection_t *connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+void giveState(QWidget *window, std::uint32_t state) {
+    xcb_connection_t *c = connection();
+    const char name[] = "WM_STATE";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr),
+        &std::free);
+    const std::uint32_t value[] = {state, XCB_WINDOW_NONE};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        atom->atom, atom->atom, 32, 2, value);
+    xcb_flush(c);
+}
+
+// The start state the hints ask for, or 0 when they ask none.
+std::uint32_t startState(QWidget *window) {
+    xcb_connection_t *c = connection();
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()),
+                                                XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->value_len < 3)
+        return 0;
+    const auto *hints = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    return (hints[0] & stateHint) ? hints[2] : 0;
+}
+
+} // namespace wm
 
 } // namespace
 
@@ -85,6 +128,7 @@ private slots:
     void minimiseAndRestoreTheWholeProgram();
     void aWindowClosedWhileMinimisedStaysClosed();
     void restoredTheModalWindowsAreOnTop();
+    void aWindowGivenBackByTheDesktopStartsNormallyWhenShownAgain();
 
 private:
     std::unique_ptr<Application> m_app;
@@ -676,6 +720,31 @@ void TestPlatform::restoredTheModalWindowsAreOnTop() {
         });
     });
     QCOMPARE(onTop, QStringLiteral("inner"));
+}
+
+// The desktop gives back one window of the minimised program, and the program the others; that
+// window closed and shown again starts as a normal window, not on the taskbar.
+void TestPlatform::aWindowGivenBackByTheDesktopStartsNormallyWhenShownAgain() {
+    Probe *main = nullptr, *reader = nullptr;
+    bool givenBack = false;
+    std::uint32_t start = 0;
+    m_app->exec([&](Application &app) {
+        app.createForm(main);
+        app.createForm(reader);
+        QTimer::singleShot(100, [&] {
+            reader->show();
+            Application::instance().minimise();
+            wm::giveState(reader, wm::normal);
+            givenBack = QTest::qWaitFor(
+                [&] { return !reader->isMinimized() && !main->isMinimized(); }, 5000);
+            reader->close();
+            reader->show();
+            start = wm::startState(reader);
+            Application::instance().terminate();
+        });
+    });
+    QVERIFY(givenBack);
+    QCOMPARE(start, wm::normal);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+
+// On X, Qt marks a window it minimises as one to start iconic (the initial state of its
+// window-manager hints) and leaves the mark when the desktop itself gives the window back, so
+// the window's next mapping would send it straight to the taskbar. This puts a hidden window's
+// mark back to a normal start; it does nothing off X or before the window has a native window.
+void startNotIconic(QWidget *window);

@@ -1,0 +1,95 @@
+#!/bin/bash
+# Minimising the whole program and getting it back, under a window manager, as a user does it:
+# each window that the menu opens (the reader, the search, an information page) is minimised
+# from its own minimise button, every window of the program must leave the screen, and the
+# program is given back by activating one of its windows, as a click on its taskbar entry
+# does: the window itself or the menu. Then the window is closed, and the menu must open it
+# again, on screen. Runs on the X display DISPLAY; when no window manager runs there, it starts
+# openbox, and is skipped (exit code 77) without it. Usage: minimise.sh PROGRAM
+set -u
+program=$1
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+command -v xprop >/dev/null || { echo "xprop is missing"; exit 1; }
+. "$(dirname "$0")/common.sh"
+
+runtime=$(mktemp -d)
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+      rm -rf "$runtime"' EXIT
+failures=0
+
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! managed; then
+    command -v openbox >/dev/null || { echo "SKIPPED: no window manager, and openbox is missing"; exit 77; }
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    wait_for 10000 managed >/dev/null || { echo "FAIL: openbox did not start"; exit 1; }
+fi
+
+# The X window of the program's visible window of that size.
+window_of() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && { echo "$id"; return 0; }
+    done
+    return 1
+}
+none_shown() { [ -z "$(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null)" ]; }
+# Clicks at a point of the visible window of size $1 x $2.
+click_in() { shown "$1" "$2" && xdotool mousemove $((X + $3)) $((Y + $4)) click 1; }
+
+# Starts the program afresh, skips the splash by a click and waits for the menu.
+start() {
+    XDG_RUNTIME_DIR=$runtime "$program" >/dev/null 2>&1 &
+    pid=$!
+    wait_for 10000 shown 552 316 >/dev/null || { fail "the splash did not show"; return 1; }
+    sleep 0.3
+    click_in 552 316 275 150
+    wait_for 10000 shown 640 480 >/dev/null || { fail "the menu did not show"; return 1; }
+    menu=$(window_of 640 480)
+    sleep 0.5
+}
+stop() {
+    kill "$pid" 2>/dev/null
+    wait_for 10000 ended >/dev/null || fail "the program did not end on SIGTERM"
+    wait "$pid" 2>/dev/null
+    pid=
+}
+
+# $1 names the window, $2 x $3 is its size, $4,$5 the menu's button that opens it, $6,$7 its
+# minimise button and $8,$9 its close button; ${10} is the window activated to get the
+# program back: "itself" or "menu".
+round() {
+    local name=$1 w=$2 h=$3 own
+    echo "== the $name: minimised, given back through ${10}, closed, opened again"
+    start || return 1
+    click_in 640 480 "$4" "$5"
+    wait_for 15000 shown "$w" "$h" >/dev/null || { fail "the menu did not open the $name"; return 1; }
+    own=$(window_of "$w" "$h")
+    sleep 0.5
+    click_in "$w" "$h" "$6" "$7"
+    wait_for 5000 none_shown >/dev/null || { fail "a window stayed on screen"; return 1; }
+    if [ "${10}" = itself ]; then xdotool windowactivate "$own"; else xdotool windowactivate "$menu"; fi
+    wait_for 5000 shown "$w" "$h" >/dev/null || { fail "the $name did not come back"; return 1; }
+    wait_for 5000 shown 640 480 >/dev/null || { fail "the menu did not come back"; return 1; }
+    sleep 0.5
+    click_in "$w" "$h" "$8" "$9"
+    wait_for 5000 gone "$w" "$h" >/dev/null || { fail "the $name stayed open"; return 1; }
+    sleep 0.3
+    click_in 640 480 "$4" "$5"
+    wait_for 15000 shown "$w" "$h" >/dev/null ||
+        { fail "the menu did not open the $name again on screen"; return 1; }
+    echo "ok: the $name opened again"
+}
+
+for through in itself menu; do
+    round reader 800 600 560 80 743 18 777 18 "$through"
+    stop
+    round search 640 251 560 160 597 18 622 17 "$through"
+    stop
+    round "information page" 800 600 560 240 743 18 777 18 "$through"
+    stop
+done
+
+[ "$failures" = 0 ] && echo "all well" || echo "$failures failures"
+exit $((failures > 0))
