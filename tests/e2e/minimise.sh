@@ -10,12 +10,10 @@ set -u
 program=$1
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 command -v xprop >/dev/null || { echo "xprop is missing"; exit 1; }
-. "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/lib.sh"
 
-runtime=$(mktemp -d)
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
       rm -rf "$runtime"' EXIT
-failures=0
 
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 if ! managed; then
