@@ -1,12 +1,28 @@
 #pragma once
 
+#include "content/staging.h"
+
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+// A scratch directory of the benchmark's own for as long as it lives, ready for staging.
+class PrivateScratch {
+public:
+    PrivateScratch() {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        ensureScratchDirectory();
+    }
+
+private:
+    QTemporaryDir m_runtime;
+};
 
 inline double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

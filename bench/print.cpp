@@ -145,9 +145,7 @@ void benchLibreOffice(const QStringList &chapters, const QTemporaryDir &dir) {
 } // namespace
 
 void benchPrint() {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    ensureScratchDirectory();
+    const PrivateScratch scratch;
     QTemporaryDir dir;
     const QStringList chapters = inflatedChapters(dir);
     benchChapter(chapters, dir);

@@ -40,9 +40,7 @@ QStringList inflatedChapters(const QTemporaryDir &dir) {
 }
 
 void benchRichText() {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    ensureScratchDirectory();
+    const PrivateScratch scratch;
     QTemporaryDir dir;
     const QStringList chapters = inflatedChapters(dir);
     QString largest = chapters.value(0);

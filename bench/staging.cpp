@@ -11,9 +11,7 @@
 #include <QTemporaryDir>
 
 void benchStaging() {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    ensureScratchDirectory();
+    const PrivateScratch scratch;
     const int runs = 31;
     report("staging.book_ms", medianMs(runs, [] {
                for (int n = 1; n <= 12; ++n)

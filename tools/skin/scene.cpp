@@ -31,14 +31,19 @@ QColor tinted(QRgb base, QRgb toward, qreal amount, int alpha = 255) {
                             float(a.blueF() + (b.blueF() - a.blueF()) * amount), alpha / 255.0f);
 }
 
+// Fills the rectangle with colours running from its top to its bottom.
+void fillTopDown(QPainter &p, const QRectF &r, std::initializer_list<QGradientStop> stops) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setStops(QGradientStops(stops));
+    p.fillRect(r, g);
+}
+
 void drawSky(QPainter &p, const Frame &f) {
-    const QRectF sky(f.a.topLeft(), QPointF(f.a.right(), f.y(horizon)));
-    QLinearGradient light(sky.topLeft(), sky.bottomLeft());
-    light.setColorAt(0, QColor(0x0a1930));
-    light.setColorAt(0.5, QColor(0x21405e));
-    light.setColorAt(0.86, QColor(0x7590a6));
-    light.setColorAt(1, QColor(0xb9c8d1));
-    p.fillRect(sky, light);
+    fillTopDown(p, QRectF(f.a.topLeft(), QPointF(f.a.right(), f.y(horizon))),
+                {{0, QColor(0x0a1930)},
+                 {0.5, QColor(0x21405e)},
+                 {0.86, QColor(0x7590a6)},
+                 {1, QColor(0xb9c8d1)}});
 
     QRandomGenerator random(1771);
     p.setPen(Qt::NoPen);
@@ -83,11 +88,7 @@ void drawFarHills(QPainter &p, const Frame &f) {
 
 void drawSea(QPainter &p, const Frame &f, qreal moonX) {
     const QRectF sea(QPointF(f.a.left(), f.y(horizon)), f.a.bottomRight());
-    QLinearGradient depth(sea.topLeft(), sea.bottomLeft());
-    depth.setColorAt(0, QColor(0x7d96a9));
-    depth.setColorAt(0.22, QColor(0x35556f));
-    depth.setColorAt(1, QColor(0x0d2136));
-    p.fillRect(sea, depth);
+    fillTopDown(p, sea, {{0, QColor(0x7d96a9)}, {0.22, QColor(0x35556f)}, {1, QColor(0x0d2136)}});
 
     QRandomGenerator random(1903);
     p.setBrush(Qt::NoBrush);
