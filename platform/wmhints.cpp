@@ -20,11 +20,15 @@ constexpr std::uint32_t iconicState = 3;
 } // namespace
 
 void startNotIconic(QWidget *window) {
+    // Only on X: elsewhere (Wayland, offscreen) there are no such hints, and no connection.
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QWindow *native = window->windowHandle();
-    if (!x11 || !native || !native->handle())
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !native ||
+        !native->handle())
         return;
     xcb_connection_t *connection = x11->connection();
+    if (!connection)
+        return;
     const auto id = static_cast<xcb_window_t>(native->winId());
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
