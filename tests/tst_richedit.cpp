@@ -10,6 +10,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The characters the control's selection covers, by the control's own positions.
+QString selectedChars(const RichEdit &edit) {
+    return edit.document()->toRawText().mid(edit.SelStart(), edit.SelLength());
+}
+
+} // namespace
+
 class TestRichEdit : public QObject {
     Q_OBJECT
 private slots:
@@ -28,6 +37,8 @@ private slots:
     void lines();
     void scrollCaret();
     void selectionShowsOnlyWithTheFocus();
+    void hiddenAgreesWithShown_data();
+    void hiddenAgreesWithShown();
 
 private:
     QString write(const QByteArray &bytes);
@@ -159,7 +170,7 @@ void TestRichEdit::findWalksForward() {
              hit = edit.FindText(text, start, edit.TextLength() - start)) {
             edit.SetSelStart(hit.start);
             edit.SetSelLength(hit.length);
-            selected << std::pair(edit.SelStart(), edit.textCursor().selectedText());
+            selected << std::pair(edit.SelStart(), selectedChars(edit));
             start = edit.SelStart() + edit.SelLength();
         }
         return selected;
@@ -181,7 +192,7 @@ void TestRichEdit::selection() {
     edit.SetSelLength(3);
     QCOMPARE(edit.SelStart(), 2);
     QCOMPARE(edit.SelLength(), 3);
-    QCOMPARE(edit.textCursor().selectedText(), QString("c\u2029d"));
+    QCOMPARE(selectedChars(edit), QString("c\u2029d"));
     edit.SetSelLength(1); // keeps the start
     QCOMPARE(edit.SelStart(), 2);
     QCOMPARE(edit.SelLength(), 1);
@@ -262,6 +273,64 @@ void TestRichEdit::selectionShowsOnlyWithTheFocus() {
              p.color(QPalette::Inactive, QPalette::Base));
     QVERIFY(p.color(QPalette::Active, QPalette::Highlight) !=
             p.color(QPalette::Active, QPalette::Base));
+}
+
+void TestRichEdit::hiddenAgreesWithShown_data() {
+    QTest::addColumn<int>("start"); // -1: no selection placed after the load
+    QTest::addColumn<int>("length");
+    QTest::newRow("nothing placed") << -1 << 0;
+    QTest::newRow("a caret far down") << 1200 << 0;
+    QTest::newRow("a selection across a paragraph break") << 605 << 9;
+    QTest::newRow("the end") << 100000 << 5;
+}
+
+// A control loaded out of sight keeps its selection apart from the view until it shows: it
+// gives the same positions and finds as one on show all along, and once shown it holds the
+// same selection, scrolled into view the same way.
+void TestRichEdit::hiddenAgreesWithShown() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        rtf += "line " + QByteArray::number(1000 + i) + "\\par ";
+    const QString file = write(rtf + "last}");
+    RichEdit shown;
+    RichEdit hidden;
+    for (RichEdit *edit : {&shown, &hidden})
+        edit->resize(300, 120);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    for (RichEdit *edit : {&shown, &hidden}) {
+        edit->LoadFromFile(file);
+        if (start >= 0) {
+            edit->SetSelStart(start);
+            edit->ScrollCaret();
+            edit->SetSelLength(length);
+        }
+    }
+    const auto same = [&] {
+        QCOMPARE(hidden.SelStart(), shown.SelStart());
+        QCOMPARE(hidden.SelLength(), shown.SelLength());
+        QCOMPARE(hidden.TextLength(), shown.TextLength());
+        QCOMPARE(hidden.LineCount(), shown.LineCount());
+        QCOMPARE(hidden.Line(150), shown.Line(150));
+        QCOMPARE(hidden.FindText("1150", 0, hidden.TextLength()),
+                 shown.FindText("1150", 0, shown.TextLength()));
+    };
+    same();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(selectedChars(hidden), selectedChars(shown));
+
+    hidden.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+    same();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(hidden.textCursor().selectionStart(), shown.textCursor().selectionStart());
+    QCOMPARE(hidden.textCursor().selectedText(), shown.textCursor().selectedText());
+    QCOMPARE(hidden.verticalScrollBar()->value(), shown.verticalScrollBar()->value());
+    QVERIFY(hidden.viewport()->rect().contains(hidden.cursorRect()));
 }
 
 QTEST_MAIN(TestRichEdit)
