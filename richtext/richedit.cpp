@@ -22,9 +22,13 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent) {
 void RichEdit::LoadFromFile(const QString &file) {
     std::unique_ptr<QTextDocument> loaded = loadDocument(file);
     loaded->setDefaultFont(font());
-    loaded->setLayoutEnabled(isVisible());
+    // Laid out once, at the view's width, and only when on show; before the view has set
+    // its width, a layout would be one of lines as long as their paragraphs.
+    loaded->setLayoutEnabled(false);
     loaded->setParent(this); // the control deletes the document it held before
     setDocument(loaded.release());
+    if (isVisible())
+        layOut();
     m_text = document()->toRawText();
     m_formatter.dropLayout();
     m_selStart = 0;
@@ -87,11 +91,19 @@ void RichEdit::ScrollCaret() {
         ensureCursorVisible();
 }
 
+// Lays the document out at the view's width. The scroll bar stays on meanwhile: most chapters
+// need it, and making room for it after the layout would lay the text out a second time.
+void RichEdit::layOut() {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    document()->setLayoutEnabled(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
 void RichEdit::showEvent(QShowEvent *event) {
     QTextEdit::showEvent(event);
     if (!waitingForShow())
         return;
-    document()->setLayoutEnabled(true);
+    layOut();
     handSelectionToView();
 }
 

@@ -54,6 +54,7 @@ protected:
 private:
     // The document waits for the show: no layout yet, the selection held in the fields below.
     bool waitingForShow() const;
+    void layOut();
     void select(int start, int length);
     void handSelectionToView();
 

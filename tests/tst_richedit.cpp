@@ -38,6 +38,8 @@ private slots:
     void scrollCaret();
     void selectionShowsOnlyWithTheFocus();
     void hiddenAgreesWithShown_data();
+    void scrollBarAsNeeded_data();
+    void scrollBarAsNeeded();
     void hiddenAgreesWithShown();
 
 private:
@@ -331,6 +333,45 @@ void TestRichEdit::hiddenAgreesWithShown() {
     QCOMPARE(hidden.textCursor().selectedText(), shown.textCursor().selectedText());
     QCOMPARE(hidden.verticalScrollBar()->value(), shown.verticalScrollBar()->value());
     QVERIFY(hidden.viewport()->rect().contains(hidden.cursorRect()));
+}
+
+void TestRichEdit::scrollBarAsNeeded_data() {
+    QTest::addColumn<bool>("loadedHidden");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("shown, long") << false << 200 << true;
+    QTest::newRow("shown, short") << false << 2 << false;
+    QTest::newRow("loaded hidden, long") << true << 200 << true;
+    QTest::newRow("loaded hidden, short") << true << 2 << false;
+}
+
+// The scroll bar shows only for a text longer than the view, and the text is laid out at the
+// width the view leaves it, whichever chapter the view held before.
+void TestRichEdit::scrollBarAsNeeded() {
+    QFETCH(bool, loadedHidden);
+    QFETCH(int, lines);
+    QFETCH(bool, scrollBar);
+    const auto chapter = [this](int lines) {
+        QByteArray rtf = "{\\rtf1 ";
+        for (int i = 0; i < lines; ++i)
+            rtf += "line " + QByteArray::number(i) + "\\par ";
+        return write(rtf + "last}");
+    };
+    RichEdit edit;
+    edit.resize(300, 120);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.LoadFromFile(chapter(202 - lines)); // the other length before
+    if (loadedHidden)
+        edit.hide();
+    edit.LoadFromFile(chapter(lines));
+    if (loadedHidden) {
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    }
+    QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
+    QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(edit.document()->pageSize().width(), qreal(edit.viewport()->width()));
 }
 
 QTEST_MAIN(TestRichEdit)
