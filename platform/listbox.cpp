@@ -17,9 +17,12 @@ ListBox::ListBox(QWidget *parent, int rowHeight) : QListWidget(parent), m_rowHei
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { guarded(m_dblClick); });
 }
 
+// The row is made apart from the list and then added: a row made inside the list looks for
+// itself among all the rows before it, which made filling a long list slow.
 void ListBox::add(const QString &text) {
-    auto *item = new QListWidgetItem(text, this);
+    auto *item = new QListWidgetItem(text);
     item->setSizeHint(QSize(0, m_rowHeight));
+    addItem(item);
 }
 
 int ListBox::ItemIndex() const {

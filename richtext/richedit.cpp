@@ -22,10 +22,19 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent) {
 void RichEdit::LoadFromFile(const QString &file) {
     std::unique_ptr<QTextDocument> loaded = loadDocument(file);
     loaded->setDefaultFont(font());
+    // Laid out once, at the view's width, and only when on show; before the view has set
+    // its width, a layout would be one of lines as long as their paragraphs.
+    loaded->setLayoutEnabled(false);
     loaded->setParent(this); // the control deletes the document it held before
     setDocument(loaded.release());
+    if (isVisible())
+        layOut();
     m_text = document()->toRawText();
     m_formatter.dropLayout();
+    m_selStart = 0;
+    m_selLength = 0;
+    if (waitingForShow())
+        return;
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
 }
@@ -34,26 +43,41 @@ int RichEdit::TextLength() const {
     return document()->characterCount() - 1;
 }
 
+bool RichEdit::waitingForShow() const {
+    return !document()->isLayoutEnabled();
+}
+
 int RichEdit::SelStart() const {
-    return textCursor().selectionStart();
+    return waitingForShow() ? m_selStart : textCursor().selectionStart();
 }
 
 int RichEdit::SelLength() const {
+    if (waitingForShow())
+        return m_selLength;
     const QTextCursor cursor = textCursor();
     return cursor.selectionEnd() - cursor.selectionStart();
 }
 
 void RichEdit::SetSelStart(int start) {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(qBound(0, start, TextLength()));
-    setTextCursor(cursor);
+    select(start, 0);
 }
 
 void RichEdit::SetSelLength(int length) {
-    QTextCursor cursor = textCursor();
-    const int start = cursor.selectionStart();
-    cursor.setPosition(start);
-    cursor.setPosition(qBound(0, start + qMax(0, length), TextLength()), QTextCursor::KeepAnchor);
+    select(SelStart(), length);
+}
+
+// The selection from start to start + length, both kept within the text.
+void RichEdit::select(int start, int length) {
+    m_selStart = qBound(0, start, TextLength());
+    m_selLength = qBound(0, m_selStart + qMax(0, length), TextLength()) - m_selStart;
+    if (!waitingForShow())
+        handSelectionToView();
+}
+
+void RichEdit::handSelectionToView() {
+    QTextCursor cursor(document());
+    cursor.setPosition(m_selStart);
+    cursor.setPosition(m_selStart + m_selLength, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
@@ -61,13 +85,34 @@ FindResult RichEdit::FindText(const QString &text, int start, int length) const 
     return arabicFind(m_text, text, start, length);
 }
 
+// Waiting for the show, there is nothing to scroll: the show brings the caret into view.
 void RichEdit::ScrollCaret() {
-    ensureCursorVisible();
+    if (!waitingForShow())
+        ensureCursorVisible();
+}
+
+// Lays the document out at the view's width. The scroll bar stays on meanwhile: most chapters
+// need it, and making room for it after the layout would lay the text out a second time.
+void RichEdit::layOut() {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    document()->setLayoutEnabled(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void RichEdit::showEvent(QShowEvent *event) {
+    QTextEdit::showEvent(event);
+    if (!waitingForShow())
+        return;
+    layOut();
+    handSelectionToView();
 }
 
 void RichEdit::CopyToClipboard() {
-    if (textCursor().hasSelection())
-        copy();
+    if (SelLength() == 0)
+        return;
+    if (waitingForShow())
+        handSelectionToView(); // the view copies its own selection
+    copy();
 }
 
 int RichEdit::LineCount() const {

@@ -9,6 +9,11 @@
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. Every position it takes or gives (selection, find, text length, the
 // page formatter) is a character position of the document, a paragraph break counting one.
+//
+// A document loaded while the control is out of sight is not laid out, and its selection is
+// kept as positions beside the view, so that the search buffer and the print staging control
+// cost only the loading. The first show lays the document out and hands the selection to the
+// view, which scrolls its caret into view as placing a selection always does.
 class RichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -43,7 +48,18 @@ public:
     int FormatRange(QPainter &painter, int start, const QRect &rect);
     void DropFormatLayout();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The document waits for the show: no layout yet, the selection held in the fields below.
+    bool waitingForShow() const;
+    void layOut();
+    void select(int start, int length);
+    void handSelectionToView();
+
     QString m_text; // the document's characters, position for position
     PageFormatter m_formatter;
+    int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
+    int m_selLength = 0;
 };

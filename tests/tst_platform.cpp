@@ -7,6 +7,7 @@
 #include "platform/form.h"
 #include "platform/guard.h"
 #include "platform/hotspot.h"
+#include "platform/listbox.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/timer.h"
@@ -124,6 +125,8 @@ private slots:
     void pictureErrors_data();
     void pictureErrors();
     void pictureClick();
+
+    void listRowsInTheOrderAdded();
 
     void minimiseAndRestoreTheWholeProgram();
     void aWindowClosedWhileMinimisedStaysClosed();
@@ -647,6 +650,27 @@ void TestPlatform::pictureClick() {
     gui::click(&form, {150, 50});
     gui::click(&form, {50, 80});
     QCOMPARE(clicks, 1);
+}
+
+// Rows stand in the order they were added, each of the list's row height; adding selects none
+// and runs no click.
+void TestPlatform::listRowsInTheOrderAdded() {
+    Probe form;
+    auto *list = new ListBox(&form, 13);
+    list->setGeometry(0, 0, 200, 100);
+    int clicks = 0;
+    list->onClick([&] { ++clicks; });
+    for (int i = 0; i < 2000; ++i)
+        list->add(QString::number(i));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(list->count(), 2000);
+    for (int row : {0, 1, 999, 1999}) {
+        QCOMPARE(list->item(row)->text(), QString::number(row));
+        QCOMPARE(list->visualItemRect(list->item(row)).height(), 13);
+    }
+    QCOMPARE(list->ItemIndex(), -1);
+    QCOMPARE(clicks, 0);
 }
 
 void TestPlatform::minimiseAndRestoreTheWholeProgram() {

@@ -10,6 +10,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The characters the control's selection covers, by the control's own positions.
+QString selectedChars(const RichEdit &edit) {
+    return edit.document()->toRawText().mid(edit.SelStart(), edit.SelLength());
+}
+
+} // namespace
+
 class TestRichEdit : public QObject {
     Q_OBJECT
 private slots:
@@ -28,6 +37,10 @@ private slots:
     void lines();
     void scrollCaret();
     void selectionShowsOnlyWithTheFocus();
+    void hiddenAgreesWithShown_data();
+    void scrollBarAsNeeded_data();
+    void scrollBarAsNeeded();
+    void hiddenAgreesWithShown();
 
 private:
     QString write(const QByteArray &bytes);
@@ -159,7 +172,7 @@ void TestRichEdit::findWalksForward() {
              hit = edit.FindText(text, start, edit.TextLength() - start)) {
             edit.SetSelStart(hit.start);
             edit.SetSelLength(hit.length);
-            selected << std::pair(edit.SelStart(), edit.textCursor().selectedText());
+            selected << std::pair(edit.SelStart(), selectedChars(edit));
             start = edit.SelStart() + edit.SelLength();
         }
         return selected;
@@ -181,7 +194,7 @@ void TestRichEdit::selection() {
     edit.SetSelLength(3);
     QCOMPARE(edit.SelStart(), 2);
     QCOMPARE(edit.SelLength(), 3);
-    QCOMPARE(edit.textCursor().selectedText(), QString("c\u2029d"));
+    QCOMPARE(selectedChars(edit), QString("c\u2029d"));
     edit.SetSelLength(1); // keeps the start
     QCOMPARE(edit.SelStart(), 2);
     QCOMPARE(edit.SelLength(), 1);
@@ -262,6 +275,103 @@ void TestRichEdit::selectionShowsOnlyWithTheFocus() {
              p.color(QPalette::Inactive, QPalette::Base));
     QVERIFY(p.color(QPalette::Active, QPalette::Highlight) !=
             p.color(QPalette::Active, QPalette::Base));
+}
+
+void TestRichEdit::hiddenAgreesWithShown_data() {
+    QTest::addColumn<int>("start"); // -1: no selection placed after the load
+    QTest::addColumn<int>("length");
+    QTest::newRow("nothing placed") << -1 << 0;
+    QTest::newRow("a caret far down") << 1200 << 0;
+    QTest::newRow("a selection across a paragraph break") << 605 << 9;
+    QTest::newRow("the end") << 100000 << 5;
+}
+
+// A control loaded out of sight keeps its selection apart from the view until it shows: it
+// gives the same positions and finds as one on show all along, and once shown it holds the
+// same selection, scrolled into view the same way.
+void TestRichEdit::hiddenAgreesWithShown() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i)
+        rtf += "line " + QByteArray::number(1000 + i) + "\\par ";
+    const QString file = write(rtf + "last}");
+    RichEdit shown;
+    RichEdit hidden;
+    for (RichEdit *edit : {&shown, &hidden})
+        edit->resize(300, 120);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    for (RichEdit *edit : {&shown, &hidden}) {
+        edit->LoadFromFile(file);
+        if (start >= 0) {
+            edit->SetSelStart(start);
+            edit->ScrollCaret();
+            edit->SetSelLength(length);
+        }
+    }
+    const auto same = [&] {
+        QCOMPARE(hidden.SelStart(), shown.SelStart());
+        QCOMPARE(hidden.SelLength(), shown.SelLength());
+        QCOMPARE(hidden.TextLength(), shown.TextLength());
+        QCOMPARE(hidden.LineCount(), shown.LineCount());
+        QCOMPARE(hidden.Line(150), shown.Line(150));
+        QCOMPARE(hidden.FindText("1150", 0, hidden.TextLength()),
+                 shown.FindText("1150", 0, shown.TextLength()));
+    };
+    same();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(selectedChars(hidden), selectedChars(shown));
+
+    hidden.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+    same();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(hidden.textCursor().selectionStart(), shown.textCursor().selectionStart());
+    QCOMPARE(hidden.textCursor().selectedText(), shown.textCursor().selectedText());
+    QCOMPARE(hidden.verticalScrollBar()->value(), shown.verticalScrollBar()->value());
+    QVERIFY(hidden.viewport()->rect().contains(hidden.cursorRect()));
+}
+
+void TestRichEdit::scrollBarAsNeeded_data() {
+    QTest::addColumn<bool>("loadedHidden");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("shown, long") << false << 200 << true;
+    QTest::newRow("shown, short") << false << 2 << false;
+    QTest::newRow("loaded hidden, long") << true << 200 << true;
+    QTest::newRow("loaded hidden, short") << true << 2 << false;
+}
+
+// The scroll bar shows only for a text longer than the view, and the text is laid out at the
+// width the view leaves it, whichever chapter the view held before.
+void TestRichEdit::scrollBarAsNeeded() {
+    QFETCH(bool, loadedHidden);
+    QFETCH(int, lines);
+    QFETCH(bool, scrollBar);
+    const auto chapter = [this](int lines) {
+        QByteArray rtf = "{\\rtf1 ";
+        for (int i = 0; i < lines; ++i)
+            rtf += "line " + QByteArray::number(i) + "\\par ";
+        return write(rtf + "last}");
+    };
+    RichEdit edit;
+    edit.resize(300, 120);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.LoadFromFile(chapter(202 - lines)); // the other length before
+    if (loadedHidden)
+        edit.hide();
+    edit.LoadFromFile(chapter(lines));
+    if (loadedHidden) {
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    }
+    QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
+    QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(edit.document()->pageSize().width(), qreal(edit.viewport()->width()));
 }
 
 QTEST_MAIN(TestRichEdit)
