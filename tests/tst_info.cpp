@@ -18,19 +18,6 @@
 
 namespace {
 
-// Runs fn once the viewer is up modally, from inside its modal loop.
-void whenModal(Form *form, std::function<void()> fn) {
-    auto *poll = new QTimer(form);
-    QObject::connect(poll, &QTimer::timeout, form, [form, poll, fn = std::move(fn)] {
-        if (form->isVisible() && form->isShownModally()) {
-            poll->stop();
-            poll->deleteLater();
-            QTimer::singleShot(100, form, fn);
-        }
-    });
-    poll->start(20);
-}
-
 QString pageText(Browser *browser) {
     QString text;
     bool answered = false;
@@ -156,7 +143,7 @@ void TestInfo::cleanup() {
 void TestInfo::open(int k, std::function<void()> whileOpen) {
     static const char *const hotSpots[] = {"Label6", "Label7", "Label8"};
     bool ran = false;
-    whenModal(htmlf, [&] {
+    gui::whenModal(htmlf, [&] {
         whileOpen();
         ran = true;
         gui::click(htmlf, htmlf->hotSpot("Label1")->geometry().center());
@@ -172,7 +159,7 @@ void TestInfo::anEngineThatCannotStart() {
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     bool shown = false;
-    whenModal(htmlf, [&] {
+    gui::whenModal(htmlf, [&] {
         shown = true;
         htmlf->close();
     });
@@ -281,7 +268,7 @@ void TestInfo::aStagingFailureShowsNothing() {
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     m_scratch->block("2.htm");
     bool shown = false;
-    whenModal(htmlf, [&] {
+    gui::whenModal(htmlf, [&] {
         shown = true;
         htmlf->close();
     });

@@ -45,19 +45,6 @@ QImage blobPicture(const layout::Window *w) {
                             "jpeg");
 }
 
-// Runs fn once the window is up modally, from inside its modal loop.
-void whenModal(Form *form, std::function<void()> fn) {
-    auto *poll = new QTimer(form);
-    QObject::connect(poll, &QTimer::timeout, form, [form, poll, fn = std::move(fn)] {
-        if (form->isVisible() && form->isShownModally()) {
-            poll->deleteLater();
-            poll->stop();
-            QTimer::singleShot(100, form, fn);
-        }
-    });
-    poll->start(20);
-}
-
 void showAndWait(QWidget *w) {
     static_cast<Form *>(w)->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -415,7 +402,7 @@ void TestWindows::theMenuOpensItsTargets() {
 
     bool menuDisabled = false;
     QList<bool> pages;
-    whenModal(form, [&] {
+    gui::whenModal(form, [&] {
         menuDisabled = !mainf->isEnabled();
         for (int k = 1; k <= 3; ++k)
             pages << QFile::exists(m_scratch->path(QStringLiteral("%1.htm").arg(k)));
@@ -443,7 +430,7 @@ void TestWindows::openingTargetsAgainReturnsToTheSameMenu() {
     const qint64 picture = mainf->Image1->pixmap().cacheKey();
     int closes = 0;
     for (int i = 0; i < 3; ++i) {
-        whenModal(bookf, [&] {
+        gui::whenModal(bookf, [&] {
             ++closes;
             gui::click(bookf, bookf->hotSpot("Label1")->geometry().center());
         });

@@ -232,6 +232,11 @@ journey_reader() {
     scratch_is
 }
 
+newest_job() {
+    lpstat -W all -o "$1" 2>/dev/null | sed -n "s/^$1-\([0-9]*\) .*/\1/p" | sort -n | tail -1 |
+        grep . || echo 0
+}
+
 journey_print() {
     local queue before
     step="reader: print"
@@ -240,9 +245,10 @@ journey_print() {
         echo "SKIP: $step: there is no default printer"
         return 0
     fi
-    before=$(lpstat -W all -o "$queue" 2>/dev/null | wc -l)
+    # The newest job's number: the scheduler keeps only so many jobs, so counting them would not do.
+    before=$(newest_job "$queue")
     click_rect bookHotSpots Label5 "$reader"
-    if wait_for 60000 eval '[ "$(lpstat -W all -o "$queue" 2>/dev/null | wc -l)" -gt "$before" ]' >/dev/null; then
+    if wait_for 60000 eval '[ "$(newest_job "$queue")" -gt "$before" ]' >/dev/null; then
         ok "$step: a job reached $queue"
     else
         fail "$step: no job reached $queue"

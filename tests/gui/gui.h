@@ -3,6 +3,8 @@
 // Helpers of the GUI suites: the user's mouse on real windows, the program's message boxes
 // answered and recorded, and a private scratch directory.
 
+#include "platform/form.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -106,6 +108,19 @@ public:
 private:
     QTemporaryDir m_runtime;
 };
+
+// Runs fn once the window is up modally, from inside its modal loop.
+inline void whenModal(Form *form, std::function<void()> fn) {
+    auto *poll = new QTimer(form);
+    QObject::connect(poll, &QTimer::timeout, form, [form, poll, fn = std::move(fn)] {
+        if (form->isVisible() && form->isShownModally()) {
+            poll->stop();
+            poll->deleteLater();
+            QTimer::singleShot(100, form, fn);
+        }
+    });
+    poll->start(20);
+}
 
 // Where a window of that size lands when centred on the primary screen.
 inline QPoint centred(QSize size) {
