@@ -166,14 +166,16 @@ private:
     }
 
     // A user brings the program back from the task bar.
-    void restore() {
+    // Gives back one window that is put away, if there is one.
+    bool restore() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->isMinimized()) {
                 m_record.did(QStringLiteral("restore"), w);
                 w->showNormal();
-                return;
+                return true;
             }
         }
+        return false;
     }
 
     QWidget *pick(const QList<QWidget *> &shown) {
@@ -188,8 +190,10 @@ private:
 
     void play() {
         const QList<QWidget *> shown = shownWindows();
-        if (shown.isEmpty())
-            return restore();
+        if (shown.isEmpty()) {
+            restore();
+            return;
+        }
         QWidget *w = pick(shown);
         const int roll = int(m_random.bounded(100));
         if (roll < 62) {
@@ -257,9 +261,13 @@ private:
     // Leaving as a user in a hurry does: boxes answered, windows closed by their close buttons,
     // the innermost first, then the menu's exit, and the splash of the exit phase clicked away.
     void leave() {
+        // What is put away comes back first: the window shown modally may be among it, and
+        // the windows below it take no click until it has closed.
+        if (restore())
+            return;
         const QList<QWidget *> shown = shownWindows();
         if (shown.isEmpty())
-            return restore();
+            return;
         if (qobject_cast<QMessageBox *>(shown.first())) {
             m_record.did(QStringLiteral("leave: key"), shown.first(), QStringLiteral("Enter"));
             QTest::keyClick(shown.first()->windowHandle(), Qt::Key_Return);
