@@ -133,8 +133,7 @@ Browser::OutsideHandler &outsideHandler() {
 
 } // namespace
 
-Browser::Browser(QWidget *parent, const QRect &rect) : QWidget(parent) {
-    setGeometry(rect);
+Browser::Browser(QWidget *parent) : QWidget(parent) {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
 }

@@ -24,7 +24,7 @@ class BrowserView;
 class Browser : public QWidget {
     Q_OBJECT
 public:
-    Browser(QWidget *parent, const QRect &rect);
+    explicit Browser(QWidget *parent);
     ~Browser() override;
 
     // Asks the browser to show a local HTML file; the page loads on its own, later. Throws when

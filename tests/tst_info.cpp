@@ -301,7 +301,8 @@ void TestInfo::aPageRunsNoScriptAndFetchesNothingRemote() {
 
     QWidget window;
     window.resize(706, 481);
-    auto *browser = new Browser(&window, QRect(0, 0, 706, 481));
+    auto *browser = new Browser(&window);
+    browser->setGeometry(0, 0, 706, 481);
     window.show();
     browser->navigate(page.fileName());
     QVERIFY(shows(browser, "scripts are off"));

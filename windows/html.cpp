@@ -5,9 +5,7 @@
 
 Thtmlf *htmlf = nullptr;
 
-Thtmlf::Thtmlf()
-    : SkinnedForm(layout::html),
-      WebBrowser1(place(new Browser(this, control("WebBrowser1").rect), "WebBrowser1")) {
+Thtmlf::Thtmlf() : SkinnedForm(layout::html), WebBrowser1(place(new Browser(this), "WebBrowser1")) {
     setLayoutDirection(Qt::RightToLeft);
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
