@@ -7,13 +7,11 @@
 
 #include <QThread>
 
+#include <X11/keysym.h>
+
 using namespace screen;
 
 namespace {
-
-void xdotool(const QStringList &args) {
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
 
 // Whether text is drawn in the first row of the search window's result list.
 bool firstRowShows() {
@@ -58,15 +56,13 @@ double journey(const QString &path, const Probe &splash, const Probe &menu, cons
     moveTo(control(layout::search, "Edit1"));
     click();
     // المطر, typed through the program's Arabic layout as a Latin keyboard types it.
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"),
-             QStringLiteral("hgl'v")});
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    type("hgl'v");
+    key(XK_Return);
     if (!waitForFirstRow(clock, 30000))
         fail("the search listed no hit");
     const QRect list = layout::searchControls[1].rect;
     moveTo(origin(layout::search.shownSize) + list.topLeft() + QPoint(list.width() / 2, 7));
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-             QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    doubleClick();
     const double ms = waitFor(reader, clock, 30000);
     if (ms < 0)
         fail("the reader did not show the hit");

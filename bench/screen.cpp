@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 namespace screen {
 
 QPoint origin(QSize window) {
@@ -66,14 +69,56 @@ QPoint control(const layout::Window &window, const char *name) {
     fail("no such control");
 }
 
+namespace {
+
+// The benchmark's own connection to the display, through which it plays the user's mouse and
+// keys. Each request is waited for, so the program has the event when the call returns; no
+// helper process and no pause of its own is counted in a figure.
+Display *display() {
+    static Display *const d = [] {
+        Display *opened = XOpenDisplay(nullptr);
+        int event, error, major, minor;
+        if (!opened || !XTestQueryExtension(opened, &event, &error, &major, &minor))
+            fail("the display offers no XTEST");
+        return opened;
+    }();
+    return d;
+}
+
+void button(bool down) {
+    XTestFakeButtonEvent(display(), 1, down, CurrentTime);
+    XSync(display(), False);
+}
+
+} // namespace
+
 void moveTo(QPoint at) {
-    QProcess::execute(
-        QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    XTestFakeMotionEvent(display(), -1, at.x(), at.y(), CurrentTime);
+    XSync(display(), False);
 }
 
 void click() {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    button(true);
+    button(false);
+}
+
+void doubleClick() {
+    click();
+    click();
+}
+
+void key(unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(display(), keysym);
+    if (code == 0)
+        fail("a key the keyboard does not have");
+    XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    XSync(display(), False);
+}
+
+void type(const char *latin) {
+    for (const char *c = latin; *c; ++c)
+        key(static_cast<unsigned char>(*c)); // a Latin-1 character is its own keysym
 }
 
 namespace {

@@ -35,8 +35,13 @@ QImage grab(const layout::Window &window, QRect rect);
 QPoint hotSpot(const layout::Window &window, const char *name);
 QPoint control(const layout::Window &window, const char *name);
 
+// The user's mouse (the left button) and keys; `type` takes characters an unshifted key of the
+// keyboard types, `key` an X keysym.
 void moveTo(QPoint at);
 void click();
+void doubleClick();
+void key(unsigned long keysym);
+void type(const char *latin);
 
 // The resident memory of a process and all its descendants, in MB; -1 when it has ended.
 double treeResidentMb(qint64 pid);
