@@ -14,7 +14,7 @@
 #include <QDirIterator>
 #include <QTcpServer>
 #include <csignal>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -116,27 +116,20 @@ private slots:
 private:
     void open(int k, std::function<void()> whileOpen);
 
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
     QList<QUrl> m_outside;
     Browser::OutsideHandler m_previous;
 };
 
 void TestInfo::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
+    m_session.emplace();
     m_outside.clear();
     m_previous = Browser::setOutsideHandler([this](const QUrl &url) { m_outside << url; });
 }
 
 void TestInfo::cleanup() {
     Browser::setOutsideHandler(std::move(m_previous));
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    m_session.reset();
 }
 
 // Opens page k from the menu's hot-spot, runs whileOpen inside the viewer and closes it.
@@ -155,7 +148,7 @@ void TestInfo::open(int k, std::function<void()> whileOpen) {
 
 void TestInfo::anEngineThatCannotStart() {
     qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
-    createWindows(*m_app);
+    createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     bool shown = false;
@@ -165,52 +158,55 @@ void TestInfo::anEngineThatCannotStart() {
     });
     gui::click(mainf, mainf->hotSpot("Label6")->geometry().center());
     qunsetenv("QTWEBENGINEPROCESS_PATH");
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->seen.size(), 1, 5000);
-    QCOMPARE(m_boxes->seen[0].text, "Cannot create the browser: QtWebEngineProcess not found at "
-                                    "/nonexistent/QtWebEngineProcess.");
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, 5000);
+    QCOMPARE(m_session->boxes.seen[0].text,
+             "Cannot create the browser: QtWebEngineProcess not found at "
+             "/nonexistent/QtWebEngineProcess.");
     QVERIFY(!shown);
     QVERIFY(!htmlf->WebBrowser1->started());
-    QVERIFY(QFile::exists(m_scratch->path("1.htm"))); // left on disk
+    QVERIFY(QFile::exists(m_session->scratch.path("1.htm"))); // left on disk
 }
 
 void TestInfo::onePageThenAnother() {
-    createWindows(*m_app);
+    createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     QList<bool> first, second;
     open(1, [&] {
-        first << QFile::exists(m_scratch->path("1.htm")) << QFile::exists(m_scratch->path("5.jpg"));
+        first << QFile::exists(m_session->scratch.path("1.htm"))
+              << QFile::exists(m_session->scratch.path("5.jpg"));
         QVERIFY(shows(htmlf->WebBrowser1, sentence(1)));
     });
-    QVERIFY(!QFile::exists(m_scratch->path("1.htm")));
+    QVERIFY(!QFile::exists(m_session->scratch.path("1.htm")));
     open(3, [&] {
-        second << QFile::exists(m_scratch->path("1.htm")) << QFile::exists(m_scratch->path("3.htm"))
-               << QFile::exists(m_scratch->path("5.jpg"));
+        second << QFile::exists(m_session->scratch.path("1.htm"))
+               << QFile::exists(m_session->scratch.path("3.htm"))
+               << QFile::exists(m_session->scratch.path("5.jpg"));
         QVERIFY(shows(htmlf->WebBrowser1, sentence(3)));
         QVERIFY(!pageText(htmlf->WebBrowser1).contains(sentence(1)));
     });
     QCOMPARE(first, (QList<bool>{true, false}));
     QCOMPARE(second, (QList<bool>{false, true, false}));
-    QVERIFY(!QFile::exists(m_scratch->path("3.htm")));
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(!QFile::exists(m_session->scratch.path("3.htm")));
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestInfo::theSamePageTwice() {
-    createWindows(*m_app);
+    createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     QList<QUrl> urls;
     for (int i = 0; i < 2; ++i) {
         open(2, [&] {
-            QVERIFY(QFile::exists(m_scratch->path("2.htm")));
+            QVERIFY(QFile::exists(m_session->scratch.path("2.htm")));
             QVERIFY(shows(htmlf->WebBrowser1, sentence(2)));
             urls << htmlf->WebBrowser1->url();
         });
-        QVERIFY(!QFile::exists(m_scratch->path("2.htm")));
+        QVERIFY(!QFile::exists(m_session->scratch.path("2.htm")));
     }
     QCOMPARE(urls.size(), 2);
     QCOMPARE(urls[0], urls[1]);
-    QCOMPARE(urls[0], QUrl::fromLocalFile(m_scratch->path("2.htm")));
+    QCOMPARE(urls[0], QUrl::fromLocalFile(m_session->scratch.path("2.htm")));
 }
 
 void TestInfo::outsideLinksGoToTheDesktop_data() {
@@ -224,7 +220,7 @@ void TestInfo::outsideLinksGoToTheDesktop_data() {
 void TestInfo::outsideLinksGoToTheDesktop() {
     QFETCH(int, page);
     QFETCH(QUrl, expected);
-    createWindows(*m_app);
+    createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     if (page == 0) {
@@ -239,46 +235,46 @@ void TestInfo::outsideLinksGoToTheDesktop() {
         QTRY_COMPARE_WITH_TIMEOUT(m_outside, QList<QUrl>{expected}, 10000);
         QTest::qWait(500);
         QCOMPARE(browser->url(),
-                 QUrl::fromLocalFile(m_scratch->path(QStringLiteral("%1.htm").arg(page))));
+                 QUrl::fromLocalFile(m_session->scratch.path(QStringLiteral("%1.htm").arg(page))));
         QVERIFY(shows(browser, sentence(page)));
     });
     QCOMPARE(m_outside, QList<QUrl>{expected});
 }
 
 void TestInfo::theMissingSiblingShowsTheEnginesErrorPage() {
-    createWindows(*m_app);
+    createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     open(1, [&] {
         Browser *browser = htmlf->WebBrowser1;
         QVERIFY(shows(browser, sentence(1)));
         clickOnScreen(browser->mapToGlobal(linkInPage));
-        QTRY_COMPARE_WITH_TIMEOUT(browser->url(),
-                                  QUrl::fromLocalFile(m_scratch->path("contents.htm")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            browser->url(), QUrl::fromLocalFile(m_session->scratch.path("contents.htm")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!pageText(browser).contains(sentence(1)), 10000);
         QVERIFY(htmlf->isVisible());
     });
     QVERIFY(m_outside.isEmpty());
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestInfo::aStagingFailureShowsNothing() {
-    createWindows(*m_app);
+    createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
-    m_scratch->block("2.htm");
+    m_session->scratch.block("2.htm");
     bool shown = false;
     gui::whenModal(htmlf, [&] {
         shown = true;
         htmlf->close();
     });
     gui::click(mainf, mainf->hotSpot("Label7")->geometry().center());
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->seen.size(), 1, 5000);
-    QVERIFY(m_boxes->seen[0].text.startsWith("Cannot create file"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, 5000);
+    QVERIFY(m_session->boxes.seen[0].text.startsWith("Cannot create file"));
     QVERIFY(!shown);
     QVERIFY(!htmlf->isVisible());
     QVERIFY(htmlf->WebBrowser1->url().isEmpty());
-    m_scratch->unblock("2.htm");
+    m_session->scratch.unblock("2.htm");
 }
 
 void TestInfo::aPageRunsNoScriptAndFetchesNothingRemote() {

@@ -135,8 +135,7 @@ void TestJourneys::journey() {
     Journey journey(steps);
     int code;
     {
-        Application app;
-        app.setTitle(QStringLiteral("Qavelund"));
+        gui::Program app;
         code = app.exec([&journey](Application &app) {
             journey.start(); // first: a box may open while the windows are being made
             createWindows(app);

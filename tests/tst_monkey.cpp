@@ -27,7 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -333,16 +333,16 @@ private slots:
     void randomClicksAndKeys();
 
 private:
-    void newApplication();
-
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
+    // The boxes are the monkey's to answer: no gui::Boxes here. The scratch directory outlasts
+    // the runs, each of which has an application of its own.
+    std::optional<gui::Scratch> m_scratch;
+    std::optional<gui::Program> m_app;
     QList<QUrl> m_opened;
 };
 
 void TestMonkey::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    newApplication();
+    m_scratch.emplace();
+    m_app.emplace();
     // Outside links go to the desktop's handler; here they are only counted.
     for (const char *scheme : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
@@ -353,12 +353,6 @@ void TestMonkey::cleanup() {
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     m_app.reset();
     m_scratch.reset();
-}
-
-void TestMonkey::newApplication() {
-    m_app.reset();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
 }
 
 void TestMonkey::theHiddenControlsAreOutOfReach_data() {
@@ -447,7 +441,7 @@ void TestMonkey::randomClicksAndKeys() {
             if (w->isVisible())
                 record.fault(QStringLiteral("%1 stayed on screen after the end").arg(describe(w)));
         }
-        newApplication();
+        m_app.emplace(); // the last one gone first
     } while (!playUntil.hasExpired());
 
     std::printf("monkey: %d actions over %d runs, %lld outside links followed, longest stall "

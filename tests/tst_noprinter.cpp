@@ -10,7 +10,7 @@
 #include "windows/windowset.h"
 
 #include <QPrinterInfo>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,9 +34,7 @@ private slots:
     void wholeBook();
 
 private:
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
 };
 
 void TestNoPrinter::initTestCase() {
@@ -44,32 +42,27 @@ void TestNoPrinter::initTestCase() {
 }
 
 void TestNoPrinter::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
-    createWindows(*m_app);
+    m_session.emplace();
+    createWindows(m_session->app);
 }
 
 void TestNoPrinter::cleanup() {
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    m_session.reset();
 }
 
 void TestNoPrinter::chapterPrint() {
     bookf->show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     gui::click(bookf, bookf->hotSpot("Label5")->geometry().center());
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->texts(), QStringList{noPrinter}, 10000);
-    QCOMPARE(m_boxes->seen.first().icon, QMessageBox::Critical);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), QStringList{noPrinter}, 10000);
+    QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
 }
 
 // The loop stops at chapter 1 before its job begins; chapter 1 stays staged.
 void TestNoPrinter::wholeBook() {
     mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->texts(), QStringList{noPrinter}, 10000);
-    const QString staged = m_scratch->path(QStringLiteral("5.rtf"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), QStringList{noPrinter}, 10000);
+    const QString staged = m_session->scratch.path(QStringLiteral("5.rtf"));
     const QByteArray left = contents(staged);
     QVERIFY(!left.isEmpty());
     stageChapter(1);

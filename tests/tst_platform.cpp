@@ -134,13 +134,12 @@ private slots:
     void aWindowGivenBackByTheDesktopStartsNormallyWhenShownAgain();
 
 private:
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<gui::Program> m_app;
     std::unique_ptr<gui::Boxes> m_boxes;
 };
 
 void TestPlatform::init() {
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
+    m_app = std::make_unique<gui::Program>();
     m_boxes = std::make_unique<gui::Boxes>();
 }
 

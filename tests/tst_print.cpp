@@ -18,7 +18,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -88,9 +88,7 @@ private:
     QString m_printer;
     int m_lastJob = 0;
     QTemporaryDir m_out;
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
 };
 
 void TestPrint::initTestCase() {
@@ -104,19 +102,15 @@ void TestPrint::initTestCase() {
 }
 
 void TestPrint::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
-    createWindows(*m_app);
+    m_session.emplace();
+    createWindows(m_session->app);
     m_lastJob = cups::lastJob(m_printer);
 }
 
 void TestPrint::cleanup() {
-    QVERIFY2(m_boxes->seen.isEmpty(), qPrintable(m_boxes->texts().join(QLatin1Char('|'))));
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    QVERIFY2(m_session->boxes.seen.isEmpty(),
+             qPrintable(m_session->boxes.texts().join(QLatin1Char('|'))));
+    m_session.reset();
 }
 
 QList<cups::Job> TestPrint::endedJobs(int expected) {
@@ -234,9 +228,9 @@ void TestPrint::wholeBook() {
     QTimer::singleShot(0, bookf,
                        [] { gui::click(bookf, bookf->hotSpot("Label5")->geometry().center()); });
     mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Printing in progress.")});
-    m_boxes->seen.clear();
-    QVERIFY(!QFile::exists(m_scratch->path(QStringLiteral("5.rtf"))));
+    QCOMPARE(m_session->boxes.texts(), QStringList{QStringLiteral("Printing in progress.")});
+    m_session->boxes.seen.clear();
+    QVERIFY(!QFile::exists(m_session->scratch.path(QStringLiteral("5.rtf"))));
     const QList<cups::Job> jobs = endedJobs(count);
     QCOMPARE(jobs.size(), count);
     for (int n = 1; n <= count; ++n) {
@@ -255,10 +249,10 @@ void TestPrint::wholeBookOfNoChapters() {
     empty.close();
     Form1->RichEdit1.Load(empty.fileName());
     QCOMPARE(Form1->RichEdit1.Count(), 0);
-    QVERIFY(QDir(m_scratch->dir()).removeRecursively());
+    QVERIFY(QDir(m_session->scratch.dir()).removeRecursively());
 
     mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-    QVERIFY(QFileInfo(m_scratch->dir()).isDir());
+    QVERIFY(QFileInfo(m_session->scratch.dir()).isDir());
     QTest::qWait(500);
     QVERIFY(cups::jobsAfter(m_printer, m_lastJob).isEmpty());
 }

@@ -17,7 +17,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -82,25 +82,18 @@ private:
     void open(int row);
     void find();
 
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
 };
 
 void TestReader::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
-    createWindows(*m_app);
+    m_session.emplace();
+    createWindows(m_session->app);
     bookf->show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
 void TestReader::cleanup() {
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    m_session.reset();
 }
 
 void TestReader::open(int row) {
@@ -135,8 +128,8 @@ void TestReader::aRowOpensItsChapterFromTheBeginning() {
     QCOMPARE(bookf->ListBox1->ItemIndex(), row);
     QVERIFY(bookf->ListBox1->hasFocus());
     QCOMPARE(bookf->Edit1->text(), "x");
-    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestReader::theArrowKeysOpenEachChapter() {
@@ -147,7 +140,7 @@ void TestReader::theArrowKeysOpenEachChapter() {
     }
     QTest::keyClick(bookf->ListBox1, Qt::Key_Up);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[6]);
-    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
 }
 
 void TestReader::aRowSetFromCodeOpensNothing() {
@@ -160,10 +153,11 @@ void TestReader::aRowSetFromCodeOpensNothing() {
 // The error box; the text view keeps its chapter, the list the new row.
 void TestReader::aChapterThatCannotBeStaged() {
     open(1);
-    m_scratch->block(QStringLiteral("5.rtf"));
+    m_session->scratch.block(QStringLiteral("5.rtf"));
     open(3);
-    QCOMPARE(m_boxes->texts(), QStringList{"Cannot create file " + m_scratch->path("5.rtf") + "."});
-    QCOMPARE(m_boxes->seen.first().icon, QMessageBox::Critical);
+    QCOMPARE(m_session->boxes.texts(),
+             QStringList{"Cannot create file " + m_session->scratch.path("5.rtf") + "."});
+    QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->ListBox1->ItemIndex(), 3);
 }
@@ -200,7 +194,7 @@ void TestReader::theShowAppliesTheHandOff() {
     QCOMPARE(bookf->RichEdit1->SelStart(), 4);
     QCOMPARE(bookf->RichEdit1->SelLength(), 5);
     QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
-    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
 }
 
 void TestReader::findWalks_data() {
@@ -241,18 +235,18 @@ void TestReader::findWalks() {
     }
     if (row == 0)
         QCOMPARE(bookf->RichEdit1->SelStart(), 2);
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
     const int start = bookf->RichEdit1->SelStart();
     const int length = bookf->RichEdit1->SelLength();
     QWidget *focused = bookf->focusWidget();
     for (int further = 1; further <= 2; ++further) {
         find();
-        QCOMPARE(m_boxes->seen.size(), further);
+        QCOMPARE(m_session->boxes.seen.size(), further);
         QCOMPARE(bookf->RichEdit1->SelStart(), start);
         QCOMPARE(bookf->RichEdit1->SelLength(), length);
         QCOMPARE(bookf->focusWidget(), focused);
     }
-    const gui::Boxes::Box box = m_boxes->seen.first();
+    const gui::Boxes::Box box = m_session->boxes.seen.first();
     QCOMPARE(box.text, noResults);
     QCOMPARE(box.title, "Qavelund");
     QCOMPARE(box.icon, QMessageBox::NoIcon);
@@ -288,8 +282,8 @@ void TestReader::findTriggers() {
     QTRY_COMPARE(selected(), "زيتون");
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->ListBox1->ItemIndex(), 1);
-    QVERIFY(!QFile::exists(m_scratch->path("5.rtf")));
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestReader::aCaretOnlyClickRestartsAtTheBeginning() {
@@ -311,7 +305,7 @@ void TestReader::aCaretOnlyClickRestartsAtTheBeginning() {
 void TestReader::findInAnEmptyView() {
     bookf->Edit1->setText("a");
     find();
-    QCOMPARE(m_boxes->texts(), QStringList{noResults});
+    QCOMPARE(m_session->boxes.texts(), QStringList{noResults});
     QCOMPARE(bookf->RichEdit1->TextLength(), 0);
 }
 
@@ -322,7 +316,7 @@ void TestReader::otherKeysDoNotFind() {
     QTest::keyClick(bookf->ListBox1, Qt::Key_Space);
     QTest::keyClick(bookf->ListBox1, Qt::Key_Tab);
     QCOMPARE(bookf->RichEdit1->SelLength(), 0);
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestReader::copy_data() {

@@ -16,7 +16,7 @@
 #include "windows/windowset.h"
 #include "windows/work.h"
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -60,25 +60,18 @@ private:
     void openRow(int row);
     void verifyHitShown(int row);
 
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
 };
 
 void TestSearch::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
-    createWindows(*m_app);
+    m_session.emplace();
+    createWindows(m_session->app);
     searchf->show();
     QVERIFY(QTest::qWaitForWindowExposed(searchf));
 }
 
 void TestSearch::cleanup() {
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    m_session.reset();
 }
 
 void TestSearch::search(const QString &text) {
@@ -107,7 +100,7 @@ void TestSearch::verifyHitShown(int row) {
     QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
     const QRect caret = bookf->RichEdit1->cursorRect();
     QVERIFY(bookf->RichEdit1->viewport()->rect().intersects(caret));
-    QVERIFY(QFile::exists(m_scratch->path("5.rtf")));
+    QVERIFY(QFile::exists(m_session->scratch.path("5.rtf")));
 }
 
 void TestSearch::theWindowAtCreation() {
@@ -158,12 +151,12 @@ void TestSearch::rows() {
         if (r > 0 && chapters[r] == chapters[r - 1])
             QVERIFY(hit.HitStart >= SearchHits[r - 1].HitStart + SearchHits[r - 1].HitLength);
     }
-    QCOMPARE(m_boxes->texts(), chapters.isEmpty() ? QStringList{noResults} : QStringList{});
+    QCOMPARE(m_session->boxes.texts(), chapters.isEmpty() ? QStringList{noResults} : QStringList{});
     if (chapters.isEmpty())
-        QCOMPARE(m_boxes->seen.first().icon, QMessageBox::NoIcon);
+        QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::NoIcon);
     // Every chapter was searched: the buffer and 5.rtf hold the last.
     QCOMPARE(searchf->RichEdit1->Line(0), findbook::headings.last());
-    QVERIFY(QFileInfo(m_scratch->path("5.rtf")).size() > 200000);
+    QVERIFY(QFileInfo(m_session->scratch.path("5.rtf")).size() > 200000);
 }
 
 void TestSearch::triggers_data() {
@@ -188,7 +181,7 @@ void TestSearch::triggers() {
     QTRY_COMPARE(searchf->ListBox1->count(), 4);
     QVERIFY(!bookf->isVisible());
     QCOMPARE(searchf->HitChapter, 0);
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestSearch::reopeningKeepsEverything() {
@@ -216,9 +209,9 @@ void TestSearch::aSecondSearchWithFewerHits() {
 void TestSearch::aSearchPastTheHitTable() {
     search("x");
     QCOMPARE(searchf->ListBox1->count(), searchHitCount);
-    QCOMPARE(m_boxes->seen.size(), 1);
-    QVERIFY(m_boxes->seen.first().text.contains("100000"));
-    QVERIFY(m_boxes->seen.first().text != noResults);
+    QCOMPARE(m_session->boxes.seen.size(), 1);
+    QVERIFY(m_session->boxes.seen.first().text.contains("100000"));
+    QVERIFY(m_session->boxes.seen.first().text != noResults);
     const Tser_table &last = SearchHits[searchHitCount - 1];
     QCOMPARE(last.HitChapter, 8);
     QCOMPARE(last.HitLength, 1);
@@ -250,8 +243,8 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     Form1->RichEdit1.Load(toc.fileName());
     QCOMPARE(Form1->RichEdit1.Count(), 9);
     search(text);
-    QCOMPARE(m_boxes->texts(), QStringList{"Resource trial9 not found."});
-    QCOMPARE(m_boxes->seen.first().icon, QMessageBox::Critical);
+    QCOMPARE(m_session->boxes.texts(), QStringList{"Resource trial9 not found."});
+    QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
     QCOMPARE(searchf->ListBox1->count(), rows);
 }
 
@@ -272,7 +265,7 @@ void TestSearch::aRowOpensItsRecord() {
     openRow(row);
     verifyHitShown(row);
     QVERIFY(bookf->Edit1->text().isEmpty());
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestSearch::hitsOpenedOneAfterTheOther_data() {
@@ -363,14 +356,14 @@ void TestSearch::openingAHitRaisesTheProgramAboveOthers() {
 
 void TestSearch::aDoubleClickWithNoRowDoesNothing() {
     search("غغغ");
-    m_boxes->seen.clear();
+    m_session->boxes.seen.clear();
     const QPoint at(50, 20);
     QTest::mouseClick(searchf->ListBox1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(searchf->ListBox1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(searchf->ListBox1->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!bookf->isVisible());
     QCOMPARE(searchf->HitChapter, 0);
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 // The error box; the hand-off keeps the hit opened before and the reader stays closed.
@@ -378,10 +371,11 @@ void TestSearch::aHitThatCannotBeStaged() {
     search("زيتون");
     openRow(3);
     bookf->hide();
-    QDir(m_scratch->dir()).removeRecursively();
+    QDir(m_session->scratch.dir()).removeRecursively();
     openRow(0);
-    QCOMPARE(m_boxes->texts(), QStringList{"Cannot create file " + m_scratch->path("5.rtf") + "."});
-    QVERIFY(!QFileInfo::exists(m_scratch->dir()));
+    QCOMPARE(m_session->boxes.texts(),
+             QStringList{"Cannot create file " + m_session->scratch.path("5.rtf") + "."});
+    QVERIFY(!QFileInfo::exists(m_session->scratch.dir()));
     QCOMPARE(searchf->HitChapter, 5);
     QCOMPARE(searchf->HitStart, SearchHits[3].HitStart);
     QVERIFY(!bookf->isVisible());

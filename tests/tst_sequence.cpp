@@ -15,7 +15,7 @@
 #include "windows/splash.h"
 #include "windows/windowset.h"
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -120,26 +120,19 @@ private slots:
 private:
     void run(Run &r);
 
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
 };
 
 void TestSequence::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
+    m_session.emplace();
 }
 
 void TestSequence::cleanup() {
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    m_session.reset();
 }
 
 void TestSequence::run(Run &r) {
-    const int code = m_app->exec([&](Application &app) {
+    const int code = m_session->app.exec([&](Application &app) {
         createWindows(app);
         r.watch();
     });
@@ -218,7 +211,7 @@ void TestSequence::sequence() {
         const QString event = s.section(' ', 0, 0);
         QCOMPARE(event + ' ' + r.states.value(event), s);
     }
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(m_session->boxes.texts(), QStringList());
 }
 
 void TestSequence::aSplashPictureThatCannotBeStaged_data() {
@@ -236,24 +229,24 @@ void TestSequence::aSplashPictureThatCannotBeStaged_data() {
 void TestSequence::aSplashPictureThatCannotBeStaged() {
     QFETCH(bool, answerOnceTheMenuIsUp);
     QFETCH(QString, events);
-    if (answerOnceTheMenuIsUp)
-        m_boxes = std::make_unique<gui::Boxes>([] { return mainf && mainf->isVisible(); });
-    m_scratch->block(QStringLiteral("1.jpg"));
+    if (answerOnceTheMenuIsUp) // made again, before any window, with boxes that wait
+        m_session.emplace([] { return mainf && mainf->isVisible(); });
+    m_session->scratch.block(QStringLiteral("1.jpg"));
     Run r({"main+ 300 Label9"});
     run(r);
     QCOMPARE(r.events.join(' '), events);
     // The delay runs from the show handler, before the box: the menu follows the splash delay.
     const qint64 menuAfter = r.times["main+"];
     QVERIFY2(menuAfter >= 2900 && menuAfter <= 3600, qPrintable(QString::number(menuAfter)));
-    const QString message = "Cannot create file " + m_scratch->path("1.jpg") + ".";
-    QCOMPARE(m_boxes->texts(), (QStringList{message, message}));
+    const QString message = "Cannot create file " + m_session->scratch.path("1.jpg") + ".";
+    QCOMPARE(m_session->boxes.texts(), (QStringList{message, message}));
 }
 
 void TestSequence::theWindowsAtStartAndEnd() {
     QStringList visibleAtStart;
     QString mainWindow, stateAtStart;
     Run r({"splash+ 0 close-splash"});
-    m_app->exec([&](Application &app) {
+    m_session->app.exec([&](Application &app) {
         createWindows(app);
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->isVisible())

@@ -20,7 +20,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
-#include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(const layout::Window *)
 
@@ -86,27 +86,20 @@ private slots:
 private:
     void start();
 
-    std::unique_ptr<gui::Scratch> m_scratch;
-    std::unique_ptr<Application> m_app;
-    std::unique_ptr<gui::Boxes> m_boxes;
+    std::optional<gui::Session> m_session;
     QList<QUrl> m_opened;
 };
 
 void TestWindows::init() {
-    m_scratch = std::make_unique<gui::Scratch>();
-    m_app = std::make_unique<Application>();
-    m_app->setTitle(QStringLiteral("Qavelund"));
-    m_boxes = std::make_unique<gui::Boxes>();
+    m_session.emplace();
 }
 
 void TestWindows::start() {
-    createWindows(*m_app);
+    createWindows(m_session->app);
 }
 
 void TestWindows::cleanup() {
-    m_boxes.reset();
-    m_app.reset();
-    m_scratch.reset();
+    m_session.reset();
 }
 
 void TestWindows::skin_data() {
@@ -121,7 +114,7 @@ void TestWindows::skin() {
     SkinnedForm *form = window(layout);
     QVERIFY(form);
     showAndWait(form);
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 
     QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), layout->stayOnTop);
@@ -134,7 +127,7 @@ void TestWindows::skin() {
     QCOMPARE(form->Image1->pos(), QPoint(0, 0));
     QCOMPARE(form->Image1->size(), layout->pictureFills ? layout->shownSize : layout->pictureSize);
     QCOMPARE(form->Image1->pixmap().size(), layout->pictureSize);
-    QVERIFY(!QFile::exists(m_scratch->path(layout->staged)));
+    QVERIFY(!QFile::exists(m_session->scratch.path(layout->staged)));
 
     // The picture unscaled from the top-left corner, the window's colour where it ends.
     const QImage shot = form->grab().toImage();
@@ -169,11 +162,11 @@ void TestWindows::aBackgroundThatCannotBeStaged() {
     QFETCH(const layout::Window *, layout);
     start();
     SkinnedForm *form = window(layout);
-    m_scratch->block(layout->staged);
+    m_session->scratch.block(layout->staged);
     showAndWait(form);
-    QCOMPARE(m_boxes->texts(),
-             QStringList{"Cannot create file " + m_scratch->path(layout->staged) + "."});
-    QCOMPARE(m_boxes->seen.first().icon, QMessageBox::Critical);
+    QCOMPARE(m_session->boxes.texts(),
+             QStringList{"Cannot create file " + m_session->scratch.path(layout->staged) + "."});
+    QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
     QCOMPARE(form->size(), layout->shownSize);
     QTRY_COMPARE(form->pos(), gui::centred(layout->shownSize));
     QVERIFY(form->Image1->pixmap().isNull());
@@ -188,10 +181,10 @@ void TestWindows::aBackgroundThatCannotBeStaged() {
     }
 
     form->hide();
-    m_scratch->unblock(layout->staged);
+    m_session->scratch.unblock(layout->staged);
     showAndWait(form);
     QCOMPARE(form->Image1->pixmap().size(), layout->pictureSize);
-    QCOMPARE(m_boxes->seen.size(), 1);
+    QCOMPARE(m_session->boxes.seen.size(), 1);
 }
 
 void TestWindows::aLaterFailureKeepsTheEarlierPicture() {
@@ -199,9 +192,9 @@ void TestWindows::aLaterFailureKeepsTheEarlierPicture() {
     showAndWait(searchf);
     const qint64 first = searchf->Image1->pixmap().cacheKey();
     searchf->hide();
-    m_scratch->block(QStringLiteral("3.jpg"));
+    m_session->scratch.block(QStringLiteral("3.jpg"));
     showAndWait(searchf);
-    QCOMPARE(m_boxes->seen.size(), 1);
+    QCOMPARE(m_session->boxes.seen.size(), 1);
     QCOMPARE(searchf->Image1->pixmap().cacheKey(), first);
 }
 
@@ -307,22 +300,23 @@ void TestWindows::accessibleControls() {
 }
 
 void TestWindows::theReaderFillsItsChapterListAtCreation() {
-    QVERIFY(!QFileInfo::exists(m_scratch->dir()));
+    QVERIFY(!QFileInfo::exists(m_session->scratch.dir()));
     start();
-    QVERIFY(m_boxes->seen.isEmpty());
-    QVERIFY(QFileInfo(m_scratch->dir()).isDir());
+    QVERIFY(m_session->boxes.seen.isEmpty());
+    QVERIFY(QFileInfo(m_session->scratch.dir()).isDir());
     QCOMPARE(Form1->RichEdit1.Count(), 3);
     QCOMPARE(bookf->ListBox1->count(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(bookf->ListBox1->item(i)->text(), Form1->RichEdit1.Line(i));
     QCOMPARE(bookf->ListBox1->item(0)->text(), QString::fromUtf8("الفصل الأول: البحر"));
-    QVERIFY(!QFile::exists(m_scratch->path("1.txt")));
+    QVERIFY(!QFile::exists(m_session->scratch.path("1.txt")));
 }
 
 void TestWindows::aFailureAtTheReadersCreationIsShownAndStartUpGoesOn() {
-    m_scratch->block(QStringLiteral("1.txt"));
+    m_session->scratch.block(QStringLiteral("1.txt"));
     start();
-    QCOMPARE(m_boxes->texts(), QStringList{"Cannot create file " + m_scratch->path("1.txt") + "."});
+    QCOMPARE(m_session->boxes.texts(),
+             QStringList{"Cannot create file " + m_session->scratch.path("1.txt") + "."});
     QVERIFY(splashf && Form1 && bookf && htmlf && mainf && searchf);
     QCOMPARE(bookf->ListBox1->count(), 0);
     QCOMPARE(Form1->RichEdit1.Count(), 0);
@@ -345,23 +339,23 @@ void TestWindows::theMenuShow() {
     one.write("a single title");
     one.close();
     Form1->RichEdit1.Load(one.fileName());
-    QDir(m_scratch->dir()).removeRecursively();
+    QDir(m_session->scratch.dir()).removeRecursively();
     if (backgroundFails)
-        m_scratch->block(QStringLiteral("2.jpg"));
+        m_session->scratch.block(QStringLiteral("2.jpg"));
 
     showAndWait(mainf);
-    QVERIFY(QFileInfo(m_scratch->dir()).isDir());
-    QVERIFY(!QFile::exists(m_scratch->path("x.txt")));
+    QVERIFY(QFileInfo(m_session->scratch.dir()).isDir());
+    QVERIFY(!QFile::exists(m_session->scratch.path("x.txt")));
     if (backgroundFails) {
-        QCOMPARE(m_boxes->texts(),
-                 QStringList{"Cannot create file " + m_scratch->path("2.jpg") + "."});
+        QCOMPARE(m_session->boxes.texts(),
+                 QStringList{"Cannot create file " + m_session->scratch.path("2.jpg") + "."});
         QVERIFY(mainf->Image1->pixmap().isNull());
         QCOMPARE(Form1->RichEdit1.Count(), 1);
     } else {
-        QVERIFY(m_boxes->seen.isEmpty());
+        QVERIFY(m_session->boxes.seen.isEmpty());
         QCOMPARE(mainf->Image1->pixmap().size(), QSize(640, 480));
         QCOMPARE(Form1->RichEdit1.Count(), 3);
-        QVERIFY(!QFile::exists(m_scratch->path("2.jpg")));
+        QVERIFY(!QFile::exists(m_session->scratch.path("2.jpg")));
     }
 }
 
@@ -405,7 +399,7 @@ void TestWindows::theMenuOpensItsTargets() {
     gui::whenModal(form, [&] {
         menuDisabled = !mainf->isEnabled();
         for (int k = 1; k <= 3; ++k)
-            pages << QFile::exists(m_scratch->path(QStringLiteral("%1.htm").arg(k)));
+            pages << QFile::exists(m_session->scratch.path(QStringLiteral("%1.htm").arg(k)));
         const QByteArray name = closeBy.toLatin1();
         gui::click(form, form->hotSpot(name.constData())->geometry().center());
     });
@@ -419,8 +413,8 @@ void TestWindows::theMenuOpensItsTargets() {
         expected[page - 1] = true;
     QCOMPARE(pages, expected);
     for (int k = 1; k <= 3; ++k)
-        QVERIFY(!QFile::exists(m_scratch->path(QStringLiteral("%1.htm").arg(k))));
-    QVERIFY(m_boxes->seen.isEmpty());
+        QVERIFY(!QFile::exists(m_session->scratch.path(QStringLiteral("%1.htm").arg(k))));
+    QVERIFY(m_session->boxes.seen.isEmpty());
     QCOMPARE(htmlf->WebBrowser1->started(), page > 0);
 }
 
@@ -447,7 +441,7 @@ void TestWindows::aVisibleReaderCannotBeOpenedFromTheMenu() {
     showAndWait(bookf);
     gui::click(mainf, mainf->hotSpot("Label4")->geometry().center());
     // The window layer's own message goes to stderr, not to the user.
-    QVERIFY(m_boxes->seen.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
     QVERIFY(bookf->isVisible());
     QVERIFY(!bookf->isShownModally());
     QVERIFY(mainf->isEnabled());

@@ -1,8 +1,9 @@
 #pragma once
 
 // Helpers of the GUI suites: the user's mouse on real windows, the program's message boxes
-// answered and recorded, and a private scratch directory.
+// answered and recorded, a private scratch directory, and the session a test runs in.
 
+#include "platform/application.h"
 #include "platform/form.h"
 
 #include <QApplication>
@@ -107,6 +108,25 @@ public:
 
 private:
     QTemporaryDir m_runtime;
+};
+
+// The application object as the suites make it: titled as the program titles it.
+class Program : public Application {
+public:
+    Program() { setTitle(QStringLiteral("Qavelund")); }
+};
+
+// What a test of the program's windows runs in: a scratch directory of its own, the application,
+// and its message boxes answered (given `when`, only once that holds). They are made in that
+// order and undone in the reverse: the boxes go first, the windows before the directory they
+// staged into. The windows themselves are made by createWindows(app), when the test wants them.
+class Session {
+public:
+    explicit Session(std::function<bool()> when = {}) : boxes(std::move(when)) {}
+
+    Scratch scratch;
+    Program app;
+    Boxes boxes;
 };
 
 // Runs fn once the window is up modally, from inside its modal loop.
