@@ -104,6 +104,7 @@ void click() {
 
 void doubleClick() {
     click();
+    QThread::msleep(50); // as a quick hand makes it; with none a window manager may miss it
     click();
 }
 
@@ -161,7 +162,13 @@ double treeResidentMb(qint64 pid) {
     return total;
 }
 
+namespace {
+QProcess *running = nullptr; // the program under measure, ended by a failure too
+} // namespace
+
 void fail(const char *what) {
+    if (running)
+        running->kill();
     std::fprintf(stderr, "qavelund-startup-bench: %s\n", what);
     std::exit(1);
 }
@@ -173,9 +180,11 @@ Program::Program(const QString &path) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(path, {});
+    running = &m_process;
 }
 
 Program::~Program() {
+    running = nullptr;
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(20000))
