@@ -1,7 +1,8 @@
 // Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page; and,
 // when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
-// the whole-book print does it, until the queue has finished its last job, beside LibreOffice
-// converting the same chapters to PDF in one process when it is installed.
+// the whole-book print does it, until the queue has finished its last job, beside as many empty
+// one-page jobs through the same route and LibreOffice converting the same chapters to PDF in
+// one process when it is installed.
 
 #include "bench.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -97,30 +99,53 @@ void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
         report("print.chapter_ms", ms / pages);
 }
 
+struct QueueRun {
+    double submitted = 0; // seconds until every job was handed to the spooler
+    double completed = 0; // seconds until the queue had completed them all
+    int pages = 0;
+};
+
+// Sends `jobs` jobs to the queue through `printJob` (given 1 to `jobs`), then waits until the
+// queue has completed every one of them.
+QueueRun printJobs(const QString &printer, int jobs, const std::function<void(int)> &printJob) {
+    const int before = queueState(printer, 0).lastJob;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 1; n <= jobs; ++n)
+        printJob(n);
+    QueueRun run;
+    run.submitted = clock.elapsed() / 1000.0;
+    QueueState state;
+    do {
+        QThread::msleep(50);
+        state = queueState(printer, before);
+    } while ((state.lastJob < before + jobs || state.unfinished > 0) && clock.elapsed() < 600000);
+    run.completed = clock.elapsed() / 1000.0;
+    run.pages = state.pagesAfter;
+    return run;
+}
+
 void benchBook(const QStringList &chapters) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() || QStandardPaths::findExecutable(QStringLiteral("ipptool")).isEmpty())
         return;
     const QString printer = info.printerName();
-    const int before = queueState(printer, 0).lastJob;
-    QElapsedTimer clock;
-    clock.start();
     RichEdit edit;
-    for (int n = 1; n <= chapters.size(); ++n) {
+    const QueueRun book = printJobs(printer, chapters.size(), [&edit](int n) {
         edit.LoadFromFile(stageChapter(n));
         printRichText(edit, QStringLiteral("print"));
         deleteStaged(QStringLiteral("5.rtf"));
-    }
+    });
     // our part: every job laid out, drawn and handed to the spooler
-    report("print.book_submit_s", clock.elapsed() / 1000.0);
-    QueueState state;
-    do {
-        QThread::msleep(50);
-        state = queueState(printer, before);
-    } while ((state.lastJob < before + chapters.size() || state.unfinished > 0) &&
-             clock.elapsed() < 600000);
-    report("print.book_s", clock.elapsed() / 1000.0);
-    report("print.book_pages", state.pagesAfter);
+    report("print.book_submit_s", book.submitted);
+    report("print.book_s", book.completed);
+    report("print.book_pages", book.pages);
+
+    // what the queue alone costs for the book's 12 jobs: the same route, each job one empty page
+    RichEdit empty;
+    const QueueRun floor = printJobs(
+        printer, chapters.size(), [&empty](int) { printRichText(empty, QStringLiteral("print")); });
+    report("print.queue_floor_s", floor.completed);
 }
 
 void benchLibreOffice(const QStringList &chapters, const QTemporaryDir &dir) {
