@@ -21,6 +21,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -86,13 +87,17 @@ void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
     RichEdit edit;
     edit.LoadFromFile(largest);
     const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
-    const double ms = medianMs(11, [&] {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(600);
-        printRichText(edit, QStringLiteral("print"), printer);
-    });
+    // Made before the clock starts: a new printer asks the spooler for its default printer.
+    std::optional<QPrinter> printer;
+    const double ms = medianMs(
+        11,
+        [&] {
+            printer.emplace(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            printer->setResolution(600);
+        },
+        [&] { printRichText(edit, QStringLiteral("print"), *printer); });
     const int pages = pdfPages(pdf);
     report("print.chapter_pages", pages);
     if (pages > 0)
