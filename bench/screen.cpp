@@ -72,7 +72,7 @@ QPoint control(const layout::Window &window, const char *name) {
 namespace {
 
 // The benchmark's own connection to the display, through which it plays the user's mouse and
-// keys. Each request is waited for, so the program has the event when the call returns; no
+// keys. Each request is synced, so the display has dealt the event out when the call returns; no
 // helper process and no pause of its own is counted in a figure.
 Display *display() {
     static Display *const d = [] {
@@ -104,7 +104,7 @@ void click() {
 
 void doubleClick() {
     click();
-    QThread::msleep(50); // as a quick hand makes it; with none a window manager may miss it
+    QThread::msleep(50); // as a quick hand makes it: under openbox two at once are no double-click
     click();
 }
 
