@@ -1,5 +1,7 @@
-// Qavelund: the book's title, its six windows and the message loop that runs them.
+// Qavelund: the command line, the book's title, its six windows and the message loop that runs
+// them.
 
+#include "app/commandline.h"
 #include "platform/application.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
@@ -7,6 +9,9 @@
 #include "windows/windowset.h"
 
 int main(int argc, char *argv[]) {
+    const CommandLine commandLine(argc, argv);
+    if (const std::optional<int> code = commandLine.answered())
+        return *code;
     static constexpr char title[] = "Qavelund";
     // Nothing of the program draws with OpenGL, the info pages' browser included: without it no
     // GPU driver is loaded at all.

@@ -1,13 +1,15 @@
 #!/bin/bash
-# The Debian package as a user meets it: built by cpack from the build tree, installed with
-# dpkg into a fresh root whose package database is a copy of this machine's (so dpkg checks
-# the package's dependencies against what is installed here), its desktop entry, AppStream
-# file and icons checked, and the installed program started on the X display (DISPLAY): its
-# menu must come up, and the menu's exit button must end it with exit code 0.
+# The Debian package as a user meets it: built by cpack from the build tree and checked by
+# lintian, installed with dpkg into a fresh root whose package database is a copy of this
+# machine's (so dpkg checks the package's dependencies against what is installed here), its
+# desktop entry, AppStream file, icons and manual page checked, the installed program's command
+# line tried without a display, its version matched against the project's, and the program
+# started on the X display (DISPLAY): its menu must come up, and the menu's exit button must
+# end it with exit code 0. Last, every source file must carry its licence line.
 # Usage: run.sh BUILD-DIR
 set -u
 build=$1
-for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli file xdotool readelf; do
+for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli file xdotool readelf lintian man; do
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
 
@@ -21,6 +23,17 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
     { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
 ok "built $(basename "$deb")"
+
+# lintian as Debian's archive runs it; the package must leave it with nothing to say beyond
+# information. It refuses nothing as root, but says it would rather not run so.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>"$work/lintian.err"
+code=$?
+if [ "$code" = 0 ] && ! grep -Eq '^[EW]: ' "$work/lintian.log"; then
+    ok "lintian: no error, no warning"
+else
+    cat "$work/lintian.log" "$work/lintian.err"
+    fail "lintian (exit code $code)"
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -59,7 +72,7 @@ appstreamcli validate --no-net "$metainfo" && ok "the AppStream file is valid" |
     fail "appstreamcli validate"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the AppStream file does not launch the desktop entry"
-for licence in CC-BY-SA-4.0 OFL-1.1; do
+for licence in MIT CC-BY-SA-4.0 OFL-1.1; do
     grep -q "<project_license>.*$licence" "$metainfo" || fail "the AppStream file omits $licence"
 done
 for dir in "$root"/usr/share/icons/hicolor/*/; do
@@ -70,6 +83,81 @@ for dir in "$root"/usr/share/icons/hicolor/*/; do
 done
 n=$(ls -d "$root"/usr/share/icons/hicolor/*/ | wc -l)
 [ "$n" -ge 5 ] && ok "$n icon sizes" || fail "only $n icon sizes"
+
+# The manual page renders without a warning and names every option the help names.
+page=$root/usr/share/man/man1/qavelund.1.gz
+if LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$work/man.txt" 2>"$work/man.err" &&
+    [ ! -s "$work/man.err" ] && grep -q '^NAME' "$work/man.txt"; then
+    ok "man -l renders the manual page"
+else
+    cat "$work/man.err"
+    fail "man -l $page"
+fi
+
+# The command line, answered without any display: each case gives the arguments, the locale,
+# the exit code, the stream the program writes to (the other must stay empty), how many lines
+# it writes and a line it must write.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE "$@"; }
+while IFS='|' read -r args locale code stream lines line; do
+    nodisplay LC_ALL="$locale" "$program" $args >"$work/1" 2>"$work/2"
+    got=$?
+    [ "$stream" = 1 ] && other=2 || other=1
+    if [ "$got" != "$code" ]; then
+        fail "qavelund $args ($locale): exit code $got, expected $code"
+    elif [ -s "$work/$other" ]; then
+        fail "qavelund $args ($locale) wrote to the wrong stream: $(cat "$work/$other")"
+    elif [ -n "$lines" ] && [ "$(wc -l <"$work/$stream")" != "$lines" ]; then
+        fail "qavelund $args ($locale): not $lines lines: $(cat "$work/$stream")"
+    elif ! grep -qxF -- "$line" "$work/$stream"; then
+        fail "qavelund $args ($locale): no line '$line' in: $(cat "$work/$stream")"
+    else
+        ok "qavelund $args ($locale): exit code $code"
+    fi
+done <<'CASES'
+--help|C.UTF-8|0|1||Options:
+-h|en_GB.UTF-8|0|1||Usage: qavelund [OPTION]
+--help|ar_EG.UTF-8|0|1||الخيارات:
+--no-such|C.UTF-8|2|2|2|qavelund: unknown option '--no-such'
+-x|C.UTF-8|2|2|2|Try 'qavelund --help' for more information.
+--no-such|ar_SA.UTF-8|2|2|2|qavelund: خيار غير معروف '--no-such'
+book.txt|C.UTF-8|2|2|2|qavelund: unexpected argument 'book.txt'
+--version=2|C.UTF-8|2|2|2|Try 'qavelund --help' for more information.
+CASES
+nodisplay LC_ALL=C.UTF-8 "$program" --help | grep -Eo -- '--[a-z-]+' | sort -u >"$work/options"
+[ -s "$work/options" ] || fail "the help names no option"
+while read -r option; do
+    grep -qF -- "$option" "$work/man.txt" || fail "the manual page omits $option"
+done <"$work/options"
+
+# One version: the project's, as the program, the package, the AppStream release, the
+# changelog and the manual page give it.
+project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+date=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$metainfo")
+versions="program: $(nodisplay "$program" --version)
+package: $(dpkg-deb -f "$deb" Version)
+AppStream: $(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
+changelog: $(zcat "$root/usr/share/doc/qavelund/changelog.gz" | sed -n '1s/^qavelund (\(.*\)).*/\1/p')
+manual page: $(zcat "$page" | sed -n 's/^\.TH QAVELUND 1 "\([^"]*\)" "qavelund \([^"]*\)".*/\2 of \1/p')"
+expected="program: qavelund $project
+package: $project
+AppStream: $project
+changelog: $project
+manual page: $project of $date"
+if [ -n "$project" ] && [ -n "$date" ] && [ "$versions" = "$expected" ]; then
+    ok "version $project of $date everywhere"
+else
+    fail "the versions differ from the project's ($project):"
+    echo "$versions"
+fi
+
+# The licences: the DEP-5 copyright file names each with its files and its text.
+copyright=$root/usr/share/doc/qavelund/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+for licence in MIT CC-BY-SA-4.0 OFL-1.1 bitstream-vera; do
+    [ "$(grep -c "^License: $licence\$" "$copyright")" = 2 ] ||
+        fail "the copyright file lacks a stanza or the text of $licence"
+done
 
 # The installed program, started as the desktop entry starts it.
 now() { echo $(($(date +%s%N) / 1000000)); }
@@ -112,6 +200,9 @@ else
     fail "no menu within 20 s"
 fi
 [ "$failures" = 0 ] || cat "$work/program.log"
+
+"$(dirname "$0")/../../scripts/spdx" check && ok "every source file carries its licence line" ||
+    fail "source files without the licence line"
 
 [ "$failures" = 0 ] && echo "all well" || echo "$failures failures"
 exit $((failures > 0))
