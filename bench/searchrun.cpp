@@ -49,7 +49,7 @@ private:
 } // namespace
 
 double wholeBookSearchMs(const QString &word, int runs, int &rows) {
-    searchf->Edit1->setText(word);
+    searchf->Edit1->SetText(word);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;

@@ -22,7 +22,7 @@ int largestChapter() {
     int largest = 1;
     int length = 0;
     for (int n = 1; n <= bookf->ListBox1->count(); ++n) {
-        bookf->ListBox1->setCurrentRow(n - 1);
+        bookf->ListBox1->SelectRow(n - 1);
         if (bookf->RichEdit1->TextLength() > length) {
             length = bookf->RichEdit1->TextLength();
             largest = n;
@@ -57,9 +57,9 @@ void benchWindows() {
     // From the user's change of row, another chapter on show before, to the first screen drawn.
     report("open.largest_ms",
            medianMs(
-               runs, [&] { bookf->ListBox1->setCurrentRow(largest == 1 ? 1 : 0); },
+               runs, [&] { bookf->ListBox1->SelectRow(largest == 1 ? 1 : 0); },
                [&] {
-                   bookf->ListBox1->setCurrentRow(largest - 1);
+                   bookf->ListBox1->SelectRow(largest - 1);
                    bookf->RichEdit1->grab();
                }));
     bookf->hide();
@@ -72,7 +72,7 @@ void benchWindows() {
     report("search.none_rows", rows);
 
     wholeBookSearchMs(frequentBookWord(), 1, rows);
-    searchf->ListBox1->SetItemIndex(row);
+    searchf->ListBox1->MarkRow(row);
     const QModelIndex index = searchf->ListBox1->model()->index(row, 0);
     // From the double-click, the reader closed before, to the hit selected on its first screen.
     report("hit.open_ms", medianMs(

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <cerrno>
+#include <exception>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -306,7 +307,7 @@ QString stageCopy(const QString &kind, const QString &name, const QString &fileN
 }
 
 QString stageChapter(int n, const InflateReadProbe &probe) {
-    StagedFile file(QStringLiteral("5.rtf"));
+    StagedFile file(staged::chapterFile());
     ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
     char buffer[chapterTransferBufferSize];
     for (;;) {
@@ -324,4 +325,16 @@ void deleteStaged(const QString &fileName) {
     const int dir = scratch().checkedHandle();
     if (dir >= 0)
         ::unlinkat(dir, QFile::encodeName(fileName).constData(), 0);
+}
+
+StagedUse::StagedUse(const staged::File &row)
+    : m_file(row.file), m_deleted(row.deleted), m_errorsOnTheirWay(std::uncaught_exceptions()) {
+    if (row.makeSureFirst)
+        ensureScratchDirectory();
+    m_path = row.chapter != 0 ? stageChapter(row.chapter) : stageCopy(row.kind, row.name, row.file);
+}
+
+StagedUse::~StagedUse() {
+    if (m_deleted && std::uncaught_exceptions() == m_errorsOnTheirWay)
+        deleteStaged(m_file);
 }

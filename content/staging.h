@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stagedfiles.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,8 +12,8 @@
 // copy of the program holds it, the run takes a fresh directory of its own beside it (made by
 // mkdtemp, named once on stderr, removed with its files when the program ends). The directory
 // is opened once and every file is made and removed relative to that handle, so no name is
-// followed twice. The file names inside are fixed (1.jpg … 5.jpg, 1.txt, x.txt, 1.htm … 3.htm,
-// 5.rtf).
+// followed twice. The file names inside are fixed: the staged-file table (stagedfiles.h) names
+// them.
 
 // The directory this run stages into: the one held open, else the fixed name above.
 QString scratchDirectory();
@@ -32,8 +34,8 @@ QString stageCopy(const QString &kind, const QString &name, const QString &fileN
 // Called with the size of every read from the inflater, the final read of 0 included.
 using InflateReadProbe = std::function<void(qsizetype)>;
 
-// Writes chapter n, inflated, to 5.rtf, made as stageCopy makes its file, and returns the
-// file's path.
+// Writes chapter n, inflated, to the chapter file, made as stageCopy makes its file, and
+// returns the file's path.
 QString stageChapter(int n, const InflateReadProbe &probe = {});
 
 // Removes a staged file; a failure is ignored.
@@ -41,3 +43,24 @@ void deleteStaged(const QString &fileName);
 
 // The size of the transfer buffer between the inflater and the chapter file.
 inline constexpr qsizetype chapterTransferBufferSize = 4096;
+
+// One row of the staged-file table in use: the file staged, for its consumer to load. When the
+// handle goes, the file goes with it if its row says so; but not when the handle goes because
+// an error is on its way out: a failure abandons the rest of the handler, the deletion
+// included, so the file stays as the failure left it.
+class StagedUse {
+public:
+    // Makes sure of the scratch directory where the row says so, then stages the row's blob.
+    explicit StagedUse(const staged::File &row);
+    ~StagedUse();
+    StagedUse(const StagedUse &) = delete;
+    StagedUse &operator=(const StagedUse &) = delete;
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_file;
+    QString m_path;
+    bool m_deleted;
+    int m_errorsOnTheirWay;
+};

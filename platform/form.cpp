@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "colour.h"
 #include "content/error.h"
 #include "fonts.h"
 #include "guard.h"
@@ -18,18 +19,16 @@ Form::Form() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAutoFillBackground(true);
 }
 
-void Form::setClientSize(QSize size) {
+void Form::SetClientSize(QSize size) {
     setFixedSize(size);
 }
 
-void Form::setStayOnTop(bool onTop) {
+void Form::SetStayOnTop(bool onTop) {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
-void Form::setColour(QRgb colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(colour));
-    setPalette(p);
+void Form::SetColour(QRgb colour) {
+    setRoleColour(*this, QPalette::Window, colour);
 }
 
 void Form::show() {

@@ -42,9 +42,9 @@ public:
 
     static void setHost(FormHost *host) { s_host = host; }
 
-    void setClientSize(QSize size);
-    void setStayOnTop(bool onTop);
-    void setColour(QRgb colour);
+    void SetClientSize(QSize size);
+    void SetStayOnTop(bool onTop);
+    void SetColour(QRgb colour);
 
     void onShow(std::function<void()> handler) { m_showHandler = std::move(handler); }
     void onClose(std::function<void()> handler) { m_closeHandler = std::move(handler); }

@@ -9,7 +9,10 @@ HotSpot::HotSpot(QWidget *parent, const QRect &rect, const QString &accessibleNa
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAccessibleName(accessibleName);
-    connect(this, &QAbstractButton::clicked, this, [this] { guarded(m_click); });
+    connectGuarded(this, &QAbstractButton::clicked, this, [this] {
+        if (m_click)
+            m_click();
+    });
 }
 
 void HotSpot::mouseMoveEvent(QMouseEvent *event) {

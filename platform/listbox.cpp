@@ -1,5 +1,6 @@
 #include "listbox.h"
 
+#include "colour.h"
 #include "guard.h"
 
 #include <QScopedValueRollback>
@@ -10,19 +11,26 @@ ListBox::ListBox(QWidget *parent, int rowHeight) : QListWidget(parent), m_rowHei
     setUniformItemSizes(true);
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_settingFromCode && ItemIndex() != -1)
-            guarded(m_click);
+    connectGuarded(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_settingFromCode && ItemIndex() != -1 && m_click)
+            m_click();
     });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this] { guarded(m_dblClick); });
+    connectGuarded(this, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_dblClick)
+            m_dblClick();
+    });
 }
 
 // The row is made apart from the list and then added: a row made inside the list looks for
 // itself among all the rows before it, which made filling a long list slow.
-void ListBox::add(const QString &text) {
+void ListBox::Add(const QString &text) {
     auto *item = new QListWidgetItem(text);
     item->setSizeHint(QSize(0, m_rowHeight));
     addItem(item);
+}
+
+void ListBox::Clear() {
+    clear();
 }
 
 int ListBox::ItemIndex() const {
@@ -30,7 +38,15 @@ int ListBox::ItemIndex() const {
     return selected.isEmpty() ? -1 : row(selected.first());
 }
 
-void ListBox::SetItemIndex(int row) {
+void ListBox::SelectRow(int row) {
+    setCurrentRow(row);
+}
+
+void ListBox::MarkRow(int row) {
     const QScopedValueRollback fromCode(m_settingFromCode, true);
     setCurrentRow(row);
+}
+
+void ListBox::SetColour(QRgb colour) {
+    setBaseColour(*this, colour);
 }

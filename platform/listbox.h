@@ -1,22 +1,32 @@
 #pragma once
 
 #include <QListWidget>
+#include <QRgb>
 #include <functional>
 
 // The list box: one column of text rows in the order they were added, a flat one-pixel border
 // and rows of a fixed height. At most one row is selected.
+//
+// The program changes it only through the verbs below; the list's own ways of changing the
+// rows or the selection are kept private, so that whether a change runs the click handler is
+// said at every call: SelectRow does as the user does, MarkRow opens nothing.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
     ListBox(QWidget *parent, int rowHeight);
 
-    void add(const QString &text);
+    void Add(const QString &text);
+    void Clear();
 
     // The selected row, -1 when none is.
     int ItemIndex() const;
+    // Selects the row as the user's click does: the click handler runs.
+    void SelectRow(int row);
     // Selects the row from the program (none for -1 or a row that does not exist); the click
     // handler does not run.
-    void SetItemIndex(int row);
+    void MarkRow(int row);
+
+    void SetColour(QRgb colour);
 
     // Runs, through the handler guard, when the user selects another row with the mouse or
     // the keys.
@@ -25,6 +35,16 @@ public:
     void onDblClick(std::function<void()> handler) { m_dblClick = std::move(handler); }
 
 private:
+    using QListWidget::addItem;
+    using QListWidget::addItems;
+    using QListWidget::clear;
+    using QListWidget::insertItem;
+    using QListWidget::insertItems;
+    using QListWidget::setCurrentIndex;
+    using QListWidget::setCurrentItem;
+    using QListWidget::setCurrentRow;
+    using QListWidget::takeItem;
+
     int m_rowHeight;
     bool m_settingFromCode = false;
     std::function<void()> m_click;

@@ -5,7 +5,10 @@
 PeriodicTimer::PeriodicTimer(int intervalMs) {
     m_timer.setInterval(intervalMs);
     m_timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { guarded(m_handler); });
+    connectGuarded(&m_timer, &QTimer::timeout, &m_timer, [this] {
+        if (m_handler)
+            m_handler();
+    });
 }
 
 void PeriodicTimer::setEnabled(bool on) {

@@ -39,6 +39,10 @@ void RichEdit::LoadFromFile(const QString &file) {
     verticalScrollBar()->setValue(0);
 }
 
+void RichEdit::SetText(const QString &text) {
+    setPlainText(text);
+}
+
 int RichEdit::TextLength() const {
     return document()->characterCount() - 1;
 }

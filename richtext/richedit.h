@@ -7,7 +7,8 @@
 #include <QTextEdit>
 
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
-// loaded from a file. Every position it takes or gives (selection, find, text length, the
+// loaded from a file. The program changes its content and selection only through the verbs
+// below; the text view's own ways of doing so are kept private. Every position it takes or gives (selection, find, text length, the
 // page formatter) is a character position of the document, a paragraph break counting one.
 //
 // A document loaded while the control is out of sight is not laid out, and its selection is
@@ -22,6 +23,8 @@ public:
     // Replaces the whole content with the file's, read by the loading rule; the caret
     // stands at the start. On failure the content stays as it was.
     void LoadFromFile(const QString &file);
+    // Replaces the whole content with one line of plain text.
+    void SetText(const QString &text);
     int TextLength() const;
 
     int SelStart() const;
@@ -52,6 +55,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    using QTextEdit::append;
+    using QTextEdit::clear;
+    using QTextEdit::insertHtml;
+    using QTextEdit::insertPlainText;
+    using QTextEdit::setDocument;
+    using QTextEdit::setHtml;
+    using QTextEdit::setMarkdown;
+    using QTextEdit::setPlainText;
+    using QTextEdit::setText;
+    using QTextEdit::setTextCursor;
+
     // The document waits for the show: no layout yet, the selection held in the fields below.
     bool waitingForShow() const;
     void layOut();

@@ -22,7 +22,7 @@
 namespace {
 
 struct Probe : Form {
-    Probe() { setClientSize({200, 100}); }
+    Probe() { SetClientSize({200, 100}); }
 };
 
 // Writes bytes to a file in dir and returns its path.
@@ -127,6 +127,9 @@ private slots:
     void pictureClick();
 
     void listRowsInTheOrderAdded();
+    void selectOrMarkARow_data();
+    void selectOrMarkARow();
+    void aSignalReachesItsHandlerThroughTheGuard();
 
     void minimiseAndRestoreTheWholeProgram();
     void aWindowClosedWhileMinimisedStaysClosed();
@@ -172,7 +175,7 @@ void TestPlatform::firstShowingCentresAfterTheHandler_data() {
 void TestPlatform::firstShowingCentresAfterTheHandler() {
     QFETCH(QSize, sizeInHandler);
     Probe form;
-    form.onShow([&] { form.setClientSize(sizeInHandler); });
+    form.onShow([&] { form.SetClientSize(sizeInHandler); });
     form.show();
     QCOMPARE(form.size(), sizeInHandler);
     QTRY_COMPARE(form.pos(), gui::centred(sizeInHandler));
@@ -184,7 +187,7 @@ void TestPlatform::laterShowingsKeepThePlace() {
     const QPoint first = gui::centred(form.size());
     QTRY_COMPARE(form.pos(), first);
     form.hide();
-    form.onShow([&] { form.setClientSize({600, 500}); });
+    form.onShow([&] { form.SetClientSize({600, 500}); });
     form.show();
     QTest::qWait(50);
     QCOMPARE(form.pos(), first);
@@ -588,7 +591,7 @@ void TestPlatform::hotSpotMoveAndLeave() {
 void TestPlatform::pictureDrawsUnscaledAtTheTopLeft() {
     QTemporaryDir dir;
     Probe form;
-    form.setColour(qRgb(0, 0, 255));
+    form.SetColour(qRgb(0, 0, 255));
     auto *picture = new Picture(&form);
     picture->setGeometry(0, 0, 200, 100);
     picture->load(writeFile(dir, "p.jpg", jpeg({30, 20}, Qt::red)));
@@ -660,7 +663,7 @@ void TestPlatform::listRowsInTheOrderAdded() {
     int clicks = 0;
     list->onClick([&] { ++clicks; });
     for (int i = 0; i < 2000; ++i)
-        list->add(QString::number(i));
+        list->Add(QString::number(i));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(list->count(), 2000);
@@ -670,6 +673,49 @@ void TestPlatform::listRowsInTheOrderAdded() {
     }
     QCOMPARE(list->ItemIndex(), -1);
     QCOMPARE(clicks, 0);
+}
+
+void TestPlatform::selectOrMarkARow_data() {
+    QTest::addColumn<bool>("asTheUser");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("selected as the user: the click runs") << true << 2 << 2 << 1;
+    QTest::newRow("marked: nothing runs") << false << 2 << 2 << 0;
+    QTest::newRow("marked past the end: none selected") << false << 9 << -1 << 0;
+}
+
+void TestPlatform::selectOrMarkARow() {
+    QFETCH(bool, asTheUser);
+    QFETCH(int, row);
+    QFETCH(int, selected);
+    QFETCH(int, clicks);
+    Probe form;
+    auto *list = new ListBox(&form, 13);
+    for (int i = 0; i < 3; ++i)
+        list->Add(QString::number(i));
+    int ran = 0;
+    list->onClick([&] { ++ran; });
+    if (asTheUser)
+        list->SelectRow(row);
+    else
+        list->MarkRow(row);
+    QCOMPARE(list->ItemIndex(), selected);
+    QCOMPARE(ran, clicks);
+}
+
+// The signal's argument reaches the handler, and the handler's error the error box.
+void TestPlatform::aSignalReachesItsHandlerThroughTheGuard() {
+    QWidget sender;
+    QPoint got;
+    connectGuarded(&sender, &QWidget::customContextMenuRequested, &sender, [&](QPoint at) {
+        got = at;
+        throw Error(QStringLiteral("Cannot open file x"));
+    });
+    emit sender.customContextMenuRequested(QPoint(3, 4));
+    QCOMPARE(got, QPoint(3, 4));
+    QCOMPARE(m_boxes->seen.size(), 1);
+    QCOMPARE(m_boxes->seen.first().text, QStringLiteral("Cannot open file x."));
 }
 
 void TestPlatform::minimiseAndRestoreTheWholeProgram() {

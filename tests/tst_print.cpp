@@ -208,7 +208,7 @@ void TestPrint::chapterPrintBeforeAnyChapter() {
 // One job per chapter, in chapter order; the staged chapter is gone afterwards. Between pages the
 // program answers the user.
 void TestPrint::wholeBook() {
-    const int count = Form1->RichEdit1.Count();
+    const int count = Form1->contents.count();
     QVERIFY(count > 0);
     QList<QImage> firstPages;
     QList<int> pageCounts;
@@ -247,8 +247,8 @@ void TestPrint::wholeBookOfNoChapters() {
     QFile empty(m_out.filePath(QStringLiteral("empty.txt")));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    Form1->RichEdit1.Load(empty.fileName());
-    QCOMPARE(Form1->RichEdit1.Count(), 0);
+    Form1->contents.load(empty.fileName());
+    QCOMPARE(Form1->contents.count(), 0);
     QVERIFY(QDir(m_session->scratch.dir()).removeRecursively());
 
     mainf->findChild<QPushButton *>(QStringLiteral("Button1"))->click();

@@ -117,7 +117,7 @@ void TestReader::aRowOpensItsChapterFromTheBeginning() {
     open(row == 7 ? 6 : 7);
     bookf->RichEdit1->SetSelStart(bookf->RichEdit1->TextLength());
     bookf->RichEdit1->ScrollCaret();
-    bookf->Edit1->setText("x");
+    bookf->Edit1->SetText("x");
     bookf->ListBox1->setFocus();
 
     open(row);
@@ -127,7 +127,7 @@ void TestReader::aRowOpensItsChapterFromTheBeginning() {
     QCOMPARE(bookf->RichEdit1->verticalScrollBar()->value(), 0);
     QCOMPARE(bookf->ListBox1->ItemIndex(), row);
     QVERIFY(bookf->ListBox1->hasFocus());
-    QCOMPARE(bookf->Edit1->text(), "x");
+    QCOMPARE(bookf->Edit1->Text(), "x");
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
@@ -145,7 +145,7 @@ void TestReader::theArrowKeysOpenEachChapter() {
 
 void TestReader::aRowSetFromCodeOpensNothing() {
     open(1);
-    bookf->ListBox1->SetItemIndex(3);
+    bookf->ListBox1->MarkRow(3);
     QCOMPARE(bookf->ListBox1->ItemIndex(), 3);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
 }
@@ -167,11 +167,11 @@ void TestReader::theShowBeforeAnyHit() {
     open(2);
     bookf->RichEdit1->SetSelStart(5);
     bookf->RichEdit1->SetSelLength(3);
-    bookf->Edit1->setText("abc");
+    bookf->Edit1->SetText("abc");
     bookf->hide();
     bookf->show();
     QCOMPARE(bookf->size(), QSize(800, 600));
-    QCOMPARE(bookf->Edit1->text(), "");
+    QCOMPARE(bookf->Edit1->Text(), "");
     QCOMPARE(bookf->ListBox1->ItemIndex(), -1);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[2]);
     QCOMPARE(bookf->RichEdit1->SelStart(), 5);
@@ -179,20 +179,27 @@ void TestReader::theShowBeforeAnyHit() {
     QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
 }
 
-// After a hit of length 5 in chapter 7: row 6 marked and 5 positions selected from the
-// selection start, whatever chapter the text view holds; the chapter is not opened again.
+// After a hit in chapter 7 has been opened: row 6 marked and the hit's length selected from
+// the selection start, whatever chapter the text view holds; the chapter is not opened again.
 void TestReader::theShowAppliesTheHandOff() {
+    searchf->show();
+    searchf->Edit1->SetText(QStringLiteral("السابع"));
+    searchf->hotSpot("Label4")->click();
+    int row = 0;
+    while (row < searchf->ListBox1->count() && SearchHits[row].HitChapter != 7)
+        ++row;
+    QVERIFY(row < searchf->ListBox1->count());
+    gui::doubleClickRow(searchf->ListBox1, row);
+    QCOMPARE(searchf->lastHit().HitChapter, 7);
+    searchf->hide();
     open(1);
     bookf->RichEdit1->SetSelStart(4);
     bookf->hide();
-    searchf->HitStart = 30;
-    searchf->HitLength = 5;
-    searchf->HitChapter = 7;
     bookf->show();
     QCOMPARE(bookf->ListBox1->ItemIndex(), 6);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->RichEdit1->SelStart(), 4);
-    QCOMPARE(bookf->RichEdit1->SelLength(), 5);
+    QCOMPARE(bookf->RichEdit1->SelLength(), SearchHits[row].HitLength);
     QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
 }
@@ -221,7 +228,7 @@ void TestReader::findWalks() {
     QFETCH(QString, text);
     QFETCH(QStringList, matches);
     open(row);
-    bookf->Edit1->setText(text);
+    bookf->Edit1->SetText(text);
     const QString plain = bookf->RichEdit1->toPlainText();
     int from = 0;
     for (const QString &match : matches) {
@@ -272,7 +279,7 @@ void TestReader::findTriggers() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     open(1);
-    bookf->Edit1->setText("زيتون");
+    bookf->Edit1->SetText("زيتون");
     auto *control = bookf->findChild<QWidget *>(focus);
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
@@ -288,7 +295,7 @@ void TestReader::findTriggers() {
 
 void TestReader::aCaretOnlyClickRestartsAtTheBeginning() {
     open(1);
-    bookf->Edit1->setText("زيتون");
+    bookf->Edit1->SetText("زيتون");
     find();
     find();
     const int second = bookf->RichEdit1->SelStart();
@@ -303,7 +310,7 @@ void TestReader::aCaretOnlyClickRestartsAtTheBeginning() {
 }
 
 void TestReader::findInAnEmptyView() {
-    bookf->Edit1->setText("a");
+    bookf->Edit1->SetText("a");
     find();
     QCOMPARE(m_session->boxes.texts(), QStringList{noResults});
     QCOMPARE(bookf->RichEdit1->TextLength(), 0);
@@ -311,7 +318,7 @@ void TestReader::findInAnEmptyView() {
 
 void TestReader::otherKeysDoNotFind() {
     open(1);
-    bookf->Edit1->setText("زيتون");
+    bookf->Edit1->SetText("زيتون");
     bookf->ListBox1->setFocus();
     QTest::keyClick(bookf->ListBox1, Qt::Key_Space);
     QTest::keyClick(bookf->ListBox1, Qt::Key_Tab);
@@ -331,7 +338,7 @@ void TestReader::copy() {
     open(1);
     QApplication::clipboard()->setText("before");
     if (withSelection) {
-        bookf->Edit1->setText("زيتون");
+        bookf->Edit1->SetText("زيتون");
         find();
     }
     const QPoint at = bookf->RichEdit1->viewport()->mapTo(bookf, QPoint(100, 20));
@@ -352,7 +359,7 @@ void TestReader::theFindBoxTypesArabicFromLatinKeys() {
     bookf->Edit1->setFocus();
     QTRY_VERIFY(bookf->Edit1->hasFocus());
     QTest::keyClicks(bookf->Edit1, "hgvdp");
-    QCOMPARE(bookf->Edit1->text(), "الريح");
+    QCOMPARE(bookf->Edit1->Text(), "الريح");
     QTest::keyClick(bookf->Edit1, Qt::Key_Return);
     QTRY_COMPARE(selected(), "الرِّيحُ");
 }

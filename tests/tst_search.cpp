@@ -24,7 +24,7 @@ using findbook::noResults;
 const QString spaces(21, QLatin1Char(' '));
 
 QString titleOf(int n) {
-    return Form1->RichEdit1.Line(n - 1);
+    return Form1->contents.line(n - 1);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void TestSearch::cleanup() {
 }
 
 void TestSearch::search(const QString &text) {
-    searchf->Edit1->setText(text);
+    searchf->Edit1->SetText(text);
     gui::click(searchf, searchf->hotSpot("Label4")->geometry().center());
 }
 
@@ -89,9 +89,9 @@ void TestSearch::verifyHitShown(int row) {
     const Tser_table &hit = SearchHits[row];
     QVERIFY(bookf->isVisible());
     QCOMPARE(bookf->RichEdit1->Line(0), findbook::headings[hit.HitChapter - 1]);
-    QCOMPARE(searchf->HitStart, hit.HitStart);
-    QCOMPARE(searchf->HitLength, hit.HitLength);
-    QCOMPARE(searchf->HitChapter, hit.HitChapter);
+    QCOMPARE(searchf->lastHit().HitStart, hit.HitStart);
+    QCOMPARE(searchf->lastHit().HitLength, hit.HitLength);
+    QCOMPARE(searchf->lastHit().HitChapter, hit.HitChapter);
     QCOMPARE(bookf->ListBox1->ItemIndex(), hit.HitChapter - 1);
     QCOMPARE(bookf->RichEdit1->SelStart(), hit.HitStart);
     QCOMPARE(bookf->RichEdit1->SelLength(), hit.HitLength);
@@ -104,9 +104,9 @@ void TestSearch::verifyHitShown(int row) {
 }
 
 void TestSearch::theWindowAtCreation() {
-    QCOMPARE(searchf->HitStart, 0);
-    QCOMPARE(searchf->HitLength, 0);
-    QCOMPARE(searchf->HitChapter, 0);
+    QCOMPARE(searchf->lastHit().HitStart, 0);
+    QCOMPARE(searchf->lastHit().HitLength, 0);
+    QCOMPARE(searchf->lastHit().HitChapter, 0);
     QCOMPARE(searchf->RichEdit1->toPlainText(), "RichEdit1");
     QVERIFY(!searchf->RichEdit1->isVisible());
     QCOMPARE(searchf->ListBox1->layoutDirection(), Qt::RightToLeft);
@@ -172,15 +172,15 @@ void TestSearch::triggers() {
     QFETCH(QString, focus);
     QFETCH(int, modifiers);
     search("نخلة");
-    searchf->ListBox1->SetItemIndex(1);
-    searchf->Edit1->setText("زيتون");
+    searchf->ListBox1->MarkRow(1);
+    searchf->Edit1->SetText("زيتون");
     auto *control = searchf->findChild<QWidget *>(focus);
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
     QTest::keyClick(control, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     QTRY_COMPARE(searchf->ListBox1->count(), 4);
     QVERIFY(!bookf->isVisible());
-    QCOMPARE(searchf->HitChapter, 0);
+    QCOMPARE(searchf->lastHit().HitChapter, 0);
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
@@ -188,11 +188,11 @@ void TestSearch::reopeningKeepsEverything() {
     search("زيتون");
     searchf->hide();
     searchf->show();
-    QCOMPARE(searchf->Edit1->text(), "زيتون");
+    QCOMPARE(searchf->Edit1->Text(), "زيتون");
     QCOMPARE(searchf->ListBox1->count(), 4);
     openRow(3);
     verifyHitShown(3);
-    QCOMPARE(searchf->HitChapter, 5);
+    QCOMPARE(searchf->lastHit().HitChapter, 5);
 }
 
 void TestSearch::aSecondSearchWithFewerHits() {
@@ -201,7 +201,7 @@ void TestSearch::aSecondSearchWithFewerHits() {
     QCOMPARE(searchf->ListBox1->count(), 2);
     openRow(1);
     verifyHitShown(1);
-    QCOMPARE(searchf->HitChapter, 7);
+    QCOMPARE(searchf->lastHit().HitChapter, 7);
     QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), "نخلة");
 }
 
@@ -240,8 +240,8 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     titles << "ninth";
     toc.write(titles.join("\r\n").toUtf8());
     toc.close();
-    Form1->RichEdit1.Load(toc.fileName());
-    QCOMPARE(Form1->RichEdit1.Count(), 9);
+    Form1->contents.load(toc.fileName());
+    QCOMPARE(Form1->contents.count(), 9);
     search(text);
     QCOMPARE(m_session->boxes.texts(), QStringList{"Resource trial9 not found."});
     QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
@@ -264,7 +264,7 @@ void TestSearch::aRowOpensItsRecord() {
     search(text);
     openRow(row);
     verifyHitShown(row);
-    QVERIFY(bookf->Edit1->text().isEmpty());
+    QVERIFY(bookf->Edit1->Text().isEmpty());
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
@@ -362,7 +362,7 @@ void TestSearch::aDoubleClickWithNoRowDoesNothing() {
     QTest::mouseDClick(searchf->ListBox1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(searchf->ListBox1->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!bookf->isVisible());
-    QCOMPARE(searchf->HitChapter, 0);
+    QCOMPARE(searchf->lastHit().HitChapter, 0);
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
@@ -376,8 +376,8 @@ void TestSearch::aHitThatCannotBeStaged() {
     QCOMPARE(m_session->boxes.texts(),
              QStringList{"Cannot create file " + m_session->scratch.path("5.rtf") + "."});
     QVERIFY(!QFileInfo::exists(m_session->scratch.dir()));
-    QCOMPARE(searchf->HitChapter, 5);
-    QCOMPARE(searchf->HitStart, SearchHits[3].HitStart);
+    QCOMPARE(searchf->lastHit().HitChapter, 5);
+    QCOMPARE(searchf->lastHit().HitStart, SearchHits[3].HitStart);
     QVERIFY(!bookf->isVisible());
 }
 

@@ -187,6 +187,8 @@ private slots:
     void writeFailure();
     void writesGoOnAfterSignals();
     void deleteIgnoresFailure();
+    void aStagedUseDeletesByItsRow_data();
+    void aStagedUseDeletesByItsRow();
 
 private:
     QByteArray readStaged(const QString &name) { return contents(scratchPath(name)); }
@@ -648,6 +650,35 @@ void TestStaging::deleteIgnoresFailure() {
     deleteStaged("1.jpg");
     QVERIFY(!QFile::exists(scratchPath("1.jpg")));
     deleteStaged("1.jpg"); // already gone: nothing happens
+}
+
+void TestStaging::aStagedUseDeletesByItsRow_data() {
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("failing");
+    QTest::addColumn<bool>("left");
+    QTest::newRow("used: deleted") << false << false << false;
+    QTest::newRow("a failing use: left as it was") << false << true << true;
+    QTest::newRow("a kept row: left") << true << false << true;
+}
+
+// The handle deletes its file when it goes, as its row says; a use that fails leaves the file.
+void TestStaging::aStagedUseDeletesByItsRow() {
+    QFETCH(bool, kept);
+    QFETCH(bool, failing);
+    QFETCH(bool, left);
+    ensureScratchDirectory();
+    QString path;
+    try {
+        const StagedUse chapter(kept ? staged::chapterKept(1) : staged::chapterToShow(1));
+        path = chapter.path();
+        QVERIFY(QFile::exists(path));
+        if (failing)
+            throw Error(QStringLiteral("Failed to Load Stream"));
+    } catch (const Error &) {
+        QVERIFY(failing);
+    }
+    QCOMPARE(path, scratchPath(staged::chapterFile()));
+    QCOMPARE(QFile::exists(path), left);
 }
 
 int main(int argc, char *argv[]) {

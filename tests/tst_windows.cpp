@@ -127,7 +127,7 @@ void TestWindows::skin() {
     QCOMPARE(form->Image1->pos(), QPoint(0, 0));
     QCOMPARE(form->Image1->size(), layout->pictureFills ? layout->shownSize : layout->pictureSize);
     QCOMPARE(form->Image1->pixmap().size(), layout->pictureSize);
-    QVERIFY(!QFile::exists(m_session->scratch.path(layout->staged)));
+    QVERIFY(!QFile::exists(m_session->scratch.path(staged::picture(layout->picture).file)));
 
     // The picture unscaled from the top-left corner, the window's colour where it ends.
     const QImage shot = form->grab().toImage();
@@ -162,10 +162,10 @@ void TestWindows::aBackgroundThatCannotBeStaged() {
     QFETCH(const layout::Window *, layout);
     start();
     SkinnedForm *form = window(layout);
-    m_session->scratch.block(layout->staged);
+    m_session->scratch.block(staged::picture(layout->picture).file);
     showAndWait(form);
     QCOMPARE(m_session->boxes.texts(),
-             QStringList{"Cannot create file " + m_session->scratch.path(layout->staged) + "."});
+             QStringList{"Cannot create file " + m_session->scratch.path(staged::picture(layout->picture).file) + "."});
     QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
     QCOMPARE(form->size(), layout->shownSize);
     QTRY_COMPARE(form->pos(), gui::centred(layout->shownSize));
@@ -181,7 +181,7 @@ void TestWindows::aBackgroundThatCannotBeStaged() {
     }
 
     form->hide();
-    m_session->scratch.unblock(layout->staged);
+    m_session->scratch.unblock(staged::picture(layout->picture).file);
     showAndWait(form);
     QCOMPARE(form->Image1->pixmap().size(), layout->pictureSize);
     QCOMPARE(m_session->boxes.seen.size(), 1);
@@ -304,10 +304,10 @@ void TestWindows::theReaderFillsItsChapterListAtCreation() {
     start();
     QVERIFY(m_session->boxes.seen.isEmpty());
     QVERIFY(QFileInfo(m_session->scratch.dir()).isDir());
-    QCOMPARE(Form1->RichEdit1.Count(), 3);
+    QCOMPARE(Form1->contents.count(), 3);
     QCOMPARE(bookf->ListBox1->count(), 3);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(bookf->ListBox1->item(i)->text(), Form1->RichEdit1.Line(i));
+        QCOMPARE(bookf->ListBox1->item(i)->text(), Form1->contents.line(i));
     QCOMPARE(bookf->ListBox1->item(0)->text(), QString::fromUtf8("الفصل الأول: البحر"));
     QVERIFY(!QFile::exists(m_session->scratch.path("1.txt")));
 }
@@ -319,7 +319,7 @@ void TestWindows::aFailureAtTheReadersCreationIsShownAndStartUpGoesOn() {
              QStringList{"Cannot create file " + m_session->scratch.path("1.txt") + "."});
     QVERIFY(splashf && Form1 && bookf && htmlf && mainf && searchf);
     QCOMPARE(bookf->ListBox1->count(), 0);
-    QCOMPARE(Form1->RichEdit1.Count(), 0);
+    QCOMPARE(Form1->contents.count(), 0);
 }
 
 // The menu's show: the scratch directory, the background, then the table of contents, which a
@@ -338,7 +338,7 @@ void TestWindows::theMenuShow() {
     QVERIFY(one.open(QIODevice::WriteOnly));
     one.write("a single title");
     one.close();
-    Form1->RichEdit1.Load(one.fileName());
+    Form1->contents.load(one.fileName());
     QDir(m_session->scratch.dir()).removeRecursively();
     if (backgroundFails)
         m_session->scratch.block(QStringLiteral("2.jpg"));
@@ -350,11 +350,11 @@ void TestWindows::theMenuShow() {
         QCOMPARE(m_session->boxes.texts(),
                  QStringList{"Cannot create file " + m_session->scratch.path("2.jpg") + "."});
         QVERIFY(mainf->Image1->pixmap().isNull());
-        QCOMPARE(Form1->RichEdit1.Count(), 1);
+        QCOMPARE(Form1->contents.count(), 1);
     } else {
         QVERIFY(m_session->boxes.seen.isEmpty());
         QCOMPARE(mainf->Image1->pixmap().size(), QSize(640, 480));
-        QCOMPARE(Form1->RichEdit1.Count(), 3);
+        QCOMPARE(Form1->contents.count(), 3);
         QVERIFY(!QFile::exists(m_session->scratch.path("2.jpg")));
     }
 }

@@ -43,11 +43,11 @@ void TestWorkStore::count() {
     file.write(bytes);
     file.close();
     WorkStore store;
-    store.Load(file.fileName());
-    QCOMPARE(store.Count(), count);
+    store.load(file.fileName());
+    QCOMPARE(store.count(), count);
     if (count > 0)
-        QCOMPARE(store.Line(count - 1), last);
-    QVERIFY(!store.Line(0).contains('\r'));
+        QCOMPARE(store.line(count - 1), last);
+    QVERIFY(!store.line(0).contains('\r'));
 }
 
 void TestWorkStore::decodesWindows1256() {
@@ -57,8 +57,8 @@ void TestWorkStore::decodesWindows1256() {
     file.write("\xc7\xe1\xc8\xcd\xd1\xa1 \xe6\xc7\xe1\xd1\xed\xcd\r\nx");
     file.close();
     WorkStore store;
-    store.Load(file.fileName());
-    QCOMPARE(store.Line(0), QString::fromUtf8("البحر، والريح"));
+    store.load(file.fileName());
+    QCOMPARE(store.line(0), QString::fromUtf8("البحر، والريح"));
 }
 
 void TestWorkStore::fromTheStagedTableOfContents() {
@@ -66,17 +66,17 @@ void TestWorkStore::fromTheStagedTableOfContents() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     ensureScratchDirectory();
     WorkStore store;
-    store.Load(stageCopy("txt", "text1", "1.txt"));
-    QCOMPARE(store.Count(), 3);
-    QCOMPARE(store.Line(0), QString::fromUtf8("الفصل الأول: البحر"));
-    QCOMPARE(store.Line(2), QString::fromUtf8("الفصل الثالث: الملح"));
+    store.load(stageCopy("txt", "text1", "1.txt"));
+    QCOMPARE(store.count(), 3);
+    QCOMPARE(store.line(0), QString::fromUtf8("الفصل الأول: البحر"));
+    QCOMPARE(store.line(2), QString::fromUtf8("الفصل الثالث: الملح"));
 }
 
 void TestWorkStore::missingFile() {
     WorkStore store;
-    QCOMPARE(raised([&] { store.Load("/nonexistent/1.txt"); }),
+    QCOMPARE(raised([&] { store.load("/nonexistent/1.txt"); }),
              QStringLiteral("Cannot open file /nonexistent/1.txt"));
-    QCOMPARE(store.Count(), 0); // the initial empty line is kept and not counted
+    QCOMPARE(store.count(), 0); // the initial empty line is kept and not counted
 }
 
 QTEST_GUILESS_MAIN(TestWorkStore)

@@ -1,5 +1,6 @@
 #include "book.h"
 
+#include "content/staging.h"
 #include "platform/edit.h"
 #include "platform/guard.h"
 #include "platform/hotspot.h"
@@ -8,7 +9,6 @@
 #include "platform/messages.h"
 #include "print/print.h"
 #include "richtext/richedit.h"
-#include "search.h"
 #include "work.h"
 
 #include <QGuiApplication>
@@ -21,23 +21,25 @@ namespace {
 constexpr int chapterRowHeight = 13;
 }
 
+QString noSearchResults() {
+    return QStringLiteral("ليس هناك نتائج للبحث");
+}
+
 Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
-    QPalette p = ListBox1->palette();
-    p.setColor(QPalette::Base, QColor::fromRgb(layout::paper));
-    ListBox1->setPalette(p);
+    ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
 
     RichEdit1->SetColour(layout::paper);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RichEdit1, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { guarded([&] { RichEdit1ContextPopup(at); }); });
+    connectGuarded(RichEdit1, &QWidget::customContextMenuRequested, this,
+                   [this](QPoint at) { RichEdit1ContextPopup(at); });
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
-    connect(N1, &QAction::triggered, this, [this] { guarded([this] { N1Click(); }); });
+    connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
@@ -61,27 +63,44 @@ void Tbookf::FormCreate() {
 
 // The chapter titles go into the work store and from there, in order, into the list.
 void Tbookf::fillChapterList() {
-    ListBox1->clear();
-    useStaged(blob::contentsKind, blob::contentsName, QStringLiteral("1.txt"),
-              [](const QString &path) { Form1->RichEdit1.Load(path); });
-    for (int i = 0; i < Form1->RichEdit1.Count(); ++i)
-        ListBox1->add(Form1->RichEdit1.Line(i));
+    ListBox1->Clear();
+    const StagedUse contents(staged::contentsForChapterList());
+    Form1->contents.load(contents.path());
+    for (int i = 0; i < Form1->contents.count(); ++i)
+        ListBox1->Add(Form1->contents.line(i));
 }
 
 // A search hit has put the caret at its start before showing the reader; opened from the menu,
 // the hand-off of the hit opened last applies to whatever the text view holds.
 void Tbookf::FormShow() {
     takeShownSize();
-    Edit1->clear();
-    applyHandOff();
+    Edit1->Clear();
+    applyLastHit();
     keepAboveOtherPrograms();
     loadBackground();
 }
 
-void Tbookf::applyHandOff() {
-    ListBox1->SetItemIndex(searchf->HitChapter - 1); // marks the row; opens nothing
+void Tbookf::loadHit(const HitHandOff &hit) {
+    const StagedUse chapter(staged::chapterKept(hit.HitChapter));
+    RichEdit1->LoadFromFile(chapter.path());
+    RichEdit1->SetSelStart(hit.HitStart);
+}
+
+void Tbookf::showLastHit() {
+    const bool wasUp = isVisible();
+    show();
+    if (wasUp)
+        applyLastHit();
+}
+
+// Marks the chapter of the hit opened last in the list, selects the hit from the selection
+// start on and scrolls it into view; before any hit, no row is marked and the selection is
+// emptied at its start.
+void Tbookf::applyLastHit() {
+    const HitHandOff hit = m_hits ? m_hits->lastHit() : HitHandOff();
+    ListBox1->MarkRow(hit.HitChapter - 1);
     RichEdit1->setFocus();
-    RichEdit1->SetSelLength(searchf->HitLength);
+    RichEdit1->SetSelLength(hit.HitLength);
     RichEdit1->ScrollCaret();
 }
 
@@ -99,22 +118,22 @@ void Tbookf::FormKeyDown(int key) {
         Button2Click();
 }
 
-// The chapter shows from its beginning; the list keeps the focus and the find box its text.
+// Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus
+// and the find box its text.
 void Tbookf::ListBox1Click() {
-    useStagedChapter(ListBox1->ItemIndex() + 1, [this](const QString &path) {
-        RichEdit1->LoadFromFile(path);
-        RichEdit1->ScrollCaret();
-    });
+    const StagedUse chapter(staged::chapterToShow(ListBox1->ItemIndex() + 1));
+    RichEdit1->LoadFromFile(chapter.path());
+    RichEdit1->ScrollCaret();
 }
 
-// Finds the find box's text from the end of the selection (from the beginning when the
+// The find button: finds the find box's text from the end of the selection (from the beginning when the
 // selection is empty) to the end of the chapter, and selects the match; it never starts over.
 void Tbookf::Button2Click() {
     int start = 0;
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    const FindResult found = RichEdit1->FindText(Edit1->text(), start, length - start);
+    const FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
@@ -125,15 +144,17 @@ void Tbookf::Button2Click() {
     RichEdit1->SetSelLength(found.length);
 }
 
+// The pop-up menu's copy: the selection to the clipboard.
 void Tbookf::N1Click() {
     RichEdit1->CopyToClipboard();
 }
 
+// A right-click in the text opens the pop-up menu there.
 void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
 
-// Prints the whole chapter the text view holds, whatever is selected.
+// The print button: prints the whole chapter the text view holds, whatever is selected.
 void Tbookf::Label5Click() {
     printRichText(*RichEdit1, QStringLiteral("print"));
 }

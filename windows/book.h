@@ -3,11 +3,33 @@
 #include "platform/keypreview.h"
 #include "skin.h"
 
+#include <QString>
+
 class Edit;
 class ListBox;
 class QAction;
 class QMenu;
 class RichEdit;
+
+// The hand-off of a search hit to the reader: where the hit lies in its chapter (rich-text
+// positions) and the chapter's number; all 0 before any hit has been opened.
+struct HitHandOff {
+    qint32 HitStart = 0;
+    qint32 HitLength = 0;
+    qint32 HitChapter = 0;
+};
+
+// Where the reader's show finds the hit opened last: the whole-book search, which keeps it.
+class HitHandOffSource {
+public:
+    virtual const HitHandOff &lastHit() const = 0;
+
+protected:
+    ~HitHandOffSource() = default;
+};
+
+// What the reader's find and the whole-book search say when they found nothing.
+QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
 // the find box with its find button. A right-click in the text offers copy.
@@ -16,10 +38,15 @@ class Tbookf : public SkinnedForm {
 public:
     Tbookf();
 
-    // Marks the chapter of the search hit opened last in the list, selects the hit from the
-    // selection start on and scrolls it into view; before any hit, no row is marked and the
-    // selection is emptied at its start.
-    void applyHandOff();
+    // The search that hands hits over; until it is known, the hand-off is that of no hit.
+    void takeHitsFrom(const HitHandOffSource &search) { m_hits = &search; }
+
+    // Loads the hit's chapter into the text view with the caret at the hit. The chapter is
+    // staged (the file made anew before the chapter is looked up) and kept.
+    void loadHit(const HitHandOff &hit);
+    // Shows the reader with the search's last hit applied; a reader that is up already comes
+    // to the front and applies it the same way.
+    void showLastHit();
 
     ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
     RichEdit *const RichEdit1; // the text view
@@ -35,11 +62,14 @@ private:
     void Button2Click();
     void N1Click();
     void RichEdit1ContextPopup(QPoint at);
-    void fillChapterList();
     void Label5Click();
+
+    void fillChapterList();
+    void applyLastHit();
     void keepAboveOtherPrograms();
 
     KeyPreview m_keyPreview;
+    const HitHandOffSource *m_hits = nullptr;
 };
 
 extern Tbookf *bookf;

@@ -1,6 +1,6 @@
 #include "html.h"
 
-#include "platform/application.h"
+#include "content/staging.h"
 #include "platform/browser.h"
 
 Thtmlf *htmlf = nullptr;
@@ -13,11 +13,9 @@ Thtmlf::Thtmlf() : SkinnedForm(layout::html), WebBrowser1(place(new Browser(this
 
 // The page file stays while the viewer shows it and goes once the viewer has been closed.
 void Thtmlf::openPage(int k) {
-    useStaged(blob::pageKind, blob::pageName(k), QStringLiteral("%1.htm").arg(k),
-              [this](const QString &path) {
-                  WebBrowser1->navigate(path);
-                  showModal();
-              });
+    const StagedUse page(staged::page(k));
+    WebBrowser1->navigate(page.path());
+    showModal();
 }
 
 void Thtmlf::FormShow() {

@@ -33,7 +33,6 @@ struct Window {
     bool stayOnTop;
     QRgb colour;         // the background colour where the picture does not reach
     const char *picture; // the background blob (kind "jpg")
-    const char *staged;  // its file in the scratch directory
     QSize pictureSize;
     bool pictureFills; // the picture control fills the window instead of sizing to its picture
     std::span<const HotSpot> hotSpots = {};
@@ -98,7 +97,6 @@ inline constexpr Window splash{.object = "splashf",
                                .stayOnTop = false,
                                .colour = black,
                                .picture = "image1",
-                               .staged = "1.jpg",
                                .pictureSize = {550, 315},
                                .pictureFills = false};
 inline constexpr Window mainMenu{.object = "mainf",
@@ -107,7 +105,6 @@ inline constexpr Window mainMenu{.object = "mainf",
                                  .stayOnTop = true,
                                  .colour = menuGrey,
                                  .picture = "image2",
-                                 .staged = "2.jpg",
                                  .pictureSize = {640, 480},
                                  .pictureFills = false,
                                  .hotSpots = mainHotSpots,
@@ -118,7 +115,6 @@ inline constexpr Window book{.object = "bookf",
                              .stayOnTop = true,
                              .colour = black,
                              .picture = "image4",
-                             .staged = "4.jpg",
                              .pictureSize = {800, 600},
                              .pictureFills = false,
                              .hotSpots = bookHotSpots,
@@ -129,7 +125,6 @@ inline constexpr Window search{.object = "searchf",
                                .stayOnTop = true,
                                .colour = black,
                                .picture = "image3",
-                               .staged = "3.jpg",
                                .pictureSize = {640, 250},
                                .pictureFills = true,
                                .hotSpots = searchHotSpots,
@@ -140,7 +135,6 @@ inline constexpr Window html{.object = "htmlf",
                              .stayOnTop = true,
                              .colour = black,
                              .picture = "image5",
-                             .staged = "5.jpg",
                              .pictureSize = {800, 600},
                              .pictureFills = true,
                              .hotSpots = htmlHotSpots,

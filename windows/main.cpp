@@ -9,7 +9,6 @@
 #include "platform/hotspot.h"
 #include "print/print.h"
 #include "search.h"
-#include "splash.h"
 #include "work.h"
 
 #include <QPushButton>
@@ -32,68 +31,85 @@ Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(
     hotSpot("Label1")->onClick([this] { Label1Click(); });
 
     Button1->setText(QString::fromUtf8(control("Button1").caption));
-    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-// The table of contents is loaded only once the background has been: a failure there leaves
-// the work store as it was.
+void Tmainf::showAfterSplash() {
+    Timer1.setEnabled(true);
+    showModal();
+}
+
+// The background, then the table of contents into the work store, so that the search and the
+// print the menu opens count the chapters; a failing background leaves the store as it was.
 void Tmainf::FormShow() {
     loadBackground();
-    useStaged(blob::contentsKind, blob::contentsName, QStringLiteral("x.txt"),
-              [](const QString &path) { Form1->RichEdit1.Load(path); });
+    const StagedUse contents(staged::contentsForMenu());
+    Form1->contents.load(contents.path());
 }
 
+// Leaving the menu, whatever closed it, starts the end of the program.
 void Tmainf::FormClose() {
-    splashf->beginExitPhase();
+    if (m_sequence)
+        m_sequence->menuLeft();
 }
 
+// The hide delay has run out: the menu is up, and the splash goes.
 void Tmainf::Timer1Timer() {
-    splashf->endSplashPhase();
+    if (m_sequence)
+        m_sequence->menuIsUp();
     Timer1.setEnabled(false);
 }
 
+// "فهرس الكتاب": the reader.
 void Tmainf::mybutton() {
     bookf->showModal();
 }
 
+// "البحث في الكتاب": the whole-book search.
 void Tmainf::ennnnn() {
     searchf->showModal();
 }
 
+// "عن الكتاب": information page 1.
 void Tmainf::Button3Click() {
     htmlf->openPage(1);
 }
 
+// "عن المؤلف": information page 2.
 void Tmainf::Button6Click() {
     htmlf->openPage(2);
 }
 
+// "عن الناشر": information page 3.
 void Tmainf::Button5Click() {
     htmlf->openPage(3);
 }
 
+// Close and exit: the user leaves the menu, and with it the program.
 void Tmainf::Label9Click() {
-    splashf->markClosing();
+    if (m_sequence)
+        m_sequence->userLeaves();
     close();
 }
 
+// Minimise: the whole program goes to the task bar.
 void Tmainf::Label10Click() {
     Application::instance().minimise();
 }
 
+// The hidden link to the publisher: its web site in the desktop's browser.
 void Tmainf::Label1Click() {
     Browser::openOutside(QUrl(QStringLiteral("https://www.morvani.example/")));
 }
 
-// The whole book, one job per chapter in chapter order; each chapter's job has ended before
-// the next chapter is staged.
+// The hidden print button: the whole book, one job per chapter in chapter order; each
+// chapter's job has ended before the next chapter is staged.
 void Tmainf::Button1Click() {
     ensureScratchDirectory(); // even for a book of no chapters
-    const int count = Form1->RichEdit1.Count();
+    const int count = Form1->contents.count();
     for (int n = 1; n <= count; ++n) {
-        useStagedChapter(n, [](const QString &path) {
-            Form1->RichEdit2.LoadFromFile(path);
-            printRichText(Form1->RichEdit2, QStringLiteral("print"));
-        });
+        const StagedUse chapter(staged::chapterToShow(n));
+        Form1->RichEdit2.LoadFromFile(chapter.path());
+        printRichText(Form1->RichEdit2, QStringLiteral("print"));
     }
 }

@@ -1,6 +1,5 @@
 #include "search.h"
 
-#include "book.h"
 #include "content/staging.h"
 #include "platform/edit.h"
 #include "platform/hotspot.h"
@@ -24,10 +23,6 @@ QString chapterTitle(int n) {
 
 } // namespace
 
-QString noSearchResults() {
-    return QStringLiteral("ليس هناك نتائج للبحث");
-}
-
 Tsearchf::Tsearchf()
     : SkinnedForm(layout::search), Edit1(place(new Edit(this), "Edit1")),
       ListBox1(place(new ListBox(this, resultRowHeight), "ListBox1")),
@@ -35,7 +30,7 @@ Tsearchf::Tsearchf()
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->onDblClick([this] { ListBox1DblClick(); });
-    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+    RichEdit1->SetText(QStringLiteral("RichEdit1"));
     setTabOrder(Edit1, ListBox1);
 
     onShow([this] { FormShow(); });
@@ -43,35 +38,43 @@ Tsearchf::Tsearchf()
     hotSpot("Label4")->onClick([this] { Button1Click(); });
 }
 
-// The find box, the result list and the hits stay as the last search left them.
+// The chapter titles are taken afresh from the work store; the find box, the result list and
+// the hits stay as the last search left them.
 void Tsearchf::FormShow() {
     loadBackground();
-    const int count = Form1->RichEdit1.Count();
+    const int count = Form1->contents.count();
     for (int i = 0; i < count && i < chapterTitleCount; ++i)
-        ChapterTitles[i] = Form1->RichEdit1.Line(i);
+        ChapterTitles[i] = Form1->contents.line(i);
 }
 
+// Enter searches the book, as the search button does.
 void Tsearchf::FormKeyDown(int key) {
     if (isEnter(key))
-        Button1Click();
+        searchTheBook();
 }
 
-// Each chapter in turn is staged to 5.rtf, which keeps the last one, and loaded into the
-// buffer; every hit in it, each find starting at the end of the one before, becomes a record
-// and a row. A hit past the table's end stops the search, and the user is told.
+// The search button.
 void Tsearchf::Button1Click() {
-    ListBox1->clear();
-    ensureScratchDirectory();
+    searchTheBook();
+}
+
+// Each chapter in turn is staged to the chapter file, which keeps the last one, and loaded
+// into the buffer; every hit in it, each find starting at the end of the one before, becomes a
+// record and a row. A hit past the table's end stops the search, and the user is told.
+void Tsearchf::searchTheBook() {
+    ListBox1->Clear();
+    ensureScratchDirectory(); // once, before the first chapter
     int hits = 0;
-    const int count = Form1->RichEdit1.Count();
+    const int count = Form1->contents.count();
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
-        RichEdit1->LoadFromFile(stageChapter(n));
+        const StagedUse chapter(staged::chapterKept(n));
+        RichEdit1->LoadFromFile(chapter.path());
         RichEdit1->SetSelStart(0);
         RichEdit1->SetSelLength(0);
         int start = 0;
         FindResult found =
-            RichEdit1->FindText(Edit1->text(), start, RichEdit1->TextLength() - start);
+            RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
         while (found.start != -1) {
             if (hits == searchHitCount) {
                 showMessage(QStringLiteral("تجاوزت النتائج %1 نتيجة، فلم يُعرض منها إلا أول %1.")
@@ -83,29 +86,23 @@ void Tsearchf::Button1Click() {
             RichEdit1->SetSelLength(found.length);
             SearchHits[hits - 1] = {RichEdit1->SelStart(), RichEdit1->SelLength(), n, title};
             start = RichEdit1->SelStart() + RichEdit1->SelLength();
-            found = RichEdit1->FindText(Edit1->text(), start, RichEdit1->TextLength() - start);
-            ListBox1->add(Edit1->text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
+            found = RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
+            ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
         }
     }
     if (hits == 0)
         showMessage(noSearchResults());
 }
 
-// Opens the hit of the selected row in the reader, beside this window. The chapter is staged
-// (the file made anew before the chapter is looked up) and kept, and loaded into the reader's
-// text view with the caret at the hit; the reader's show then selects the hit. A reader that is
-// up already is brought to the front and takes the new hit the same way.
+// Opens the hit of the selected row in the reader, beside this window: the reader loads the
+// hit's chapter with the caret at the hit; once it has, the hit is the one opened last, and the
+// reader shows with it selected. A hit whose chapter fails to load leaves the last hit as it was.
 void Tsearchf::ListBox1DblClick() {
     const int r = ListBox1->ItemIndex();
     if (r < 0 || r >= searchHitCount)
         return;
-    bookf->RichEdit1->LoadFromFile(stageChapter(SearchHits[r].HitChapter));
-    HitStart = SearchHits[r].HitStart;
-    HitLength = SearchHits[r].HitLength;
-    HitChapter = SearchHits[r].HitChapter;
-    bookf->RichEdit1->SetSelStart(HitStart);
-    const bool wasUp = bookf->isVisible();
-    bookf->show();
-    if (wasUp)
-        bookf->applyHandOff();
+    const HitHandOff hit{SearchHits[r].HitStart, SearchHits[r].HitLength, SearchHits[r].HitChapter};
+    bookf->loadHit(hit);
+    m_lastHit = hit;
+    bookf->showLastHit();
 }

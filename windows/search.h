@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book.h"
 #include "platform/keypreview.h"
 #include "skin.h"
 
@@ -27,12 +28,10 @@ inline constexpr int searchHitCount = 100000;
 extern std::array<QString, chapterTitleCount> ChapterTitles;
 extern std::array<Tser_table, searchHitCount> SearchHits;
 
-// What the reader's find and the whole-book search say when they found nothing.
-QString noSearchResults();
-
 // The whole-book search: every occurrence of the find box's text in every chapter, one row
-// each in the result list; a double-click opens a row's hit in the reader.
-class Tsearchf : public SkinnedForm {
+// each in the result list; a double-click opens a row's hit in the reader, and the hit opened
+// last is the hand-off the reader's show applies.
+class Tsearchf : public SkinnedForm, public HitHandOffSource {
     Q_OBJECT
 public:
     Tsearchf();
@@ -41,11 +40,8 @@ public:
     ListBox *const ListBox1;   // the result list: row r shows SearchHits record r
     RichEdit *const RichEdit1; // the search buffer, never shown
 
-    // The hand-off of the hit opened last, which the reader applies when it shows; 0 until a
-    // hit has been opened.
-    qint32 HitStart = 0;
-    qint32 HitLength = 0;
-    qint32 HitChapter = 0;
+    // The hit opened last; all 0 until a hit has been opened.
+    const HitHandOff &lastHit() const override { return m_lastHit; }
 
 private:
     void FormShow();
@@ -53,7 +49,10 @@ private:
     void Button1Click();
     void ListBox1DblClick();
 
+    void searchTheBook();
+
     KeyPreview m_keyPreview;
+    HitHandOff m_lastHit;
 };
 
 extern Tsearchf *searchf;

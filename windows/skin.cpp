@@ -11,9 +11,9 @@
 SkinnedForm::SkinnedForm(const layout::Window &layout)
     : Image1(new Picture(this)), m_layout(layout) {
     setObjectName(QString::fromLatin1(layout.object));
-    setClientSize(layout.layoutSize);
-    setStayOnTop(layout.stayOnTop);
-    setColour(layout.colour);
+    SetClientSize(layout.layoutSize);
+    SetStayOnTop(layout.stayOnTop);
+    SetColour(layout.colour);
 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(
@@ -61,27 +61,13 @@ void SkinnedForm::bindCloseAndMinimise(std::initializer_list<const char *> close
     hotSpot(minimise)->onClick([this] { Label2Click(); });
 }
 
-void SkinnedForm::useStaged(const QString &kind, const QString &name, const QString &file,
-                            const Use &use) {
-    ensureScratchDirectory();
-    use(stageCopy(kind, name, file));
-    deleteStaged(file);
-}
-
-void SkinnedForm::useStagedChapter(int n, const Use &use) {
-    ensureScratchDirectory();
-    use(stageChapter(n));
-    deleteStaged(QStringLiteral("5.rtf"));
-}
-
 void SkinnedForm::loadBackground() {
-    useStaged(blob::pictureKind, QString::fromLatin1(m_layout.picture),
-              QString::fromLatin1(m_layout.staged),
-              [this](const QString &path) { Image1->load(path); });
+    const StagedUse background(staged::picture(m_layout.picture));
+    Image1->load(background.path());
 }
 
 void SkinnedForm::takeShownSize() {
-    setClientSize(m_layout.shownSize);
+    SetClientSize(m_layout.shownSize);
 }
 
 void SkinnedForm::resizeEvent(QResizeEvent *event) {
@@ -90,10 +76,12 @@ void SkinnedForm::resizeEvent(QResizeEvent *event) {
     Form::resizeEvent(event);
 }
 
+// The close hot-spots: the window closes.
 void SkinnedForm::Label1Click() {
     close();
 }
 
+// The minimise hot-spot: the whole program goes to the task bar.
 void SkinnedForm::Label2Click() {
     Application::instance().minimise();
 }

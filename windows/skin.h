@@ -1,10 +1,8 @@
 #pragma once
 
-#include "content/blobnames.h"
 #include "layout.h"
 #include "platform/form.h"
 
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -14,8 +12,7 @@ class Picture;
 // The common skin of the visible windows, built from the window's layout: its size, colour and
 // stay-on-top, the background picture Image1 below every other control, and the hot-spots,
 // over which the window's cursor is the pointing hand. It also carries the wiring every window
-// shares: placing its working controls, its close and minimise hot-spots, and the road of a
-// blob through the scratch directory into a control.
+// shares: placing its working controls, and its close and minimise hot-spots.
 class SkinnedForm : public Form {
     Q_OBJECT
 public:
@@ -38,14 +35,6 @@ protected:
 
     // The given hot-spots close the window; the other one minimises the whole program.
     void bindCloseAndMinimise(std::initializer_list<const char *> close, const char *minimise);
-
-    using Use = std::function<void(const QString &path)>;
-    // Makes sure of the scratch directory, stages the blob to `file` (or chapter n to 5.rtf),
-    // hands the staged file's path to `use` and deletes the file. A failure anywhere abandons
-    // the rest, the deletion included, so the file stays as the failure left it.
-    static void useStaged(const QString &kind, const QString &name, const QString &file,
-                          const Use &use);
-    static void useStagedChapter(int n, const Use &use);
 
     // Stages the background picture, loads it into Image1 and deletes the file. A failure
     // leaves Image1 with the picture it had.

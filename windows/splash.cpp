@@ -1,6 +1,5 @@
 #include "splash.h"
 
-#include "main.h"
 #include "platform/application.h"
 #include "platform/picture.h"
 
@@ -22,23 +21,24 @@ void Tsplashf::FormShow() {
     loadBackground();
 }
 
-void Tsplashf::endSplashPhase() {
+void Tsplashf::menuIsUp() {
     hide();
     Timer1.setEnabled(false);
 }
 
-void Tsplashf::beginExitPhase() {
+void Tsplashf::menuLeft() {
     show();
     Closing = true; // after the show, whose handler clears it
     Timer2.setEnabled(true);
 }
 
-// The splash delay stays on here: the menu's hide delay switches it off.
+// The splash delay has run out: the menu opens, and the splash goes once it is up. The splash
+// delay stays on here: the menu, once up, switches it off.
 void Tsplashf::Timer1Timer() {
-    mainf->Timer1.setEnabled(true);
-    mainf->showModal();
+    mainf->showAfterSplash();
 }
 
+// The exit delay has run out: the program ends.
 void Tsplashf::Timer2Timer() {
     Timer2.setEnabled(false);
     Application::instance().terminate();

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "main.h"
 #include "platform/timer.h"
 #include "skin.h"
 
 // The splash picture, the program's main window. It opens the main menu when its delay has run
-// out or its picture is clicked, and it is shown again for a moment when the program ends.
-class Tsplashf : public SkinnedForm {
+// out or its picture is clicked, and it is shown again for a moment when the program ends: it
+// drives the sequence the main menu belongs to.
+class Tsplashf : public SkinnedForm, public MenuSequence {
     Q_OBJECT
 public:
     Tsplashf();
 
     // The menu is up: the splash goes and its delay with it.
-    void endSplashPhase();
-    // The menu has been left: the splash shows again, and the exit delay runs.
-    void beginExitPhase();
+    void menuIsUp() override;
     // The user asked to leave: a click on the splash from now on ends the program.
-    void markClosing() { Closing = true; }
+    void userLeaves() override { Closing = true; }
+    // The menu has been left: the splash shows again, and the exit delay runs.
+    void menuLeft() override;
 
     bool Closing = false;       // set once the main menu has been left
     PeriodicTimer Timer1{3000}; // the splash delay: opens the main menu

@@ -15,4 +15,6 @@ void createWindows(Application &app) {
     app.createForm(htmlf);
     app.createForm(mainf);
     app.createForm(searchf);
+    mainf->belongTo(*splashf);
+    bookf->takeHitsFrom(*searchf);
 }

@@ -11,7 +11,7 @@ class TForm1 : public Form {
 public:
     TForm1();
 
-    WorkStore RichEdit1;
+    WorkStore contents; // the chapter titles: the book's table of contents
     RichEdit RichEdit2{this};
 };
 

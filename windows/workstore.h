@@ -7,11 +7,11 @@
 class WorkStore {
 public:
     // Replaces the whole content with the paragraphs of the file, read by the loading rule.
-    void Load(const QString &file);
+    void load(const QString &file);
     // The number of lines, an empty last line not counted: the chapter count.
-    int Count() const;
-    // Line i, 0 <= i < Count(), without its line break.
-    QString Line(int i) const;
+    int count() const;
+    // Line i, 0 <= i < count(), without its line break.
+    QString line(int i) const;
 
 private:
     QStringList m_lines{QString()};
