@@ -1,8 +1,8 @@
 #include "staging.h"
 
-#include "error.h"
+#include "base/error.h"
 #include "package.h"
-#include "writeall.h"
+#include "base/writeall.h"
 
 #include <QByteArray>
 #include <QFile>

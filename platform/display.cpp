@@ -1,6 +1,6 @@
 #include "display.h"
 
-#include "content/writeall.h"
+#include "base/writeall.h"
 
 #include <QByteArray>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "form.h"
 
-#include "content/error.h"
+#include "base/error.h"
 #include "fonts.h"
 #include "guard.h"
 #include "wmhints.h"

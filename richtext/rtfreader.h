@@ -4,7 +4,7 @@
 #include "rtfcontrols.h"
 #include "rtfstate.h"
 #include "rtftables.h"
-#include "rtfwriter.h"
+#include "rtftextwriter.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,13 +3,13 @@
 // printable area, a page that cannot take a line, a device that cannot be opened, and a print
 // started while one is spooling.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/staging.h"
 #include "platform/fonts.h"
 #include "print/pdf.h"
 #include "print/print.h"
 #include "richtext/pageformatter.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -104,7 +104,7 @@ void TestPrintDevice::textBlock() {
     const QString file = m_out.filePath(QStringLiteral("block%1.pdf").arg(dpi));
     auto printer = pdfPrinter(file, dpi);
     const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
-    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
 
     const int pages = pdf::pageCount(file);
@@ -147,7 +147,7 @@ void TestPrintDevice::textBlock() {
 void TestPrintDevice::emptyText() {
     RichEdit empty;
     const QString file = m_out.filePath(QStringLiteral("empty.pdf"));
-    printRichText(empty, QStringLiteral("print"), *pdfPrinter(file, 600));
+    printRichText(*empty.document(), QStringLiteral("print"), *pdfPrinter(file, 600));
     QCOMPARE(pdf::pageCount(file), 1);
     QVERIFY(pdf::ink(pdf::pageImage(file, 1, 72)).isEmpty());
     QVERIFY(pdf::words(pdf::text(file)).isEmpty());
@@ -160,7 +160,7 @@ void TestPrintDevice::aPageThatTakesNoLine() {
     auto printer = pdfPrinter(file, 600);
     printer->setPageLayout(QPageLayout(QPageSize(QSizeF(4, 0.25), QPageSize::Inch),
                                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
     QCOMPARE(pdf::pageCount(file), 1);
 }
@@ -168,14 +168,14 @@ void TestPrintDevice::aPageThatTakesNoLine() {
 void TestPrintDevice::aDeviceThatCannotBeOpened() {
     auto printer = pdfPrinter(m_out.filePath(QStringLiteral("no/such/dir/out.pdf")), 600);
     try {
-        printRichText(m_chapter, QStringLiteral("print"), *printer);
+        printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
         QFAIL("printed");
     } catch (const Error &e) {
         QCOMPARE(e.message(), QStringLiteral("Printer selected is not valid"));
     }
     // nothing is left half begun: the next print goes through
     const QString file = m_out.filePath(QStringLiteral("after.pdf"));
-    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(file, 600));
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(file, 600));
     QVERIFY(pdf::pageCount(file) > 1);
 }
 
@@ -189,9 +189,9 @@ void TestPrintDevice::aPrintWhileSpooling() {
         for (int i = 0; i < 2; ++i) {
             try {
                 if (i == 0)
-                    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(second, 600));
+                    printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(second, 600));
                 else
-                    printRichText(m_chapter, QStringLiteral("print")); // on the default printer
+                    printRichText(*m_chapter.document(), QStringLiteral("print")); // on the default printer
                 nested << QStringLiteral("printed");
             } catch (const Error &e) {
                 nested << e.message();
@@ -200,7 +200,7 @@ void TestPrintDevice::aPrintWhileSpooling() {
     });
     auto printer = pdfPrinter(file, 600);
     const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
-    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
     QCOMPARE(nested, QStringList(2, QStringLiteral("Printing in progress")));
     QVERIFY(!QFile::exists(second));

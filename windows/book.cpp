@@ -7,7 +7,7 @@
 #include "platform/listbox.h"
 #include "platform/messages.h"
 #include "print/print.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 #include "search.h"
 #include "work.h"
 
@@ -135,5 +135,5 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
 
 // Prints the whole chapter the text view holds, whatever is selected.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1, QStringLiteral("print"));
+    printRichText(*RichEdit1->document(), QStringLiteral("print"));
 }

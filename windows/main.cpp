@@ -92,8 +92,7 @@ void Tmainf::Button1Click() {
     const int count = Form1->RichEdit1.Count();
     for (int n = 1; n <= count; ++n) {
         useStagedChapter(n, [](const QString &path) {
-            Form1->RichEdit2.LoadFromFile(path);
-            printRichText(Form1->RichEdit2, QStringLiteral("print"));
+            printRichText(Form1->loadPrintChapter(path), QStringLiteral("print"));
         });
     }
 }

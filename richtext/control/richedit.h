@@ -1,19 +1,19 @@
 #pragma once
 
-#include "arabicfind.h"
-#include "pageformatter.h"
+#include "richtext/arabicfind.h"
 
 #include <QRgb>
 #include <QTextEdit>
 
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
-// loaded from a file. Every position it takes or gives (selection, find, text length, the
-// page formatter) is a character position of the document, a paragraph break counting one.
+// loaded from a file. Every position it takes or gives (selection, find, text length) is a
+// character position of the document, a paragraph break counting one; printing takes the
+// document itself (document()).
 //
 // A document loaded while the control is out of sight is not laid out, and its selection is
-// kept as positions beside the view, so that the search buffer and the print staging control
-// cost only the loading. The first show lays the document out and hands the selection to the
-// view, which scrolls its caret into view as placing a selection always does.
+// kept as positions beside the view, so that the search buffer costs only the loading. The
+// first show lays the document out and hands the selection to the view, which scrolls its
+// caret into view as placing a selection always does.
 class RichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -44,10 +44,6 @@ public:
 
     void SetColour(QRgb colour);
 
-    // The page formatter over the content (see PageFormatter).
-    int FormatRange(QPainter &painter, int start, const QRect &rect);
-    void DropFormatLayout();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -59,7 +55,6 @@ private:
     void handSelectionToView();
 
     QString m_text; // the document's characters, position for position
-    PageFormatter m_formatter;
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
 };
