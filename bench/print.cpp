@@ -148,8 +148,9 @@ void benchBook(const QStringList &chapters) {
 
     // what the queue alone costs for the book's 12 jobs: the same route, each job one empty page
     RichEdit empty;
-    const QueueRun floor = printJobs(
-        printer, chapters.size(), [&empty](int) { printRichText(*empty.document(), QStringLiteral("print")); });
+    const QueueRun floor = printJobs(printer, chapters.size(), [&empty](int) {
+        printRichText(*empty.document(), QStringLiteral("print"));
+    });
     report("print.queue_floor_s", floor.completed);
 }
 

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPrinter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextDocument>

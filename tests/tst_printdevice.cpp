@@ -8,8 +8,8 @@
 #include "platform/fonts.h"
 #include "print/pdf.h"
 #include "print/print.h"
-#include "richtext/pageformatter.h"
 #include "richtext/control/richedit.h"
+#include "richtext/pageformatter.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -189,9 +189,11 @@ void TestPrintDevice::aPrintWhileSpooling() {
         for (int i = 0; i < 2; ++i) {
             try {
                 if (i == 0)
-                    printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(second, 600));
+                    printRichText(*m_chapter.document(), QStringLiteral("print"),
+                                  *pdfPrinter(second, 600));
                 else
-                    printRichText(*m_chapter.document(), QStringLiteral("print")); // on the default printer
+                    printRichText(*m_chapter.document(),
+                                  QStringLiteral("print")); // on the default printer
                 nested << QStringLiteral("printed");
             } catch (const Error &e) {
                 nested << e.message();

@@ -54,7 +54,7 @@ private:
     void select(int start, int length);
     void handSelectionToView();
 
-    QString m_text; // the document's characters, position for position
+    QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
 };
