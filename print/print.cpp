@@ -51,13 +51,15 @@ void printRichText(const QTextDocument &document, const QString &title, QPrinter
     // Input is handled between pages: should the document's owner drop it meanwhile, the job
     // ends with the pages it has.
     const QPointer<const QTextDocument> alive(&document);
-    for (int p = 0; alive;) {
+    for (int p = 0;;) {
         const int next = formatter.formatRange(document, painter, p, block);
         if (next == -1 || next >= length || next <= p) // a page that did not advance ends it too
             break;
         p = next;
-        printer.newPage(); // what the spooler answers is not reported
         QCoreApplication::processEvents();
+        if (!alive)
+            break;
+        printer.newPage(); // what the spooler answers is not reported
     }
     painter.end();
 }

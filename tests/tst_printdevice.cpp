@@ -1,7 +1,7 @@
 // The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
 // pages that follow each other to the end of the text and no further, the block kept inside the
-// printable area, a page that cannot take a line, a device that cannot be opened, and a print
-// started while one is spooling.
+// printable area, a page that cannot take a line, a device that cannot be opened, a print
+// started while one is spooling, and a document dropped while it is.
 
 #include "base/error.h"
 #include "content/staging.h"
@@ -61,6 +61,7 @@ private slots:
     void aPageThatTakesNoLine();
     void aDeviceThatCannotBeOpened();
     void aPrintWhileSpooling();
+    void aDocumentDroppedWhileSpooling();
 
 private:
     QTemporaryDir m_runtime;
@@ -207,6 +208,19 @@ void TestPrintDevice::aPrintWhileSpooling() {
     QCOMPARE(nested, QStringList(2, QStringLiteral("Printing in progress")));
     QVERIFY(!QFile::exists(second));
     QCOMPARE(pdf::pageCount(file), formatterPages(*m_chapter.document(), 600, dots));
+}
+
+// A document its owner drops between pages ends the job with the pages printed before.
+void TestPrintDevice::aDocumentDroppedWhileSpooling() {
+    const QString file = m_out.filePath(QStringLiteral("dropped.pdf"));
+    QTextDocument *document = m_chapter.document()->clone();
+    QTimer::singleShot(0, this, [document] { delete document; });
+    auto printer = pdfPrinter(file, 600);
+    const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
+    QVERIFY(formatterPages(*document, 600, dots) > 1);
+    printRichText(*document, QStringLiteral("print"), *printer);
+    printer.reset();
+    QCOMPARE(pdf::pageCount(file), 1);
 }
 
 QTEST_MAIN(TestPrintDevice)
