@@ -1,7 +1,7 @@
 // Qavelund: the command line, the book's title, its six windows and the message loop that runs
 // them.
 
-#include "app/commandline.h"
+#include "commandline.h"
 #include "platform/application.h"
 #include "platform/display.h"
 #include "platform/fonts.h"

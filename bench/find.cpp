@@ -3,7 +3,7 @@
 
 #include "bench.h"
 
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 
 #include <QHash>
 

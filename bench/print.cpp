@@ -8,7 +8,7 @@
 
 #include "content/staging.h"
 #include "print/print.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -97,7 +97,7 @@ void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
             printer->setOutputFileName(pdf);
             printer->setResolution(600);
         },
-        [&] { printRichText(edit, QStringLiteral("print"), *printer); });
+        [&] { printRichText(*edit.document(), QStringLiteral("print"), *printer); });
     const int pages = pdfPages(pdf);
     report("print.chapter_pages", pages);
     if (pages > 0)
@@ -138,7 +138,7 @@ void benchBook(const QStringList &chapters) {
     RichEdit edit;
     const QueueRun book = printJobs(printer, chapters.size(), [&edit](int n) {
         edit.LoadFromFile(stageChapter(n));
-        printRichText(edit, QStringLiteral("print"));
+        printRichText(*edit.document(), QStringLiteral("print"));
         deleteStaged(QStringLiteral("5.rtf"));
     });
     // our part: every job laid out, drawn and handed to the spooler
@@ -148,8 +148,9 @@ void benchBook(const QStringList &chapters) {
 
     // what the queue alone costs for the book's 12 jobs: the same route, each job one empty page
     RichEdit empty;
-    const QueueRun floor = printJobs(
-        printer, chapters.size(), [&empty](int) { printRichText(empty, QStringLiteral("print")); });
+    const QueueRun floor = printJobs(printer, chapters.size(), [&empty](int) {
+        printRichText(*empty.document(), QStringLiteral("print"));
+    });
     report("print.queue_floor_s", floor.completed);
 }
 

@@ -4,11 +4,11 @@
 
 #include "bench.h"
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/package.h"
 #include "content/staging.h"
 #include "richtext/loading.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

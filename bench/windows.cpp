@@ -7,7 +7,7 @@
 #include "searchrun.h"
 
 #include "platform/listbox.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/search.h"
 

@@ -1,6 +1,6 @@
 #include "package.h"
 
-#include "error.h"
+#include "base/error.h"
 
 namespace {
 

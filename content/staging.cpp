@@ -1,8 +1,8 @@
 #include "staging.h"
 
-#include "error.h"
+#include "base/error.h"
 #include "package.h"
-#include "writeall.h"
+#include "base/writeall.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -259,7 +259,7 @@ public:
     explicit ChapterInflater(QByteArrayView packed) {
         m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
         m_stream.avail_in = static_cast<uInt>(packed.size());
-        // "error" is the platform's own word for a stream that cannot be read, kept as it is.
+        // "error" is the original program's own word for a stream that cannot be read, kept as it is.
         if (inflateInit(&m_stream) != Z_OK)
             throw Error(QStringLiteral("error"));
     }
@@ -275,7 +275,7 @@ public:
             if (status == Z_STREAM_END || (status == Z_BUF_ERROR && m_stream.avail_in == 0))
                 m_finished = true; // the end marker, or a stream cut short: no more bytes
             else if (status != Z_OK)
-                throw Error(QStringLiteral("error")); // the platform's word, as above
+                throw Error(QStringLiteral("error")); // the original's word, as above
         }
         return capacity - m_stream.avail_out;
     }

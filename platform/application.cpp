@@ -32,6 +32,7 @@ Application &Application::instance() {
 
 void Application::setTitle(const QString &title) {
     m_title = title;
+    setBoxCaption(title);
     for (Window &w : m_forms)
         w.form->setWindowTitle(title);
 }

@@ -20,6 +20,7 @@ public:
 
     static Application &instance();
 
+    // The title of every window and the caption of the message boxes.
     void setTitle(const QString &title);
     const QString &title() const { return m_title; }
 

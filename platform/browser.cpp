@@ -1,8 +1,8 @@
 #include "browser.h"
 
 #include "browserview.h"
-#include "content/error.h"
-#include "content/writeall.h"
+#include "base/error.h"
+#include "base/writeall.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "display.h"
 
-#include "content/writeall.h"
+#include "base/writeall.h"
 
 #include <QByteArray>
 #include <cstdio>
@@ -32,7 +32,7 @@ QByteArray problemWith(const QByteArray &platform) {
 }
 
 // While the application object is made, whatever Qt and the display libraries write to stderr
-// goes into a memory file. Should the platform fail (Qt's fatal message), the process ends
+// goes into a memory file. Should Qt's display plugin fail (its fatal message), the process ends
 // with our one line instead of their words and Qt's abort; otherwise the file's contents go
 // out to stderr as they would have.
 struct Opening {

@@ -1,7 +1,7 @@
 #include "form.h"
 
+#include "base/error.h"
 #include "colour.h"
-#include "content/error.h"
 #include "fonts.h"
 #include "guard.h"
 #include "wmhints.h"

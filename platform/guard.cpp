@@ -1,6 +1,6 @@
 #include "guard.h"
 
-#include "content/error.h"
+#include "base/error.h"
 #include "messages.h"
 
 #include <cstdio>

@@ -25,5 +25,5 @@ private:
     Handler m_handler;
 };
 
-// Key code 13: Enter, on the main keyboard or the keypad.
+// The Enter key, on the main keyboard (Qt::Key_Return) or the keypad (Qt::Key_Enter).
 bool isEnter(int key);

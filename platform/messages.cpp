@@ -1,18 +1,25 @@
 #include "messages.h"
 
-#include "application.h"
-
 #include <QMessageBox>
 
 namespace {
 
+QString &caption() {
+    static QString text;
+    return text;
+}
+
 void showBox(QMessageBox::Icon icon, const QString &text) {
-    QMessageBox box(icon, Application::instance().title(), text, QMessageBox::Ok);
+    QMessageBox box(icon, caption(), text, QMessageBox::Ok);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }
 
 } // namespace
+
+void setBoxCaption(const QString &text) {
+    caption() = text;
+}
 
 QString errorBoxText(const QString &message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

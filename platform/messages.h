@@ -6,6 +6,9 @@
 // one OK button, stay above the stay-on-top windows and return once they are dismissed; timers
 // keep ticking meanwhile.
 
+// The caption of both boxes from now on; the application sets its title here.
+void setBoxCaption(const QString &caption);
+
 // The error box's text: the message with a full stop appended when it is not empty and its last
 // character sorts after ".".
 QString errorBoxText(const QString &message);

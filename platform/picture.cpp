@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "content/error.h"
+#include "base/error.h"
 #include "guard.h"
 
 #include <QBuffer>

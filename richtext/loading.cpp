@@ -1,6 +1,6 @@
 #include "loading.h"
 
-#include "content/error.h"
+#include "base/error.h"
 #include "documentsink.h"
 #include "richtextsink.h"
 #include "rtfreader.h"

@@ -20,11 +20,6 @@ PageFormatter::PageFormatter() : m_screen(1, 1, QImage::Format_RGB32) {
 
 PageFormatter::~PageFormatter() = default;
 
-void PageFormatter::dropLayout() {
-    m_layout.reset();
-    m_source = nullptr;
-}
-
 void PageFormatter::layOut(const QTextDocument &document, qreal width) {
     if (m_layout && m_source == &document && m_revision == document.revision() && m_width == width)
         return;

@@ -9,8 +9,8 @@ class QTextDocument;
 
 // Lays a document out on pages: from a position into a rectangle of a page, at the paint
 // device's own resolution, the lines set exactly as on screen (right-to-left paragraphs
-// included) and scaled to the device. The layout for one width is kept between pages until
-// dropLayout() or until the document or the width changes.
+// included) and scaled to the device. The layout for one width is kept from page to page
+// until the document or the width changes; a formatter lives for one job.
 class PageFormatter {
 public:
     PageFormatter();
@@ -21,7 +21,6 @@ public:
     // or -1 when the text ran out. When not even one line fits, nothing is drawn and
     // `start` comes back.
     int formatRange(const QTextDocument &document, QPainter &painter, int start, const QRect &rect);
-    void dropLayout();
 
 private:
     void layOut(const QTextDocument &document, qreal width);

@@ -1,5 +1,5 @@
 // The reader's walk through the tokens: groups, destinations, the document's tables and the
-// dispatch of control words by kind. What becomes of the text is in rtfwriter.cpp.
+// dispatch of control words by kind. What becomes of the text is in rtftextwriter.cpp.
 
 #include "rtfreader.h"
 
@@ -233,71 +233,99 @@ void RtfReader::encoding(Action action, int v, RtfTokenizer &tokenizer) {
     }
 }
 
+// A flag acts on the text (a break or a tab for the writer), the paragraph, the characters or
+// the document's code page, by the area its word belongs to.
 void RtfReader::flag(Action action) {
-    rtf::CharState &c = state().chars;
-    rtf::ParaState &p = state().para;
+    if (!textFlag(action) && !paragraphFlag(state().para, action) &&
+        !characterFlag(state(), action))
+        codePageFlag(action);
+}
+
+bool RtfReader::textFlag(Action action) {
     switch (action) {
-    case Action::Pard:
-        p = {};
-        break;
-    case Action::Plain:
-        c = {};
-        break;
     case Action::Par:
-        if (!c.hidden)
+        if (!state().chars.hidden)
             m_writer.endParagraph(state());
-        break;
+        return true;
     case Action::Row:
         m_writer.endParagraph(state());
-        break;
+        return true;
     case Action::Line:
         m_writer.appendText(u"\u2028", state());
-        break;
+        return true;
     case Action::Tab:
     case Action::Cell:
         m_writer.appendText(u"\t", state());
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::paragraphFlag(rtf::ParaState &p, Action action) {
+    switch (action) {
+    case Action::Pard:
+        p = {};
+        return true;
     case Action::RtlPar:
         p.direction = rtf::ParaState::RightToLeft;
-        break;
+        return true;
     case Action::LtrPar:
         p.direction = rtf::ParaState::LeftToRight;
-        break;
-    case Action::RtlCh:
-        c.rtlRun = true;
-        state().charClassFont = false;
-        break;
-    case Action::LtrCh:
-        c.rtlRun = false;
-        state().charClassFont = false;
-        break;
-    case Action::CharClass:
-        state().charClassFont = true;
-        break;
+        return true;
     case Action::AlignLeft:
         p.alignment = rtf::ParaState::Left;
-        break;
+        return true;
     case Action::AlignRight:
         p.alignment = rtf::ParaState::Right;
-        break;
+        return true;
     case Action::AlignCentre:
         p.alignment = rtf::ParaState::Centre;
-        break;
+        return true;
     case Action::AlignJustify:
         p.alignment = rtf::ParaState::Justify;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::characterFlag(rtf::GroupState &s, Action action) {
+    rtf::CharState &c = s.chars;
+    switch (action) {
+    case Action::Plain:
+        c = {};
+        return true;
+    case Action::RtlCh:
+        c.rtlRun = true;
+        s.charClassFont = false;
+        return true;
+    case Action::LtrCh:
+        c.rtlRun = false;
+        s.charClassFont = false;
+        return true;
+    case Action::CharClass:
+        s.charClassFont = true;
+        return true;
     case Action::Super:
         c.vertical = rtf::CharState::Superscript;
-        break;
+        return true;
     case Action::Sub:
         c.vertical = rtf::CharState::Subscript;
-        break;
+        return true;
     case Action::NoSuperSub:
         c.vertical = rtf::CharState::Baseline;
-        break;
+        return true;
     case Action::UnderlineNone:
         c.underline = false;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RtfReader::codePageFlag(Action action) {
+    switch (action) {
     case Action::Ansi:
         m_tables.setCodePage(westernCodePage);
         break;
@@ -315,78 +343,97 @@ void RtfReader::flag(Action action) {
     }
 }
 
+// A toggle or a value sets a character property, a paragraph length or a document default.
 void RtfReader::value(Action action, int v, bool given) {
-    rtf::CharState &c = state().chars;
-    rtf::ParaState &p = state().para;
+    if (!characterValue(state(), action, v, given) && !paragraphValue(state().para, action, v))
+        documentValue(action, v);
+}
+
+bool RtfReader::characterValue(rtf::GroupState &s, Action action, int v, bool given) {
+    rtf::CharState &c = s.chars;
     const int halfPoints = given ? qBound(2, v, maxHalfPoints) : 24;
     switch (action) {
     case Action::Bold:
         c.ltr.bold = v;
-        break;
+        return true;
     case Action::Italic:
         c.ltr.italic = v;
-        break;
+        return true;
     case Action::AssocBold:
         c.assoc.bold = v;
-        break;
+        return true;
     case Action::AssocItalic:
         c.assoc.italic = v;
-        break;
+        return true;
     case Action::Underline:
         c.underline = v;
-        break;
+        return true;
     case Action::Strike:
         c.strike = v;
-        break;
+        return true;
     case Action::Hidden:
         c.hidden = v;
-        break;
+        return true;
     case Action::Font:
         c.ltr.font = given ? v : -1;
-        break;
+        return true;
     case Action::AssocFont:
-        if (!state().charClassFont)
+        if (!s.charClassFont)
             c.assoc.font = given ? v : -1;
-        break;
+        return true;
     case Action::FontSize:
         c.ltr.halfPoints = halfPoints;
-        break;
+        return true;
     case Action::AssocFontSize:
         c.assoc.halfPoints = halfPoints;
-        break;
+        return true;
     case Action::Colour:
         c.colour = v;
-        break;
+        return true;
     case Action::Background:
         c.background = v;
-        break;
+        return true;
     case Action::Up:
         c.vertical = v ? rtf::CharState::Superscript : rtf::CharState::Baseline;
-        break;
+        return true;
     case Action::Down:
         c.vertical = v ? rtf::CharState::Subscript : rtf::CharState::Baseline;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::paragraphValue(rtf::ParaState &p, Action action, int v) {
+    switch (action) {
     case Action::LeftIndent:
         p.leftIndent = twips(v);
-        break;
+        return true;
     case Action::RightIndent:
         p.rightIndent = twips(v);
-        break;
+        return true;
     case Action::FirstIndent:
         p.firstIndent = twips(v);
-        break;
+        return true;
     case Action::SpaceBefore:
         p.spaceBefore = qBound(0, v, maxTwips);
-        break;
+        return true;
     case Action::SpaceAfter:
         p.spaceAfter = qBound(0, v, maxTwips);
-        break;
+        return true;
     case Action::LineSpacing:
         p.lineSpacing = twips(v);
-        break;
+        return true;
     case Action::LineMultiple:
         p.lineMultiple = v != 0;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RtfReader::documentValue(Action action, int v) {
+    switch (action) {
     case Action::AnsiCodePage:
         m_tables.setCodePage(v);
         break;

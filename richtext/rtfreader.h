@@ -4,7 +4,7 @@
 #include "rtfcontrols.h"
 #include "rtfstate.h"
 #include "rtftables.h"
-#include "rtfwriter.h"
+#include "rtftextwriter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -63,7 +63,14 @@ private:
     void destination(rtf::Action action);
     void encoding(rtf::Action action, int value, RtfTokenizer &tokenizer);
     void flag(rtf::Action action);
+    bool textFlag(rtf::Action action);
+    static bool paragraphFlag(rtf::ParaState &p, rtf::Action action);
+    static bool characterFlag(rtf::GroupState &s, rtf::Action action);
+    void codePageFlag(rtf::Action action);
     void value(rtf::Action action, int value, bool given);
+    static bool characterValue(rtf::GroupState &s, rtf::Action action, int value, bool given);
+    static bool paragraphValue(rtf::ParaState &p, rtf::Action action, int value);
+    void documentValue(rtf::Action action, int value);
     void tableWord(rtf::Action action, int value);
     void controlSymbol(char symbol);
     void textBytes(QByteArrayView bytes);

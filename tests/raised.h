@@ -2,7 +2,7 @@
 
 // What a call raised, for the tests of failures.
 
-#include "content/error.h"
+#include "base/error.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 // The content package as the program carries it: lookups and the format of every blob.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/package.h"
 #include "inflate.h"
 

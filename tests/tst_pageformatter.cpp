@@ -182,8 +182,6 @@ void TestPageFormatter::layoutFollowsTheDocument() {
     QTextCursor(document.get()).insertText("x"); // a changed document is laid out anew
     QCOMPARE(formatter.formatRange(*document, painter, document->characterCount() - 2, pageRect),
              -1);
-    formatter.dropLayout();
-    QVERIFY(formatter.formatRange(*document, painter, 0, pageRect) > 0);
 }
 
 // A real paginated device: each page of a PDF gets the next part of the text.

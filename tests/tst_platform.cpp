@@ -1,7 +1,7 @@
 // The platform layer on real windows: showing, modal showing, closing and terminating, the
 // periodic timer, the handler guard and the boxes, hot-spots, pictures and minimising.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/form.h"

@@ -10,7 +10,7 @@
 #include "platform/hotspot.h"
 #include "print/cups.h"
 #include "print/print.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/main.h"
 #include "windows/windowset.h"
@@ -38,7 +38,7 @@ QString sameJobInProcess(RichEdit &edit, const QString &file) {
     printer.setOutputFileName(file);
     printer.setPageLayout(defaultPrinterLayout());
     printer.setResolution(600);
-    printRichText(edit, QStringLiteral("print"), printer);
+    printRichText(*edit.document(), QStringLiteral("print"), printer);
     return file;
 }
 

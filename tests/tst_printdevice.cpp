@@ -1,15 +1,15 @@
 // The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
 // pages that follow each other to the end of the text and no further, the block kept inside the
-// printable area, a page that cannot take a line, a device that cannot be opened, and a print
-// started while one is spooling.
+// printable area, a page that cannot take a line, a device that cannot be opened, a print
+// started while one is spooling, and a document dropped while it is.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/staging.h"
 #include "platform/fonts.h"
 #include "print/pdf.h"
 #include "print/print.h"
+#include "richtext/control/richedit.h"
 #include "richtext/pageformatter.h"
-#include "richtext/richedit.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -61,6 +61,7 @@ private slots:
     void aPageThatTakesNoLine();
     void aDeviceThatCannotBeOpened();
     void aPrintWhileSpooling();
+    void aDocumentDroppedWhileSpooling();
 
 private:
     QTemporaryDir m_runtime;
@@ -104,7 +105,7 @@ void TestPrintDevice::textBlock() {
     const QString file = m_out.filePath(QStringLiteral("block%1.pdf").arg(dpi));
     auto printer = pdfPrinter(file, dpi);
     const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
-    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
 
     const int pages = pdf::pageCount(file);
@@ -147,7 +148,7 @@ void TestPrintDevice::textBlock() {
 void TestPrintDevice::emptyText() {
     RichEdit empty;
     const QString file = m_out.filePath(QStringLiteral("empty.pdf"));
-    printRichText(empty, QStringLiteral("print"), *pdfPrinter(file, 600));
+    printRichText(*empty.document(), QStringLiteral("print"), *pdfPrinter(file, 600));
     QCOMPARE(pdf::pageCount(file), 1);
     QVERIFY(pdf::ink(pdf::pageImage(file, 1, 72)).isEmpty());
     QVERIFY(pdf::words(pdf::text(file)).isEmpty());
@@ -160,7 +161,7 @@ void TestPrintDevice::aPageThatTakesNoLine() {
     auto printer = pdfPrinter(file, 600);
     printer->setPageLayout(QPageLayout(QPageSize(QSizeF(4, 0.25), QPageSize::Inch),
                                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
     QCOMPARE(pdf::pageCount(file), 1);
 }
@@ -168,14 +169,14 @@ void TestPrintDevice::aPageThatTakesNoLine() {
 void TestPrintDevice::aDeviceThatCannotBeOpened() {
     auto printer = pdfPrinter(m_out.filePath(QStringLiteral("no/such/dir/out.pdf")), 600);
     try {
-        printRichText(m_chapter, QStringLiteral("print"), *printer);
+        printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
         QFAIL("printed");
     } catch (const Error &e) {
         QCOMPARE(e.message(), QStringLiteral("Printer selected is not valid"));
     }
     // nothing is left half begun: the next print goes through
     const QString file = m_out.filePath(QStringLiteral("after.pdf"));
-    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(file, 600));
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(file, 600));
     QVERIFY(pdf::pageCount(file) > 1);
 }
 
@@ -189,9 +190,11 @@ void TestPrintDevice::aPrintWhileSpooling() {
         for (int i = 0; i < 2; ++i) {
             try {
                 if (i == 0)
-                    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(second, 600));
+                    printRichText(*m_chapter.document(), QStringLiteral("print"),
+                                  *pdfPrinter(second, 600));
                 else
-                    printRichText(m_chapter, QStringLiteral("print")); // on the default printer
+                    printRichText(*m_chapter.document(),
+                                  QStringLiteral("print")); // on the default printer
                 nested << QStringLiteral("printed");
             } catch (const Error &e) {
                 nested << e.message();
@@ -200,11 +203,24 @@ void TestPrintDevice::aPrintWhileSpooling() {
     });
     auto printer = pdfPrinter(file, 600);
     const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
-    printRichText(m_chapter, QStringLiteral("print"), *printer);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
     QCOMPARE(nested, QStringList(2, QStringLiteral("Printing in progress")));
     QVERIFY(!QFile::exists(second));
     QCOMPARE(pdf::pageCount(file), formatterPages(*m_chapter.document(), 600, dots));
+}
+
+// A document its owner drops between pages ends the job with the pages printed before.
+void TestPrintDevice::aDocumentDroppedWhileSpooling() {
+    const QString file = m_out.filePath(QStringLiteral("dropped.pdf"));
+    QTextDocument *document = m_chapter.document()->clone();
+    QTimer::singleShot(0, this, [document] { delete document; });
+    auto printer = pdfPrinter(file, 600);
+    const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
+    QVERIFY(formatterPages(*document, 600, dots) > 1);
+    printRichText(*document, QStringLiteral("print"), *printer);
+    printer.reset();
+    QCOMPARE(pdf::pageCount(file), 1);
 }
 
 QTEST_MAIN(TestPrintDevice)

@@ -9,7 +9,7 @@
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/search.h"
 #include "windows/windowset.h"

@@ -1,7 +1,7 @@
 // The RTF reader and the loading rule: the text, character formats and paragraph formats
 // that small documents give, bad input, and the plain-text fallback.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "richtexttest.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 // /tmp/qavelund-<uid>, and it can give directories to another user (nobody); run as anyone
 // else, it skips those cases.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/package.h"
 #include "content/staging.h"
-#include "content/writeall.h"
+#include "base/writeall.h"
 
 #include <QDir>
 #include <QFile>

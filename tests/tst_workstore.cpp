@@ -1,6 +1,6 @@
 // The work store: loading the table of contents and counting its lines.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/staging.h"
 #include "raised.h"
 #include "windows/workstore.h"

@@ -8,7 +8,7 @@
 #include "platform/listbox.h"
 #include "platform/messages.h"
 #include "print/print.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 #include "work.h"
 
 #include <QGuiApplication>
@@ -156,5 +156,5 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
 
 // The print button: prints the whole chapter the text view holds, whatever is selected.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1, QStringLiteral("print"));
+    printRichText(*RichEdit1->document(), QStringLiteral("print"));
 }

@@ -109,7 +109,6 @@ void Tmainf::Button1Click() {
     const int count = Form1->contents.count();
     for (int n = 1; n <= count; ++n) {
         const StagedUse chapter(staged::chapterToShow(n));
-        Form1->RichEdit2.LoadFromFile(chapter.path());
-        printRichText(Form1->RichEdit2, QStringLiteral("print"));
+        printRichText(Form1->loadPrintChapter(chapter.path()), QStringLiteral("print"));
     }
 }

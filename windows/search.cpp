@@ -5,7 +5,7 @@
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
-#include "richtext/richedit.h"
+#include "richtext/control/richedit.h"
 #include "work.h"
 
 Tsearchf *searchf = nullptr;

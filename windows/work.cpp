@@ -1,11 +1,16 @@
 #include "work.h"
 
+#include "richtext/loading.h"
+
 TForm1 *Form1 = nullptr;
 
-#include "layout.h"
-
-TForm1::TForm1() {
+TForm1::TForm1() : m_printChapter(std::make_unique<QTextDocument>()) {
     setObjectName(QStringLiteral("Form1"));
-    RichEdit2.resize(711, 308);
-    RichEdit2.SetColour(layout::paper);
+}
+
+const QTextDocument &TForm1::loadPrintChapter(const QString &file) {
+    std::unique_ptr<QTextDocument> loaded = loadDocument(file);
+    loaded->setDefaultFont(font());
+    m_printChapter = std::move(loaded);
+    return *m_printChapter;
 }

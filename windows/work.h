@@ -1,18 +1,26 @@
 #pragma once
 
 #include "platform/form.h"
-#include "richtext/richedit.h"
 #include "workstore.h"
 
+#include <QTextDocument>
+#include <memory>
+
 // The hidden work window: never shown, no skin; it holds the work store, the chapter titles,
-// and the print staging control, which holds the chapter the whole-book print prints.
+// and the chapter the whole-book print prints.
 class TForm1 : public Form {
     Q_OBJECT
 public:
     TForm1();
 
+    // Replaces the chapter to print with the file's, read by the loading rule in the window's
+    // font, as the rich-text control would show it; on failure the chapter held stays.
+    const QTextDocument &loadPrintChapter(const QString &file);
+
     WorkStore contents; // the chapter titles: the book's table of contents
-    RichEdit RichEdit2{this};
+
+private:
+    std::unique_ptr<QTextDocument> m_printChapter;
 };
 
 extern TForm1 *Form1;

@@ -3,7 +3,7 @@
 // memory, into text no longer than the data and free of control characters but the tab.
 // Small inputs are laid out too, so that every format the reader makes is exercised.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "richtext/documentsink.h"
 #include "richtext/loading.h"
 

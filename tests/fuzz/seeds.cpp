@@ -1,7 +1,7 @@
 // qavelund-seeds DIR: writes every chapter of the linked book, inflated by chapter staging,
 // into DIR as chapterN.rtf, to seed the fuzzer.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "content/package.h"
 #include "content/staging.h"
 

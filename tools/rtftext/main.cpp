@@ -2,7 +2,7 @@
 // one paragraph a line (a line break inside a paragraph prints as a space). A file that
 // cannot be read puts its message on stderr and makes the exit status 1.
 
-#include "content/error.h"
+#include "base/error.h"
 #include "richtext/loading.h"
 
 #include <QGuiApplication>

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "arabicfind.h"
-#include "pageformatter.h"
+#include "richtext/arabicfind.h"
 
 #include <QRgb>
 #include <QTextEdit>
 
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
-// below; the text view's own ways of doing so are kept private. Every position it takes or gives (selection, find, text length, the
-// page formatter) is a character position of the document, a paragraph break counting one.
+// below; the text view's own ways of doing so are kept private. Every position it takes or
+// gives (selection, find, text length) is a character position of the document, a paragraph
+// break counting one; printing takes the document itself (document()).
 //
 // A document loaded while the control is out of sight is not laid out, and its selection is
-// kept as positions beside the view, so that the search buffer and the print staging control
-// cost only the loading. The first show lays the document out and hands the selection to the
-// view, which scrolls its caret into view as placing a selection always does.
+// kept as positions beside the view, so that the search buffer costs only the loading. The
+// first show lays the document out and hands the selection to the view, which scrolls its
+// caret into view as placing a selection always does.
 class RichEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -47,10 +47,6 @@ public:
 
     void SetColour(QRgb colour);
 
-    // The page formatter over the content (see PageFormatter).
-    int FormatRange(QPainter &painter, int start, const QRect &rect);
-    void DropFormatLayout();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -72,8 +68,7 @@ private:
     void select(int start, int length);
     void handSelectionToView();
 
-    QString m_text; // the document's characters, position for position
-    PageFormatter m_formatter;
+    QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
 };

@@ -1,4 +1,4 @@
-#include "rtfwriter.h"
+#include "rtftextwriter.h"
 
 #include "codepages.h"
 #include "richtextsink.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-// The one error type of the program. It carries the message as the platform words it
+// The one error type of the program. It carries the message as the original program words it
 // ("Cannot create file %s", "Resource %s not found", ...); the handler guard shows it in the
 // error box.
 class Error : public std::exception {

@@ -1,6 +1,6 @@
 #include "richedit.h"
 
-#include "loading.h"
+#include "richtext/loading.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -30,7 +30,6 @@ void RichEdit::LoadFromFile(const QString &file) {
     if (isVisible())
         layOut();
     m_text = document()->toRawText();
-    m_formatter.dropLayout();
     m_selStart = 0;
     m_selLength = 0;
     if (waitingForShow())
@@ -136,12 +135,4 @@ void RichEdit::SetColour(QRgb colour) {
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::Text));
     setPalette(p);
-}
-
-int RichEdit::FormatRange(QPainter &painter, int start, const QRect &rect) {
-    return m_formatter.formatRange(*document(), painter, start, rect);
-}
-
-void RichEdit::DropFormatLayout() {
-    m_formatter.dropLayout();
 }
