@@ -3,6 +3,7 @@
 #include "content/error.h"
 #include "content/package.h"
 #include "inflate.h"
+#include "richtext/arabicfind.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -54,6 +55,17 @@ static QStringList arabicWords(const QString &text) {
             words << bare;
     }
     return words;
+}
+
+// How often the reader's find meets `word` in `text`, walking as it does.
+static int occurrences(const QString &text, const QString &word) {
+    int count = 0;
+    for (FindResult hit = arabicFind(text, word, 0, int(text.size())); hit.start != -1;) {
+        ++count;
+        const int start = hit.start + hit.length;
+        hit = arabicFind(text, word, start, int(text.size()) - start);
+    }
+    return count;
 }
 
 void TestPackage::lookup_data() {
@@ -173,7 +185,7 @@ void TestPackage::readsAsABook() {
     qsizetype total = 0;
     QSet<QString> paragraphs;
     int withLatin = 0, withTashkil = 0;
-    QList<int> beacon; // occurrences of the one word the search tests rely on, per chapter
+    QList<int> holding; // the chapters that hold the word the journeys find and search for
     for (int n = 1; n <= 12; ++n) {
         const QString text = chapterText(n);
         const QStringList words = arabicWords(text);
@@ -192,14 +204,15 @@ void TestPackage::readsAsABook() {
         }
         withLatin += text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")));
         withTashkil += std::any_of(text.begin(), text.end(), isTashkil);
-        beacon << int(text.count(QStringLiteral("الفنار")));
+        if (occurrences(text, QStringLiteral("المطر")) > 0)
+            holding << n;
+        if (n == 4) // the journeys' reader walks its find through chapter 4 in under 20 finds
+            QVERIFY(occurrences(text, QStringLiteral("المطر")) < 20);
     }
     QVERIFY(total >= 12000);
     QVERIFY(withLatin >= 3);
     QVERIFY(withTashkil >= 6);
-    QVERIFY(beacon[3] >= 3);
-    QCOMPARE(beacon[1], 1);
-    QCOMPARE(std::count(beacon.begin(), beacon.end(), 0), 10);
+    QCOMPARE(holding, (QList<int>{2, 4, 6, 7, 10})); // the first search hit opens chapter 2
 }
 
 void TestPackage::titles() {

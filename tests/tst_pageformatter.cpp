@@ -174,16 +174,20 @@ void TestPageFormatter::rightToLeftOnTheRight() {
 }
 
 void TestPageFormatter::layoutFollowsTheDocument() {
-    auto document = readDocument(chapter(120));
+    auto document = readDocument(chapter(3));
     PageFormatter formatter;
     QImage image = page(dpi);
     QPainter painter(&image);
-    QVERIFY(formatter.formatRange(*document, painter, 0, pageRect) > 0);
-    QTextCursor(document.get()).insertText("x"); // a changed document is laid out anew
-    QCOMPARE(formatter.formatRange(*document, painter, document->characterCount() - 2, pageRect),
-             -1);
+    QCOMPARE(formatter.formatRange(*document, painter, 0, pageRect), -1);
+    // The same document grown past a page is laid out anew: now it breaks.
+    QTextCursor cursor(document.get());
+    cursor.movePosition(QTextCursor::End);
+    for (int k = 0; k < 200; ++k)
+        cursor.insertText(QStringLiteral("\nسطر بعد سطر"));
+    const int next = formatter.formatRange(*document, painter, 0, pageRect);
+    QVERIFY2(next > 0, qPrintable(QString::number(next)));
     formatter.dropLayout();
-    QVERIFY(formatter.formatRange(*document, painter, 0, pageRect) > 0);
+    QCOMPARE(formatter.formatRange(*document, painter, 0, pageRect), next);
 }
 
 // A real paginated device: each page of a PDF gets the next part of the text.

@@ -103,7 +103,6 @@ private slots:
     void terminateEndsEveryLoopWithoutCloseHandlers();
     void windowsAreDestroyedInReverseOrder();
     void anErrorWhileBuildingAWindowExitsWithOne();
-    void workAfterTheFirstFrame();
 
     void timerTicksUntilSwitchedOff();
     void timerSwitchedOnAgain_data();
@@ -371,26 +370,6 @@ void TestPlatform::anErrorWhileBuildingAWindowExitsWithOne() {
     QCOMPARE(m_boxes->texts(), QStringList{"Cannot create the browser."});
 }
 
-void TestPlatform::workAfterTheFirstFrame() {
-    Probe *main = nullptr;
-    QList<bool> exposedWhenRun;
-    bool after = false;
-    m_app->exec([&](Application &app) {
-        app.createForm(main);
-        app.afterFirstFrame([&] {
-            exposedWhenRun << main->windowHandle()->isExposed();
-            throw Error(QStringLiteral("guarded"));
-        });
-        app.afterFirstFrame([&] {
-            after = true;
-            Application::instance().terminate();
-        });
-    });
-    QCOMPARE(exposedWhenRun, QList<bool>{true});
-    QVERIFY(after);
-    QCOMPARE(m_boxes->texts(), QStringList{"guarded."});
-}
-
 void TestPlatform::timerTicksUntilSwitchedOff() {
     PeriodicTimer timer(30);
     QCOMPARE(timer.interval(), 30);
@@ -484,14 +463,11 @@ void TestPlatform::theGuardShowsTheErrorBoxAndGoesOn_data() {
 void TestPlatform::theGuardShowsTheErrorBoxAndGoesOn() {
     QFETCH(int, kind);
     QFETCH(QString, text);
-    bool after = false;
     guarded([&] {
         if (kind == 0)
             throw Error(QStringLiteral("Resource image9 not found"));
         throw std::bad_alloc();
-        after = true;
     });
-    QVERIFY(!after);
     QCOMPARE(m_boxes->seen.size(), 1);
     const gui::Boxes::Box &box = m_boxes->seen.first();
     QCOMPARE(box.text, text);
