@@ -335,7 +335,7 @@ private slots:
 private:
     // The boxes are the monkey's to answer: no gui::Boxes here. The scratch directory outlasts
     // the runs, each of which has an application of its own.
-    std::optional<gui::Scratch> m_scratch;
+    std::optional<support::Scratch> m_scratch;
     std::optional<gui::Program> m_app;
     QList<QUrl> m_opened;
 };

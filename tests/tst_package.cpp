@@ -1,8 +1,9 @@
 // The content package as the program carries it: lookups and the format of every blob.
 
 #include "content/error.h"
+#include "support/raised.h"
 #include "content/package.h"
-#include "inflate.h"
+#include "support/inflate.h"
 #include "richtext/arabicfind.h"
 
 #include <QBuffer>
@@ -95,14 +96,10 @@ void TestPackage::lookup() {
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QFETCH(bool, found);
-    try {
-        const QByteArrayView blob = lookupBlob(kind, name);
-        QVERIFY2(found, "a lookup that should miss found a blob");
-        QVERIFY(blob.size() > 0);
-    } catch (const Error &e) {
-        QVERIFY2(!found, qPrintable(e.message()));
-        QCOMPARE(e.message(), QStringLiteral("Resource %1 not found").arg(name));
-    }
+    QByteArrayView blob;
+    QCOMPARE(raised([&] { blob = lookupBlob(kind, name); }),
+             found ? nothingRaised : QStringLiteral("Resource %1 not found").arg(name));
+    QCOMPARE(blob.size() > 0, found);
 }
 
 void TestPackage::holdsTheBook() {

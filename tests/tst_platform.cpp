@@ -3,6 +3,7 @@
 
 #include "content/error.h"
 #include "gui/gui.h"
+#include "support/screen.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/guard.h"
@@ -11,7 +12,7 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/timer.h"
-#include "raised.h"
+#include "support/raised.h"
 
 #include <QImage>
 #include <cstdint>
@@ -174,13 +175,13 @@ void TestPlatform::firstShowingCentresAfterTheHandler() {
     form.onShow([&] { form.setClientSize(sizeInHandler); });
     form.show();
     QCOMPARE(form.size(), sizeInHandler);
-    QTRY_COMPARE(form.pos(), gui::centred(sizeInHandler));
+    QTRY_COMPARE(form.pos(), support::centred(sizeInHandler));
 }
 
 void TestPlatform::laterShowingsKeepThePlace() {
     Probe form;
     form.show();
-    const QPoint first = gui::centred(form.size());
+    const QPoint first = support::centred(form.size());
     QTRY_COMPARE(form.pos(), first);
     form.hide();
     form.onShow([&] { form.setClientSize({600, 500}); });

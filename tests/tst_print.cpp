@@ -8,7 +8,7 @@
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/hotspot.h"
-#include "print/cups.h"
+#include "support/cups.h"
 #include "print/print.h"
 #include "richtext/richedit.h"
 #include "windows/book.h"

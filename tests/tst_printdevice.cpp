@@ -6,7 +6,10 @@
 #include "content/error.h"
 #include "content/staging.h"
 #include "platform/fonts.h"
-#include "print/pdf.h"
+#include "support/chapters.h"
+#include "support/pdf.h"
+#include "support/raised.h"
+#include "support/scratch.h"
 #include "print/print.h"
 #include "richtext/pageformatter.h"
 #include "richtext/richedit.h"
@@ -63,24 +66,21 @@ private slots:
     void aPrintWhileSpooling();
 
 private:
-    QTemporaryDir m_runtime;
+    support::Scratch m_scratch;
     QTemporaryDir m_out;
     RichEdit m_chapter; // the book's longest chapter
 };
 
 void TestPrintDevice::initTestCase() {
     registerBookFonts();
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     ensureScratchDirectory();
-    for (int n = 1;; ++n) {
+    const QStringList chapters = support::stageEveryChapter(m_out.path());
+    QVERIFY(!chapters.isEmpty());
+    for (const QString &file : chapters) {
         RichEdit edit;
-        try {
-            edit.LoadFromFile(stageChapter(n));
-        } catch (const Error &) {
-            break; // past the last chapter
-        }
+        edit.LoadFromFile(file);
         if (edit.TextLength() > m_chapter.TextLength())
-            m_chapter.LoadFromFile(scratchPath(QStringLiteral("5.rtf")));
+            m_chapter.LoadFromFile(file);
     }
     QVERIFY(m_chapter.TextLength() > 0);
 }
@@ -167,12 +167,8 @@ void TestPrintDevice::aPageThatTakesNoLine() {
 
 void TestPrintDevice::aDeviceThatCannotBeOpened() {
     auto printer = pdfPrinter(m_out.filePath(QStringLiteral("no/such/dir/out.pdf")), 600);
-    try {
-        printRichText(m_chapter, QStringLiteral("print"), *printer);
-        QFAIL("printed");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Printer selected is not valid"));
-    }
+    QCOMPARE(raised([&] { printRichText(m_chapter, QStringLiteral("print"), *printer); }),
+             QStringLiteral("Printer selected is not valid"));
     // nothing is left half begun: the next print goes through
     const QString file = m_out.filePath(QStringLiteral("after.pdf"));
     printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(file, 600));
@@ -186,17 +182,10 @@ void TestPrintDevice::aPrintWhileSpooling() {
     const QString second = m_out.filePath(QStringLiteral("second.pdf"));
     QStringList nested;
     QTimer::singleShot(0, this, [&] {
-        for (int i = 0; i < 2; ++i) {
-            try {
-                if (i == 0)
-                    printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(second, 600));
-                else
-                    printRichText(m_chapter, QStringLiteral("print")); // on the default printer
-                nested << QStringLiteral("printed");
-            } catch (const Error &e) {
-                nested << e.message();
-            }
-        }
+        nested << raised([&] {
+            printRichText(m_chapter, QStringLiteral("print"), *pdfPrinter(second, 600));
+        });
+        nested << raised([&] { printRichText(m_chapter, QStringLiteral("print")); }); // default printer
     });
     auto printer = pdfPrinter(file, 600);
     const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));

@@ -1,7 +1,7 @@
 // The rich-text control in a real window: loading, positions, find, selection, copy, lines.
 
 #include "content/error.h"
-#include "raised.h"
+#include "support/raised.h"
 #include "richtext/richedit.h"
 
 #include <QClipboard>

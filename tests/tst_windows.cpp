@@ -5,6 +5,7 @@
 #include "content/package.h"
 #include "content/staging.h"
 #include "gui/gui.h"
+#include "support/screen.h"
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/hotspot.h"
@@ -121,7 +122,7 @@ void TestWindows::skin() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Qavelund"));
     QCOMPARE(form->size(), layout->shownSize);
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QTRY_COMPARE(form->pos(), gui::centred(layout->shownSize));
+    QTRY_COMPARE(form->pos(), support::centred(layout->shownSize));
     QCOMPARE(form->palette().color(QPalette::Window).rgb(), 0xff000000 | layout->colour);
 
     QCOMPARE(form->Image1->pos(), QPoint(0, 0));
@@ -168,7 +169,7 @@ void TestWindows::aBackgroundThatCannotBeStaged() {
              QStringList{"Cannot create file " + m_session->scratch.path(layout->staged) + "."});
     QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
     QCOMPARE(form->size(), layout->shownSize);
-    QTRY_COMPARE(form->pos(), gui::centred(layout->shownSize));
+    QTRY_COMPARE(form->pos(), support::centred(layout->shownSize));
     QVERIFY(form->Image1->pixmap().isNull());
     QCOMPARE(form->grab().toImage().pixel(20, 20), 0xff000000 | layout->colour);
 

@@ -4,6 +4,7 @@
 // Small inputs are laid out too, so that every format the reader makes is exercised.
 
 #include "content/error.h"
+#include "support/reader.h"
 #include "richtext/documentsink.h"
 #include "richtext/loading.h"
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
     }
     if (size <= 4096) {
-        document.setTextWidth(709);
+        document.setTextWidth(support::readerTextWidth);
         document.documentLayout()->documentSize();
     }
     return 0;
