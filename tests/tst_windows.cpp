@@ -5,6 +5,7 @@
 #include "content/package.h"
 #include "content/staging.h"
 #include "gui/gui.h"
+#include "support/openedurls.h"
 #include "support/screen.h"
 #include "platform/application.h"
 #include "platform/browser.h"
@@ -20,7 +21,6 @@
 #include "windows/work.h"
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <optional>
 
 Q_DECLARE_METATYPE(const layout::Window *)
@@ -55,9 +55,6 @@ void showAndWait(QWidget *w) {
 
 class TestWindows : public QObject {
     Q_OBJECT
-public slots:
-    void openUrl(const QUrl &url) { m_opened << url; }
-
 private slots:
     void init();
     void cleanup();
@@ -88,7 +85,6 @@ private:
     void start();
 
     std::optional<gui::Session> m_session;
-    QList<QUrl> m_opened;
 };
 
 void TestWindows::init() {
@@ -475,13 +471,12 @@ void TestWindows::minimiseHotSpots() {
 
 void TestWindows::theHiddenLinkOpensThePublishersSite() {
     start();
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    const support::OpenedUrls opened({QStringLiteral("https")});
     showAndWait(mainf);
     gui::click(mainf, mainf->hotSpot("Label1")->geometry().center());
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened.urls.isEmpty());
     mainf->hotSpot("Label1")->click(); // its handler, reached from the program
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://www.morvani.example/"))});
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.morvani.example/"))});
 }
 
 QTEST_MAIN(TestWindows)
