@@ -29,15 +29,22 @@ Display *display() {
     return d;
 }
 
-void button(bool down) {
-    XTestFakeButtonEvent(display(), 1, down, CurrentTime);
+void button(int which, bool down) {
+    XTestFakeButtonEvent(display(), unsigned(which), down, CurrentTime);
     XSync(display(), False);
 }
 
+// The lists' rows, at the program's font.
+constexpr int rowHeight = 13;
+
 } // namespace
 
+QPoint origin(const layout::Window &window) {
+    return support::centred(window.shownSize);
+}
+
 QRect rect(const layout::Window &window, const char *name) {
-    const QPoint origin = support::centred(window.shownSize);
+    const QPoint origin = player::origin(window);
     for (const layout::HotSpot &h : window.hotSpots) {
         if (std::string_view(h.name) == name)
             return h.rect.translated(origin);
@@ -53,14 +60,27 @@ QPoint centre(const layout::Window &window, const char *name) {
     return rect(window, name).center();
 }
 
+const layout::Window &window(const char *object) {
+    for (const layout::Window *w : layout::windowsByPicture) {
+        if (std::string_view(w->object) == object)
+            return *w;
+    }
+    fail(std::string("no window ") + object);
+}
+
+QPoint row(const layout::Window &window, const char *list, int row) {
+    const QRect r = rect(window, list);
+    return {r.center().x(), r.top() + row * rowHeight + rowHeight / 2};
+}
+
 void moveTo(QPoint at) {
     XTestFakeMotionEvent(display(), -1, at.x(), at.y(), CurrentTime);
     XSync(display(), False);
 }
 
-void click() {
-    button(true);
-    button(false);
+void click(int which) {
+    button(which, true);
+    button(which, false);
 }
 
 void doubleClick() {
@@ -75,11 +95,21 @@ void clickOn(const layout::Window &window, const char *name) {
 }
 
 void key(unsigned long keysym) {
-    const KeyCode code = XKeysymToKeycode(display(), keysym);
-    if (code == 0)
-        fail("a key the keyboard does not have");
-    XTestFakeKeyEvent(display(), code, True, CurrentTime);
-    XTestFakeKeyEvent(display(), code, False, CurrentTime);
+    chord({keysym});
+}
+
+void chord(const std::vector<unsigned long> &keysyms) {
+    std::vector<KeyCode> codes;
+    for (const unsigned long keysym : keysyms) {
+        const KeyCode code = XKeysymToKeycode(display(), keysym);
+        if (code == 0)
+            fail("a key the keyboard does not have");
+        codes.push_back(code);
+    }
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display(), *code, False, CurrentTime);
     XSync(display(), False);
 }
 
