@@ -4,14 +4,14 @@
 
 #include "content/staging.h"
 #include "gui/gui.h"
-#include "support/player.h"
-#include "support/processes.h"
-#include "support/scratch.h"
-#include "windows/layout.h"
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/hotspot.h"
+#include "support/player.h"
+#include "support/processes.h"
+#include "support/scratch.h"
 #include "windows/html.h"
+#include "windows/layout.h"
 #include "windows/main.h"
 #include "windows/windowset.h"
 

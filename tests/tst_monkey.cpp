@@ -13,9 +13,9 @@
 // offered them, Tab never reaches them, and nothing the monkey does brings them out.
 
 #include "gui/gui.h"
-#include "support/openedurls.h"
 #include "platform/application.h"
 #include "platform/hotspot.h"
+#include "support/openedurls.h"
 #include "windows/main.h"
 #include "windows/splash.h"
 #include "windows/windowset.h"

@@ -1,10 +1,10 @@
 // The content package as the program carries it: lookups and the format of every blob.
 
 #include "content/error.h"
-#include "support/raised.h"
 #include "content/package.h"
-#include "support/inflate.h"
 #include "richtext/arabicfind.h"
+#include "support/inflate.h"
+#include "support/raised.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -3,7 +3,6 @@
 
 #include "content/error.h"
 #include "gui/gui.h"
-#include "support/screen.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/guard.h"
@@ -13,6 +12,7 @@
 #include "platform/picture.h"
 #include "platform/timer.h"
 #include "support/raised.h"
+#include "support/screen.h"
 
 #include <QImage>
 #include <cstdint>

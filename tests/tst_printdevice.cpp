@@ -6,13 +6,13 @@
 #include "content/error.h"
 #include "content/staging.h"
 #include "platform/fonts.h"
+#include "print/print.h"
+#include "richtext/pageformatter.h"
+#include "richtext/richedit.h"
 #include "support/chapters.h"
 #include "support/pdf.h"
 #include "support/raised.h"
 #include "support/scratch.h"
-#include "print/print.h"
-#include "richtext/pageformatter.h"
-#include "richtext/richedit.h"
 
 #include <QPainter>
 #include <QPrinter>

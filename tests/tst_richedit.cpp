@@ -1,8 +1,8 @@
 // The rich-text control in a real window: loading, positions, find, selection, copy, lines.
 
 #include "content/error.h"
-#include "support/raised.h"
 #include "richtext/richedit.h"
+#include "support/raised.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // that small documents give, bad input, and the plain-text fallback.
 
 #include "content/error.h"
-#include "support/raised.h"
 #include "richtexttest.h"
+#include "support/raised.h"
 
 #include <QDir>
 #include <QFile>

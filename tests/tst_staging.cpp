@@ -5,10 +5,10 @@
 // else, it skips those cases.
 
 #include "content/error.h"
-#include "support/raised.h"
 #include "content/package.h"
 #include "content/staging.h"
 #include "content/writeall.h"
+#include "support/raised.h"
 
 #include <QDir>
 #include <QFile>

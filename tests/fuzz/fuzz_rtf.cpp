@@ -4,9 +4,9 @@
 // Small inputs are laid out too, so that every format the reader makes is exercised.
 
 #include "content/error.h"
-#include "support/reader.h"
 #include "richtext/documentsink.h"
 #include "richtext/loading.h"
+#include "support/reader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
