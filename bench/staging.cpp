@@ -5,13 +5,13 @@
 
 #include "content/package.h"
 #include "content/staging.h"
-#include "tests/inflate.h"
+#include "support/inflate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 void benchStaging() {
-    const PrivateScratch scratch;
+    const BenchScratch scratch;
     const int runs = 31;
     report("staging.book_ms", medianMs(runs, [] {
                for (int n = 1; n <= 12; ++n)

@@ -136,9 +136,3 @@ void Form::changeEvent(QEvent *event) {
         s_host->formRestored(this);
     QWidget::changeEvent(event);
 }
-
-void Form::paintEvent(QPaintEvent *event) {
-    if (s_host)
-        s_host->formPainted(this);
-    QWidget::paintEvent(event);
-}

@@ -129,7 +129,7 @@ void TestJourneys::journey_data() {
 void TestJourneys::journey() {
     QFETCH(QStringList, blocked);
     QFETCH(QStringList, steps);
-    gui::Scratch scratch;
+    support::Scratch scratch;
     for (const QString &name : blocked)
         scratch.block(name);
     Journey journey(steps);

@@ -302,11 +302,7 @@ void TestSearch::theReaderIsUsableBesideTheSearch() {
     searchf->hide();
     mainf->show();
     bool checked = false;
-    auto *poll = new QTimer(searchf);
-    QObject::connect(poll, &QTimer::timeout, searchf, [&, poll] {
-        if (!searchf->isVisible() || !searchf->isShownModally())
-            return;
-        poll->stop();
+    gui::whenModal(searchf, [&] {
         search("نخلة");
         openRow(1);
         verifyHitShown(1);
@@ -318,7 +314,6 @@ void TestSearch::theReaderIsUsableBesideTheSearch() {
         checked = true;
         gui::click(searchf, searchf->hotSpot("Label1")->geometry().center());
     });
-    poll->start(20);
     gui::click(mainf, mainf->hotSpot("Label5")->geometry().center());
     QVERIFY(checked);
     QVERIFY(!searchf->isVisible());

@@ -8,6 +8,7 @@
 #include "content/package.h"
 #include "content/staging.h"
 #include "base/writeall.h"
+#include "support/raised.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,12 +198,7 @@ private:
     }
     void expectError(const std::function<void()> &staging, const QString &message) {
         const int before = openDescriptors();
-        try {
-            staging();
-            QFAIL("the staging did not fail");
-        } catch (const Error &e) {
-            QCOMPARE(e.message(), message);
-        }
+        QCOMPARE(raised(staging), message);
         QCOMPARE(openDescriptors(), before); // every stream closed before the error arrives
     }
     // Removes the directory held, so that the name follows the environment again.
@@ -598,12 +594,7 @@ void TestStaging::writeFailure() {
     std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
     const int before = openDescriptors();
-    QString message;
-    try {
-        stageChapter(1);
-    } catch (const Error &e) {
-        message = e.message();
-    }
+    const QString message = raised([] { stageChapter(1); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(message, QStringLiteral("Stream write error"));
     QCOMPARE(openDescriptors(), before);

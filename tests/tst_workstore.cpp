@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "content/staging.h"
-#include "raised.h"
+#include "support/raised.h"
 #include "windows/workstore.h"
 
 #include <QTemporaryDir>

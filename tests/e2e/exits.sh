@@ -107,8 +107,7 @@ stop_with() {
 echo "== SIGTERM with an information page open"
 if start; then
     wait_for 10000 shown 640 480 >/dev/null || fail "the menu did not show"
-    shown 640 480
-    xdotool mousemove $((X + 560)) $((Y + 240)) click 1
+    click mainf Label6 # the first page
     if wait_for 10000 page_staged >/dev/null; then
         echo "ok: the page is open"
         sleep 1

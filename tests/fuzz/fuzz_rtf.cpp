@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "richtext/documentsink.h"
 #include "richtext/loading.h"
+#include "support/reader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
     }
     if (size <= 4096) {
-        document.setTextWidth(709);
+        document.setTextWidth(support::readerTextWidth);
         document.documentLayout()->documentSize();
     }
     return 0;

@@ -11,7 +11,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QDebug>
+#include <QDir>
 
 namespace pdf {
 
