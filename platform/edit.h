@@ -3,12 +3,25 @@
 #include <QLineEdit>
 #include <QRgb>
 
-// The single-line edit box: one line of text typed right to left, on a background colour of
-// the window's choosing.
+// The single-line edit box, on a background colour of the window's choosing. Its text runs in
+// the direction of its first letter: Arabic (and an empty box) from the right edge, Latin from
+// the left. At the other end a small mark tells what the keys type: "ع" or "EN".
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
     explicit Edit(QWidget *parent);
 
     void SetColour(QRgb colour);
+
+    // The mark shown now: "ع" or "EN".
+    static QString modeMark();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void followText();
+    QFont markFont() const;
+    int markWidth() const;
 };
