@@ -60,9 +60,14 @@ void Edit::changeEvent(QEvent *event) {
         followText(); // the mark's room
 }
 
+// The box's face, smaller: a font set in pixels keeps its unit.
 QFont Edit::markFont() const {
     QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 0.7);
+    constexpr double scale = 0.7;
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * scale);
+    else
+        f.setPixelSize(std::max(1, int(f.pixelSize() * scale)));
     return f;
 }
 

@@ -342,9 +342,14 @@ void TestKeyboard::theTextStartsWhereItsDirectionPutsIt() {
              qPrintable(QString::number(cursor)));
 }
 
-// The mark follows the program's switch, and the box draws it anew.
+// The mark follows the program's switch, and the box draws it anew; a face sized in pixels
+// gives a mark sized in pixels.
 void TestKeyboard::theMarkShowsWhatTheKeysType() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("size")));
     Edit box(m_window.get());
+    QFont face = box.font();
+    face.setPixelSize(16);
+    box.setFont(face);
     box.setGeometry(0, 0, 300, 30);
     box.show();
     QCOMPARE(Edit::modeMark(), QString::fromUtf8("ع"));
