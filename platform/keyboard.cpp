@@ -79,10 +79,7 @@ bool typesLatin(const QString &text) {
 
 class ArabicKeyboard : public QObject {
 public:
-    explicit ArabicKeyboard(QObject *parent)
-        : QObject(parent), m_desktop(std::make_unique<DesktopKeyboard>()) {
-        m_desktopArabic = m_desktop->typesArabicNow();
-    }
+    explicit ArabicKeyboard(QObject *parent) : QObject(parent) { readDesktop(); }
 
     void turnOn() {
         m_active = true;
@@ -132,7 +129,7 @@ private:
 
     void readDesktop() {
         m_desktop = std::make_unique<DesktopKeyboard>();
-        followDesktop();
+        m_desktopArabic = m_desktop->typesArabicNow();
         tellMode();
     }
 
