@@ -77,6 +77,18 @@ bool typesLatin(const QString &text) {
     });
 }
 
+bool typesArabicText(const QString &text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.script() == QChar::Script_Arabic;
+    });
+}
+
+// Keys held with Ctrl, Alt or Meta (shortcuts), and the keypad's, are never retyped.
+bool retypable(const QKeyEvent &event) {
+    return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
+                                  Qt::KeypadModifier | Qt::GroupSwitchModifier));
+}
+
 class ArabicKeyboard : public QObject {
 public:
     explicit ArabicKeyboard(QObject *parent) : QObject(parent) { readDesktop(); }
@@ -107,14 +119,14 @@ protected:
             return false;
         }
         followSwitch(*key);
-        if (!m_on || m_retyping || event->type() != QEvent::KeyPress ||
-            !qobject_cast<QLineEdit *>(watched))
+        if (m_retyping || event->type() != QEvent::KeyPress || !qobject_cast<QLineEdit *>(watched))
             return false;
-        const QString arabic = arabicFor(*key);
-        if (arabic.isEmpty())
+        // Off, on a desktop whose only layouts are Arabic, the keys type the US layout's.
+        const QString text = m_on ? arabicFor(*key) : m_desktopArabic ? latinFor(*key) : QString();
+        if (text.isEmpty())
             return false;
         QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
-                        key->nativeVirtualKey(), key->nativeModifiers(), arabic,
+                        key->nativeVirtualKey(), key->nativeModifiers(), text,
                         key->isAutoRepeat(), key->count());
         // What the layout types may be Latin itself (Shift+D types "]"): it is not mapped again.
         const QScopedValueRollback retyping(m_retyping, true);
@@ -164,16 +176,24 @@ private:
 
     // The Arabic layout's characters for the key, or nothing when the key passes unchanged.
     static QString arabicFor(const QKeyEvent &event) {
-        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
-                                 Qt::KeypadModifier | Qt::GroupSwitchModifier))
-            return {};
-        if (!typesLatin(event.text()))
+        if (!retypable(event) || !typesLatin(event.text()))
             return {};
         const Key *k = physicalKey(event);
         if (k == std::end(keys))
             return {};
         return QString::fromUtf16(event.modifiers() & Qt::ShiftModifier ? k->arabicShifted
                                                                         : k->arabic);
+    }
+
+    // The US layout's character for a key that types Arabic, known by its key code; nothing
+    // when the key passes unchanged.
+    static QString latinFor(const QKeyEvent &event) {
+        if (!retypable(event) || !typesArabicText(event.text()) || event.nativeScanCode() == 0)
+            return {};
+        const Key *k = physicalKey(event);
+        if (k == std::end(keys))
+            return {};
+        return QChar(event.modifiers() & Qt::ShiftModifier ? k->usShifted : k->us);
     }
 
     std::unique_ptr<DesktopKeyboard> m_desktop;

@@ -14,9 +14,10 @@
 // keeps its own layout.
 //
 // A desktop that has an Arabic layout of its own beside another, switched by its own keys,
-// decides alone: the program's layout stays off and Alt+Shift does nothing here. The desktop
-// is read when the keyboard is first used, each time the program is activated and each time
-// an edit box takes the focus.
+// decides alone: the program's layout stays off and Alt+Shift does nothing here. On a desktop
+// whose layouts are all Arabic, the program's layout switched off types the US layout's
+// characters instead, so Latin can always be typed. The desktop is read when the keyboard is
+// first used, each time the program is activated and each time an edit box takes the focus.
 
 // Turns the keyboard on, installing it on the application on first use. Without an
 // application it does nothing.

@@ -364,24 +364,29 @@ void TestKeyboard::theMarkShowsWhatTheKeysType() {
 }
 
 // Real keys on the display: with one desktop layout the program's own switches; with an Arabic
-// group beside the Latin one the desktop's Alt+Shift alone decides. Latin is typed in both.
+// group beside the Latin one the desktop's Alt+Shift alone decides; with Arabic alone the
+// program's layout switched off types Latin. Latin is typed in every case.
 void TestKeyboard::theDesktopsOwnLayouts_data() {
     QTest::addColumn<QString>("layouts");
     QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("switches"); // the desktop's own switch reaches Arabic
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("marks");
     const QString arabic = QString::fromUtf8("ع");
     const QString latin = QStringLiteral("EN");
-    QTest::newRow("one layout") << "us" << "" << QString::fromUtf8("ضqض")
+    QTest::newRow("one layout") << "us" << "" << false << QString::fromUtf8("ضqض")
                                 << QStringList{arabic, latin, arabic};
-    QTest::newRow("two groups, Alt+Shift") << "us,ara" << "grp:alt_shift_toggle"
+    QTest::newRow("two groups, Alt+Shift") << "us,ara" << "grp:alt_shift_toggle" << true
                                            << QString::fromUtf8("qضq")
                                            << QStringList{latin, arabic, latin};
+    QTest::newRow("Arabic alone") << "ara" << "" << false << QString::fromUtf8("ضqض")
+                                  << QStringList{arabic, latin, arabic};
 }
 
 void TestKeyboard::theDesktopsOwnLayouts() {
     QFETCH(QString, layouts);
     QFETCH(QString, options);
+    QFETCH(bool, switches);
     QFETCH(QString, typed);
     QFETCH(QStringList, marks);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -389,8 +394,9 @@ void TestKeyboard::theDesktopsOwnLayouts() {
     QVERIFY(display::open());
     const auto restore = qScopeGuard([] { setDesktopLayouts(QStringLiteral("us"), {}); });
     QVERIFY(setDesktopLayouts(layouts, options));
-    if (layouts.contains(QLatin1Char(',')) && !DesktopKeyboard().switchesToArabic())
-        QSKIP("this X server keeps its own keymap: setxkbmap was not taken");
+    const DesktopKeyboard desktop;
+    QCOMPARE(desktop.switchesToArabic(), switches);
+    QCOMPARE(desktop.typesArabicNow(), layouts == QLatin1String("ara"));
     Edit box(m_window.get());
     m_window->layout()->addWidget(&box);
     m_window->activateWindow();
