@@ -63,7 +63,7 @@ void Edit::changeEvent(QEvent *event) {
 // The box's face, smaller: a font set in pixels keeps its unit.
 QFont Edit::markFont() const {
     QFont f = font();
-    constexpr double scale = 0.7;
+    constexpr double scale = 0.85;
     if (f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() * scale);
     else
