@@ -127,6 +127,10 @@ void TestSearch::rows_data() {
     QTest::newRow("case: SALT") << "SALT" << QList<int>{} << QStringList{};
     QTest::newRow("inside a longer word") << "water" << QList<int>{4} << QStringList{"water"};
     QTest::newRow("through its diacritics") << "الريح" << QList<int>{3} << QStringList{"الرِّيحُ"};
+    QTest::newRow("marks typed the other way round")
+        << QString::fromUtf8("الر\u0651\u0650يح") << QList<int>{3} << QStringList{"الرِّيحُ"};
+    QTest::newRow("a mark no word bears")
+        << QString::fromUtf8("الر\u064Eيح") << QList<int>{} << QStringList{};
     QTest::newRow("chapters 3 and 7") << "نخلة" << QList<int>{3, 7} << QStringList{"نخلة", "نخلة"};
     QTest::newRow("nowhere") << "غغغ" << QList<int>{} << QStringList{};
     QTest::newRow("an empty find text") << "" << QList<int>{} << QStringList{};
