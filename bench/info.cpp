@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information pages as the user meets them: the time from the click on a menu hot-spot
 // until the page stands painted on the screen, for the first opening of a run (the browser
 // engine's start included) and for the later ones, and the memory of the program's process tree

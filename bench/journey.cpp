@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole journey as a user makes it: from starting the executable, with the splash skipped
 // by a click, through the menu's search button, a whole-book search typed and run, to the reader
 // on screen with the first hit selected. Driven through the real event loop from outside.

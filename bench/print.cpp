@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page; and,
 // when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
 // the whole-book print does it, until the queue has finished its last job, beside as many empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the book's chapters into documents, and laying the largest out at the reader's
 // width, against two floors: reading the same files, and unrtf converting them to text. The
 // find's walk through the largest follows its load and layout, the figure it must stay under.

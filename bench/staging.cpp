@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Staging the whole book against inflating the same blobs into memory only: the ratio is the
 // cost of the scratch files.
 

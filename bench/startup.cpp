@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start as the user sees it, read from the screen: the time from starting the
 // executable until the splash picture's pixels are on the screen, and the resident memory of the
 // program's whole process tree once the main menu is up. Beside each, the floor: the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Arabic-aware find over plain characters: diacritics and tatweels passed over, typed marks
 // required in any order, a bare alef standing for its hamza forms, case, and the range's bounds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content builder run on small books: what it writes, and what it refuses.
 
 #include "support/inflate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information pages in the real windows and the real browser engine: the staged files'
 // lifecycle, the page's text as the engine shows it, where links lead, the engine's lockdown,
 // failures, and the engine's processes and files once the real program has ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own Arabic keyboard in real edit boxes: physical keys typing the Arabic
 // layout's characters, Alt+Shift switching it off and on, the keys that pass unchanged, the
 // desktop's own layouts deciding when they include Arabic, and the edit box's text and mark.

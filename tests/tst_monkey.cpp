@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program under a monkey: random clicks, double-clicks, pointer moves and keys over
 // whatever windows are on screen, delivered through the windows as the display delivers them,
 // for a bounded time (QAVELUND_MONKEY_SECONDS for each row, 90 by default). The choices come from a

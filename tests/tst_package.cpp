@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content package as the program carries it: lookups and the format of every blob.
 
 #include "base/error.h"

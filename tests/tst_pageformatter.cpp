@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page formatter: pages follow each other without a gap or an empty last page, at the
 // device's resolution, right-to-left paragraphs drawn on the right as on screen.
 

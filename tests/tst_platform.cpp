@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer on real windows: showing, modal showing, closing and terminating, the
 // periodic timer, the handler guard and the boxes, hot-spots, pictures and minimising.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing on the real default printer, a CUPS queue on cups-pdf: the reader's print hot-spot
 // and the whole-book print, each job checked in the queue (completed, titled "print") and in
 // the PDF cups-pdf wrote for it. That PDF passed through PostScript on its way, which leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
 // pages that follow each other to the end of the text and no further, the block kept inside the
 // printable area, a page that cannot take a line, a device that cannot be opened, a print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader on a book of controlled text: opening chapters from the list, the show with the
 // search's hand-off, the find from both triggers, copy, the failures, and the program's
 // keyboard in the find box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rich-text control in a real window: loading, positions, find, selection, copy, lines.
 
 #include "base/error.h"

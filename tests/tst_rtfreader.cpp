@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RTF reader and the loading rule: the text, character formats and paragraph formats
 // that small documents give, bad input, and the plain-text fallback.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-book search and the opening of its hits in the reader, on a book of controlled
 // text: the rows and their records, the triggers, reopening, a second search, the hit table's
 // bound, the failures, and the reader shown beside the search window.

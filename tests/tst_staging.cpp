@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Staging through the scratch directory, against a package of our own making: a chapter of a
 // known size, one of an exact multiple of the buffer, a corrupt one and a truncated one. Run as
 // root, the suite has a /tmp of its own (a private mount namespace), so it can plant entries at

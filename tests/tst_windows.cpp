@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's windows on screen: their skin (size, place, colour, picture, hot-spots, cursor),
 // a background that cannot be staged, the reader's chapter list at creation, and the main
 // menu's show handler and dispatch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The work store: loading the table of contents and counting its lines.
 
 #include "base/error.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # How the real program ends when it cannot start or is told to stop: without a display it says
 # so in one line and exits with 1; on SIGTERM or SIGINT it ends as its own exit does, with
 # exit code 0, its staged files deleted and the browser engine's processes gone. The signal

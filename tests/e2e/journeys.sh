@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The user's journeys through the real program, on a display with a window manager: every
 # hot-spot of every window clicked, the reader with a chapter, its find and copy, the whole-book
 # search and a hit opened from it, the chapter print, the three info pages, and the sequence from

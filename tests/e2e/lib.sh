@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for driving the real program from outside, sourced by the end-to-end runs: the
 # program is started with a runtime directory of its own, its windows are found on the X display
 # (DISPLAY) by their size (xdotool) and the user is played by qavelund-play (QAVELUND_PLAY), which

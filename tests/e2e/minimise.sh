@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Minimising the whole program and getting it back, under a window manager, as a user does it:
 # each window that the menu opens (the reader, the search, an information page) is minimised
 # from its own minimise button, every window of the program must leave the screen, and the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The real program driven from outside as a user drives it: it is started, its windows are
 # watched on the X display (DISPLAY) and its drawn buttons clicked by the player, and what shows
 # when is compared with the expected times and places. Usage: run.sh PROGRAM

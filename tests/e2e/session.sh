@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs the journeys on a display of their own with the openbox window manager, as a user's
 # desktop has one: as whoever runs this ("self"), or ("user") as the ordinary user qavelund-e2e,
 # made here when missing, with a runtime directory and home of its own. The browser engine's

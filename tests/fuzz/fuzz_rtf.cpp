@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the loading rule and the RTF reader: any bytes must load into a
 // document, or fail with the loading rule's own error, without a crash, a hang or runaway
 // memory, into text no longer than the data and free of control characters but the tab.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qavelund-seeds DIR: writes every chapter of the linked book, inflated by chapter staging,
 // into DIR as chapterN.rtf, to seed the fuzzer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Helpers of the GUI suites: the user's mouse on real windows, the program's message boxes

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a user meets it: built by cpack from the build tree and checked by
 # lintian, installed with dpkg into a fresh root whose package database is a copy of this
 # machine's (so dpkg checks the package's dependencies against what is installed here), its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chapters.h"
 
 #include "content/blobnames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Every chapter of the linked book, inflated by chapter staging into files of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The real print path as the tests see it: the CUPS scheduler, the default queue on cups-pdf,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The desktop's handler of outside links, stood in for: the addresses the program asks it to

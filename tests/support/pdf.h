@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading a printed PDF back the way a reader of it would: its pages, their text (pdftotext,

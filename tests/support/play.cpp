@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qavelund-play: the player (player.h) for the shell's end-to-end runs, one action a call, on
 // the display DISPLAY names. Windows and controls are named as in the layout tables; a window
 // stands centred, as the program places it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One way to play the user: the mouse (its left button) and the keys, through the display's

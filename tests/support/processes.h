@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Processes as /proc shows them: a program with all its descendants, whether one still runs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The reader's text view as the layout places it, for the figures and the fuzzer that lay text

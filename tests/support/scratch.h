@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A private runtime directory for the length of a test or a benchmark, so that the program's
