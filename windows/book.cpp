@@ -9,6 +9,7 @@
 #include "platform/listbox.h"
 #include "platform/messages.h"
 #include "print/print.h"
+#include "readaloud.h"
 #include "richtext/control/richedit.h"
 #include "work.h"
 
@@ -30,6 +31,8 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
+      N2(PopupMenu1->addAction(hotSpot("Label6")->accessibleName())),
+      readAloud(new ReadAloud(RichEdit1)),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
@@ -41,6 +44,7 @@ Tbookf::Tbookf()
                    [this](QPoint at) { RichEdit1ContextPopup(at); });
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connectGuarded(N2, &QAction::triggered, this, [this] { readAloud->toggle(); });
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
@@ -52,6 +56,7 @@ Tbookf::Tbookf()
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
     hotSpot("Label4")->onClick([this] { Button2Click(); });
     hotSpot("Label5")->onClick([this] { Label5Click(); });
+    hotSpot("Label6")->onClick([this] { readAloud->toggle(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -117,6 +122,10 @@ void Tbookf::keepAboveOtherPrograms() {
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
+    else if (key == Qt::Key_F5)
+        readAloud->toggle();
+    else if (key == Qt::Key_Escape)
+        readAloud->stop();
 }
 
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus

@@ -10,6 +10,7 @@ class Edit;
 class ListBox;
 class QAction;
 class QMenu;
+class ReadAloud;
 class RichEdit;
 
 // The hand-off of a search hit to the reader: where the hit lies in its chapter (rich-text
@@ -33,7 +34,7 @@ protected:
 QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
-// the find box with its find button. A right-click in the text offers copy.
+// the find box with its find button. A right-click in the text offers copy and read aloud.
 class Tbookf : public SkinnedForm {
     Q_OBJECT
 public:
@@ -53,7 +54,9 @@ public:
     RichEdit *const RichEdit1; // the text view
     Edit *const Edit1;         // the find box
     QMenu *const PopupMenu1;   // the text view's pop-up menu
-    QAction *const N1;         // its one item, copy
+    QAction *const N1;         // its item copy
+    QAction *const N2;         // and read aloud
+    ReadAloud *const readAloud; // reads the text view aloud (F5, Label6, N2)
 
 private:
     void FormCreate();

@@ -65,6 +65,7 @@ inline constexpr HotSpot bookHotSpots[] = {
     {.name = "Label3", .rect = {710, 565, 65, 28}, .caption = "رجوع"},
     {.name = "Label4", .rect = {720, 192, 73, 33}, .caption = "بحث"},
     {.name = "Label5", .rect = {32, 555, 80, 28}, .caption = "طباعة"},
+    {.name = "Label6", .rect = {45, 192, 155, 33}, .caption = "قراءة بصوت مسموع"},
 };
 inline constexpr Control bookControls[] = {
     {.name = "ListBox1", .rect = {44, 57, 713, 112}, .caption = "فصول الكتاب"},

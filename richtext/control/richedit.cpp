@@ -27,6 +27,8 @@ void RichEdit::LoadFromFile(const QString &file) {
     // its width, a layout would be one of lines as long as their paragraphs.
     loaded->setLayoutEnabled(false);
     loaded->setParent(this); // the control deletes the document it held before
+    // Marks laid on the old document go with it: the view would paint them on its ruins.
+    setExtraSelections({});
     setDocument(loaded.release());
     if (isVisible())
         layOut();
