@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The reader's read-aloud with the real speech service (the suite's own speech-dispatcher with
-// espeak-ng's Arabic voice, which the test run starts): the sentences handed to the voice in
+// espeak-ng's Arabic voice, which the suite starts and the test run stops): the sentences handed to the voice in
 // order from the caret's sentence, the mark on each, every way of stopping it, the pause, the
 // selection as the limit; and without the service, the message alone.
 
@@ -14,6 +14,7 @@
 #include "windows/windowset.h"
 
 #include <QAction>
+#include <QProcess>
 #include <optional>
 
 namespace {
@@ -56,6 +57,21 @@ QString manySentences() {
     return text.trimmed();
 }
 
+// Why the speech service cannot be had here; empty when it can.
+QString speechMissing() {
+    Speech probe;
+    const QString why = probe.open();
+    if (why.isEmpty())
+        return why;
+    return QStringLiteral("No speech service with an Arabic voice here (") + why +
+           QStringLiteral("); scripts/speech.sh starts one for the tests.");
+}
+
+// Skips the test (from the test function itself) when there is no speech service.
+#define NEED_SPEECH()                                                                      \
+    if (const QString why = speechMissing(); !why.isEmpty())                                \
+    QSKIP(qPrintable(why))
+
 ReadAloud *reader() {
     return bookf->readAloud;
 }
@@ -69,6 +85,7 @@ void pressF5() {
 class TestReadAloud : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -80,12 +97,17 @@ private slots:
     void withoutTheServiceOnlyTheMessage();
 
 private:
-    void needTheService();
     void startLongReading(Listener &listener);
 
     std::optional<gui::Session> m_session;
     QByteArray m_address;
 };
+
+// The suite's own speech service, started unless it is up already.
+void TestReadAloud::initTestCase() {
+    QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"start", QStringLiteral(SPEECH_DIR)});
+    qputenv("SPEECHD_ADDRESS", "unix_socket:" SPEECH_DIR "/speechd.sock");
+}
 
 void TestReadAloud::init() {
     m_address = qgetenv("SPEECHD_ADDRESS");
@@ -100,13 +122,6 @@ void TestReadAloud::cleanup() {
     qputenv("SPEECHD_ADDRESS", m_address);
 }
 
-void TestReadAloud::needTheService() {
-    Speech probe;
-    const QString why = probe.open();
-    if (!why.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("No speech service with an Arabic voice here (") + why +
-                         QStringLiteral("); scripts/speech.sh starts one for the tests.")));
-}
 
 // The long text on show, read from its start, the first sentence handed over.
 void TestReadAloud::startLongReading(Listener &listener) {
@@ -120,7 +135,7 @@ void TestReadAloud::startLongReading(Listener &listener) {
 // Chapter 2 of the find book: its heading, then two paragraphs of one sentence each, the first
 // with an Arabic comma inside. The caret in the first of them reads it and the next.
 void TestReadAloud::readsSentenceBySentenceFromTheCaret() {
-    needTheService();
+    NEED_SPEECH();
     gui::clickRow(bookf->ListBox1, 1);
     const QString text = bookf->RichEdit1->document()->toPlainText();
     const int first = int(text.indexOf(u"غرس الجد")), second = int(text.indexOf(u"وفي الخريف"));
@@ -152,7 +167,7 @@ void TestReadAloud::readsSentenceBySentenceFromTheCaret() {
 
 // Part of a sentence selected: that part alone is read, and the selection stays for copy.
 void TestReadAloud::aSelectionLimitsWhatIsRead() {
-    needTheService();
+    NEED_SPEECH();
     gui::clickRow(bookf->ListBox1, 1);
     const QString text = bookf->RichEdit1->document()->toPlainText();
     const QString part = QStringLiteral("شجرة زيتون عند البئر");
@@ -181,7 +196,7 @@ void TestReadAloud::stops_data() {
 // Whatever stops it, nothing more is handed to the voice, and the mark goes at once.
 void TestReadAloud::stops() {
     QFETCH(QString, how);
-    needTheService();
+    NEED_SPEECH();
     Listener listener(reader());
     startLongReading(listener);
 
@@ -208,7 +223,7 @@ void TestReadAloud::stops() {
 
 // Space in the text view holds the reading where it is, and Space again goes on from there.
 void TestReadAloud::spacePausesAndGoesOn() {
-    needTheService();
+    NEED_SPEECH();
     Listener listener(reader());
     startLongReading(listener);
 
