@@ -60,3 +60,5 @@ void benchRichText();
 void benchFind(const RichEdit &chapter);
 void benchPrint();
 void benchWindows();
+// Needs speech-dispatcher; without it, says so and gives no figure.
+void benchSpeech();
