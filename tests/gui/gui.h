@@ -91,10 +91,15 @@ private:
     QTimer m_poll;
 };
 
-// A scratch directory of our own for the length of a test.
+// A scratch directory of our own for the length of a test, and a configuration directory of
+// our own beside it, where the reader keeps its place.
 class Scratch {
 public:
-    Scratch() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())); }
+    Scratch() {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir()));
+    }
+    QString configDir() const { return m_runtime.path() + QStringLiteral("/config"); }
     QString dir() const { return m_runtime.path() + QStringLiteral("/qavelund"); }
     QString path(const QString &name) const { return dir() + QLatin1Char('/') + name; }
     // Makes a staged file impossible to create: a directory stands where it would go.
