@@ -68,6 +68,10 @@ private slots:
 
     void findWalks_data();
     void findWalks();
+    void findStartsOver_data();
+    void findStartsOver();
+    void aHitStandsAThirdDown_data();
+    void aHitStandsAThirdDown();
     void findTriggers_data();
     void findTriggers();
     void aCaretOnlyClickRestartsAtTheBeginning();
@@ -221,8 +225,8 @@ void TestReader::findWalks_data() {
     QTest::newRow("an empty find text") << 3 << "" << QStringList{};
 }
 
-// Each find selects the next match after the one before; once none is left, every further
-// find shows the message and changes nothing.
+// Each find selects the next match after the one before; past the last, the find starts over at
+// the first. A text the chapter lacks shows the message at every find and changes nothing.
 void TestReader::findWalks() {
     QFETCH(int, row);
     QFETCH(QString, text);
@@ -231,6 +235,7 @@ void TestReader::findWalks() {
     bookf->Edit1->SetText(text);
     const QString plain = bookf->RichEdit1->toPlainText();
     int from = 0;
+    QList<int> starts;
     for (const QString &match : matches) {
         find();
         const int at = int(plain.indexOf(match, from));
@@ -238,19 +243,27 @@ void TestReader::findWalks() {
         QCOMPARE(bookf->RichEdit1->SelLength(), int(match.size()));
         QCOMPARE(selected(), match);
         QVERIFY(bookf->RichEdit1->hasFocus());
+        starts << at;
         from = at + int(match.size());
     }
     if (row == 0)
         QCOMPARE(bookf->RichEdit1->SelStart(), 2);
     QVERIFY(m_session->boxes.seen.isEmpty());
-    const int start = bookf->RichEdit1->SelStart();
-    const int length = bookf->RichEdit1->SelLength();
+    if (!matches.isEmpty()) {
+        find();
+        QCOMPARE(bookf->RichEdit1->SelStart(), starts.first());
+        QCOMPARE(selected(), matches.first());
+        QVERIFY(m_session->boxes.seen.isEmpty());
+        return;
+    }
+    bookf->RichEdit1->SetSelStart(3);
+    bookf->RichEdit1->SetSelLength(2);
     QWidget *focused = bookf->focusWidget();
     for (int further = 1; further <= 2; ++further) {
         find();
         QCOMPARE(m_session->boxes.seen.size(), further);
-        QCOMPARE(bookf->RichEdit1->SelStart(), start);
-        QCOMPARE(bookf->RichEdit1->SelLength(), length);
+        QCOMPARE(bookf->RichEdit1->SelStart(), 3);
+        QCOMPARE(bookf->RichEdit1->SelLength(), 2);
         QCOMPARE(bookf->focusWidget(), focused);
     }
     const gui::Boxes::Box box = m_session->boxes.seen.first();
@@ -258,6 +271,83 @@ void TestReader::findWalks() {
     QCOMPARE(box.title, "Qavelund");
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, 1);
+}
+
+void TestReader::findStartsOver_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("anchor"); // the selection starts `offset` after it
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("match"); // what the find selects; none: the message
+    QTest::newRow("a stray selection after the only occurrence")
+        << 3 << "Salt" << "saltwater" << 2 << 4 << "Salt";
+    QTest::newRow("a selection ending inside the only occurrence")
+        << 2 << "احمد" << "أحمد" << -3 << 5 << "أحمد";
+    QTest::newRow("a selection at the chapter's end") << 1 << "زيتون" << "كثيرًا" << 0 << 6
+                                                      << "زيتون";
+    QTest::newRow("a word the chapter lacks") << 1 << "نخلة" << "البئر" << 0 << 3 << "";
+}
+
+// Wherever the selection stands, a word of the chapter is found: from the end of the selection
+// on, else from the chapter's beginning.
+void TestReader::findStartsOver() {
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(QString, anchor);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    QFETCH(QString, match);
+    open(row);
+    const QString plain = bookf->RichEdit1->toPlainText();
+    const int selStart = int(plain.indexOf(anchor)) + offset;
+    QVERIFY(plain.indexOf(anchor) >= 0);
+    bookf->RichEdit1->SetSelStart(selStart);
+    bookf->RichEdit1->SetSelLength(length);
+    bookf->Edit1->SetText(text);
+    find();
+    if (match.isEmpty()) {
+        QCOMPARE(m_session->boxes.texts(), QStringList{noResults});
+        QCOMPARE(bookf->RichEdit1->SelStart(), selStart);
+        QCOMPARE(bookf->RichEdit1->SelLength(), length);
+        return;
+    }
+    QVERIFY(m_session->boxes.seen.isEmpty());
+    QCOMPARE(bookf->RichEdit1->SelStart(), int(plain.indexOf(match)));
+    QCOMPARE(selected(), match);
+}
+
+void TestReader::aHitStandsAThirdDown_data() {
+    QTest::addColumn<bool>("fromSearch");
+    QTest::newRow("found in the reader") << false;
+    QTest::newRow("opened from the search") << true;
+}
+
+// A word far down the longest chapter: its line stands a third of the view below the top.
+void TestReader::aHitStandsAThirdDown() {
+    QFETCH(bool, fromSearch);
+    const QString word = QStringLiteral("منارة");
+    if (fromSearch) {
+        bookf->hide();
+        searchf->show();
+        searchf->Edit1->SetText(word);
+        searchf->hotSpot("Label4")->click();
+        QCOMPARE(searchf->ListBox1->count(), 1);
+        gui::doubleClickRow(searchf->ListBox1, 0);
+        QTRY_VERIFY(bookf->isVisible());
+    } else {
+        open(7);
+        bookf->Edit1->SetText(word);
+        find();
+    }
+    RichEdit *view = bookf->RichEdit1;
+    QTRY_COMPARE(selected(), word);
+    QTextCursor at(view->document());
+    at.setPosition(view->SelStart());
+    const int third = view->viewport()->height() / 3;
+    QVERIFY2(qAbs(view->cursorRect(at).top() - third) <= 2,
+             qPrintable(QString::number(view->cursorRect(at).top())));
+    QVERIFY(view->verticalScrollBar()->value() > 0);
 }
 
 void TestReader::findTriggers_data() {
