@@ -50,6 +50,32 @@ QString selected() {
     return bookf->RichEdit1->textCursor().selectedText();
 }
 
+
+// The height of the line holding the position, as laid out in the view.
+int lineHeight(int position) {
+    QTextCursor at(bookf->RichEdit1->document());
+    at.setPosition(position);
+    return bookf->RichEdit1->cursorRect(at).height();
+}
+
+void sizeKey(const QString &action) {
+    RichEdit *view = bookf->RichEdit1;
+    if (action.startsWith("wheel")) {
+        const QPoint at = view->viewport()->rect().center();
+        const int delta = action.endsWith('+') ? 120 : -120;
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        return;
+    }
+    const Qt::Key key = action == "=" ? Qt::Key_Equal
+                        : action == "+" ? Qt::Key_Plus
+                        : action == "-" ? Qt::Key_Minus
+                                        : Qt::Key_0;
+    QTest::keyClick(view, key,
+                    action == "+" ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+}
+
 } // namespace
 
 class TestReader : public QObject {
@@ -77,6 +103,9 @@ private slots:
     void aCaretOnlyClickRestartsAtTheBeginning();
     void findInAnEmptyView();
     void otherKeysDoNotFind();
+
+    void textSize_data();
+    void textSize();
 
     void copy_data();
     void copy();
@@ -414,6 +443,58 @@ void TestReader::otherKeysDoNotFind() {
     QTest::keyClick(bookf->ListBox1, Qt::Key_Tab);
     QCOMPARE(bookf->RichEdit1->SelLength(), 0);
     QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestReader::textSize_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("step");
+    QTest::newRow("Ctrl+= twice") << QStringList{"=", "="} << 2;
+    QTest::newRow("Ctrl++") << QStringList{"+"} << 1;
+    QTest::newRow("Ctrl+-") << QStringList{"-"} << -1;
+    QTest::newRow("Ctrl+0 after two steps") << QStringList{"=", "=", "0"} << 0;
+    QTest::newRow("Ctrl+wheel up, then down twice") << QStringList{"wheel+", "wheel-", "wheel-"}
+                                                    << -1;
+    QTest::newRow("no larger than the largest")
+        << QStringList(12, "=") << int(RichEdit::LargestSizeStep);
+    QTest::newRow("no smaller than the smallest")
+        << QStringList(12, "-") << int(RichEdit::SmallestSizeStep);
+}
+
+// The size steps scale heading and text alike, keep the line at the top of the view and every
+// position, and hold for the next chapter opened.
+void TestReader::textSize() {
+    QFETCH(QStringList, actions);
+    QFETCH(int, step);
+    open(7);
+    RichEdit *view = bookf->RichEdit1;
+    const int length = view->TextLength();
+    const int word = int(view->toPlainText().indexOf(QStringLiteral("منارة")));
+    view->ScrollTo(word, 0);
+    QCOMPARE(view->TopPosition(), word);
+    const int body = lineHeight(word);
+    const int heading = lineHeight(0);
+    view->setFocus();
+    for (const QString &action : actions)
+        sizeKey(action);
+    QCOMPARE(view->SizeStep(), step);
+    QCOMPARE(view->TopPosition(), word);
+    QCOMPARE(view->TextLength(), length);
+    const int scaledBody = lineHeight(word);
+    QCOMPARE(scaledBody > body, step > 0);
+    QCOMPARE(scaledBody < body, step < 0);
+    const qreal proportion = qreal(lineHeight(0)) / scaledBody;
+    QVERIFY2(qAbs(proportion / (qreal(heading) / body) - 1) < 0.15,
+             qPrintable(QString::number(proportion)));
+    bookf->Edit1->SetText(QStringLiteral("منارة"));
+    find();
+    QCOMPARE(view->SelStart(), word);
+
+    open(1);
+    QCOMPARE(view->SizeStep(), step);
+    const int nextHeading = lineHeight(0);
+    view->ZoomReset();
+    QCOMPARE(nextHeading > lineHeight(0), step > 0);
+    QCOMPARE(nextHeading < lineHeight(0), step < 0);
 }
 
 void TestReader::copy_data() {

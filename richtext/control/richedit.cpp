@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
+#include <QtMath>
 
 namespace {
 
@@ -128,16 +129,29 @@ void RichEdit::ScrollTo(int position, qreal fromTop) {
     const QTextLayout *layout = block.layout();
     const QTextLine line = layout->lineForTextPosition(position - block.position());
     const qreal lineTop = layout->position().y() + (line.isValid() ? line.y() : 0);
-    verticalScrollBar()->setValue(qRound(lineTop - fromTop * viewport()->height()));
+    // Rounded down the view, so the line above ends at or above the top edge.
+    verticalScrollBar()->setValue(qCeil(lineTop - fromTop * viewport()->height()));
 }
 
+// Walks down from the first block: the layout goes on in the background, and below the part
+// laid out so far a hit test has no places to go by, while a block's rectangle lays the text
+// out as far as the block.
 int RichEdit::TopPosition() const {
     if (waitingForShow())
         return m_waitingScroll >= 0 && m_waitingScrollFromTop == 0 ? m_waitingScroll : 0;
-    const int at = cursorForPosition(QPoint(viewport()->width() / 2, 0)).position();
-    const QTextBlock block = document()->findBlock(at);
-    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
-    return block.position() + (line.isValid() ? line.textStart() : 0);
+    const qreal top = verticalScrollBar()->value();
+    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    QTextBlock block = document()->begin();
+    while (block.next().isValid() && layout->blockBoundingRect(block.next()).top() <= top)
+        block = block.next();
+    const QTextLayout *lines = block.layout();
+    for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        if (lines->position().y() + line.y() + line.height() > top)
+            return block.position() + line.textStart();
+    }
+    // The top edge lies below the block's last line, in the space before the next block.
+    return block.next().isValid() ? block.next().position() : block.position();
 }
 
 void RichEdit::SetSizeStep(int step) {
