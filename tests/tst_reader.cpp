@@ -107,6 +107,10 @@ private slots:
     void textSize_data();
     void textSize();
 
+    void placeKept_data();
+    void placeKept();
+    void aHitBeforeTheFirstShowGoesBeforeThePlace();
+
     void copy_data();
     void copy();
     void theFindBoxTypesArabicFromLatinKeys();
@@ -114,6 +118,11 @@ private slots:
 private:
     void open(int row);
     void find();
+    // Leaves the program (the windows go) and starts it again with the configuration directory
+    // given, optionally putting bytes (or, for "<dir>", a directory) where the place file goes
+    // between the runs; shows the reader unless told not to.
+    void nextRun(const QString &config, ReaderStart start, const QByteArray &file = {},
+                 bool show = true);
 
     std::optional<gui::Session> m_session;
 };
@@ -127,6 +136,29 @@ void TestReader::init() {
 
 void TestReader::cleanup() {
     m_session.reset();
+}
+
+void TestReader::nextRun(const QString &config, ReaderStart start, const QByteArray &file,
+                         bool show) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    m_session.reset();
+    const QString path = config + QStringLiteral("/qavelund/place");
+    if (file == "<dir>") {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    } else if (!file.isEmpty()) {
+        QFile place(path);
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        place.write(file);
+    }
+    m_session.emplace();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    createWindows(m_session->app, start);
+    QCOMPARE(bookf->RichEdit1->TextLength(), 0); // nothing is loaded before the reader shows
+    if (!show)
+        return;
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
 void TestReader::open(int row) {
@@ -495,6 +527,106 @@ void TestReader::textSize() {
     view->ZoomReset();
     QCOMPARE(nextHeading > lineHeight(0), step > 0);
     QCOMPARE(nextHeading < lineHeight(0), step < 0);
+}
+
+void TestReader::placeKept_data() {
+    QTest::addColumn<QByteArray>("file"); // between the runs; none: the one the first run left
+    QTest::addColumn<bool>("fresh");
+    QTest::addColumn<bool>("runWithoutReader"); // a run between that never shows the reader
+    QTest::addColumn<int>("chapter");           // restored; 0: today's first showing
+    QTest::addColumn<bool>("atTheWord");        // the top line is the word's, else the first
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("caret"); // where the caret stands when not at the word
+    const QByteArray header = "qavelund place 1\n";
+    QTest::newRow("the place the last run left")
+        << QByteArray() << false << false << 8 << true << 2 << 0;
+    QTest::newRow("a run between that never showed the reader")
+        << QByteArray() << false << true << 8 << true << 2 << 0;
+    QTest::newRow("--fresh") << QByteArray() << true << false << 0 << false << 0 << 0;
+    QTest::newRow("a place written by hand")
+        << header + "chapter=2\ntop=7\nsize=-1\n" << false << false << 2 << false << -1 << 7;
+    QTest::newRow("a top past the chapter's end")
+        << header + "chapter=4\ntop=99999\nsize=0\n" << false << false << 4 << false << 0
+        << 34;
+    QTest::newRow("foreign content")
+        << QByteArray("[General]\nchapter=3\n") << false << false << 0 << false << 0 << 0;
+    QTest::newRow("bytes of no text")
+        << QByteArray("\x00\xff\x13qavelund\n", 13) << false << false << 0 << false << 0 << 0;
+    QTest::newRow("cut short")
+        << header + "chapter=2\ntop=0\n" << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a chapter past the book")
+        << header + "chapter=9\ntop=0\nsize=1\n" << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a size past the largest")
+        << header + "chapter=2\ntop=0\nsize=99\n" << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a number that is not one")
+        << header + "chapter=2x\ntop=0\nsize=1\n" << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a directory where the file goes")
+        << QByteArray("<dir>") << false << false << 0 << false << 0 << 0;
+}
+
+// The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
+// The next run's first showing takes that place, its row marked, or, with --fresh or a file it
+// cannot use, shows as the program's first run does; the rest of the show is as always.
+void TestReader::placeKept() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, fresh);
+    QFETCH(bool, runWithoutReader);
+    QFETCH(int, chapter);
+    QFETCH(bool, atTheWord);
+    QFETCH(int, size);
+    QFETCH(int, caret);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(7);
+    const int word = int(bookf->RichEdit1->toPlainText().indexOf(QStringLiteral("منارة")));
+    bookf->RichEdit1->ScrollTo(word, 0);
+    bookf->RichEdit1->ZoomBy(2);
+    QCOMPARE(bookf->RichEdit1->TopPosition(), word);
+    if (runWithoutReader)
+        nextRun(config.path(), ReaderStart::LastPlace, {}, false);
+    nextRun(config.path(), fresh ? ReaderStart::Fresh : ReaderStart::LastPlace, file);
+
+    RichEdit *view = bookf->RichEdit1;
+    QCOMPARE(view->SizeStep(), size);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), chapter - 1);
+    QCOMPARE(bookf->Edit1->Text(), "");
+    QCOMPARE(bookf->focusWidget(), view);
+    QCOMPARE(view->SelLength(), 0);
+    QVERIFY(m_session->boxes.seen.isEmpty());
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    if (chapter == 0) {
+        QCOMPARE(view->TextLength(), 0);
+        return;
+    }
+    QCOMPARE(view->Line(0), headings[chapter - 1]);
+    const int top = atTheWord ? word : 0;
+    QCOMPARE(view->TopPosition(), top);
+    QCOMPARE(view->SelStart(), atTheWord ? word : caret);
+    if (atTheWord) {
+        QTextCursor at(view->document());
+        at.setPosition(word);
+        QVERIFY(qAbs(view->cursorRect(at).top()) <= 1);
+    }
+}
+
+// A search hit opened before the reader's first showing: the hit's chapter shows, at the size
+// kept.
+void TestReader::aHitBeforeTheFirstShowGoesBeforeThePlace() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(7);
+    bookf->RichEdit1->ZoomBy(1);
+    nextRun(config.path(), ReaderStart::LastPlace, {}, false);
+    searchf->show();
+    searchf->Edit1->SetText(QStringLiteral("السابع"));
+    searchf->hotSpot("Label4")->click();
+    QVERIFY(searchf->ListBox1->count() > 0);
+    gui::doubleClickRow(searchf->ListBox1, 0);
+    QTRY_VERIFY(bookf->isVisible());
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[SearchHits[0].HitChapter - 1]);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), SearchHits[0].HitChapter - 1);
+    QCOMPARE(bookf->RichEdit1->SelLength(), SearchHits[0].HitLength);
+    QCOMPARE(bookf->RichEdit1->SizeStep(), 1);
 }
 
 void TestReader::copy_data() {
