@@ -50,7 +50,6 @@ QString selected() {
     return bookf->RichEdit1->textCursor().selectedText();
 }
 
-
 // The height of the line holding the position, as laid out in the view.
 int lineHeight(int position) {
     QTextCursor at(bookf->RichEdit1->document());
@@ -68,7 +67,7 @@ void sizeKey(const QString &action) {
         QApplication::sendEvent(view->viewport(), &wheel);
         return;
     }
-    const Qt::Key key = action == "=" ? Qt::Key_Equal
+    const Qt::Key key = action == "="   ? Qt::Key_Equal
                         : action == "+" ? Qt::Key_Plus
                         : action == "-" ? Qt::Key_Minus
                                         : Qt::Key_0;
@@ -341,13 +340,14 @@ void TestReader::findStartsOver_data() {
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("match"); // what the find selects; none: the message
-    QTest::newRow("a stray selection after the only occurrence")
-        << 3 << "Salt" << "saltwater" << 2 << 4 << "Salt";
-    QTest::newRow("a selection ending inside the only occurrence")
-        << 2 << "احمد" << "أحمد" << -3 << 5 << "أحمد";
-    QTest::newRow("a selection at the chapter's end") << 1 << "زيتون" << "كثيرًا" << 0 << 6
-                                                      << "زيتون";
-    QTest::newRow("a word the chapter lacks") << 1 << "نخلة" << "البئر" << 0 << 3 << "";
+    QTest::newRow("a stray selection after the only occurrence") << 3 << "Salt"
+                                                                 << "saltwater" << 2 << 4 << "Salt";
+    QTest::newRow("a selection ending inside the only occurrence") << 2 << "احمد"
+                                                                   << "أحمد" << -3 << 5 << "أحمد";
+    QTest::newRow("a selection at the chapter's end") << 1 << "زيتون"
+                                                      << "كثيرًا" << 0 << 6 << "زيتون";
+    QTest::newRow("a word the chapter lacks") << 1 << "نخلة"
+                                              << "البئر" << 0 << 3 << "";
 }
 
 // Wherever the selection stands, a word of the chapter is found: from the end of the selection
@@ -484,8 +484,8 @@ void TestReader::textSize_data() {
     QTest::newRow("Ctrl++") << QStringList{"+"} << 1;
     QTest::newRow("Ctrl+-") << QStringList{"-"} << -1;
     QTest::newRow("Ctrl+0 after two steps") << QStringList{"=", "=", "0"} << 0;
-    QTest::newRow("Ctrl+wheel up, then down twice") << QStringList{"wheel+", "wheel-", "wheel-"}
-                                                    << -1;
+    QTest::newRow("Ctrl+wheel up, then down twice")
+        << QStringList{"wheel+", "wheel-", "wheel-"} << -1;
     QTest::newRow("no larger than the largest")
         << QStringList(12, "=") << int(RichEdit::LargestSizeStep);
     QTest::newRow("no smaller than the smallest")
@@ -543,23 +543,22 @@ void TestReader::placeKept_data() {
     QTest::newRow("a run between that never showed the reader")
         << QByteArray() << false << true << 8 << true << 2 << 0;
     QTest::newRow("--fresh") << QByteArray() << true << false << 0 << false << 0 << 0;
-    QTest::newRow("a place written by hand")
-        << header + "chapter=2\ntop=7\nsize=-1\n" << false << false << 2 << false << -1 << 7;
-    QTest::newRow("a top past the chapter's end")
-        << header + "chapter=4\ntop=99999\nsize=0\n" << false << false << 4 << false << 0
-        << 34;
+    QTest::newRow("a place written by hand") << header + "chapter=2\ntop=7\nsize=-1\n"
+                                             << false << false << 2 << false << -1 << 7;
+    QTest::newRow("a top past the chapter's end") << header + "chapter=4\ntop=99999\nsize=0\n"
+                                                  << false << false << 4 << false << 0 << 34;
     QTest::newRow("foreign content")
         << QByteArray("[General]\nchapter=3\n") << false << false << 0 << false << 0 << 0;
     QTest::newRow("bytes of no text")
         << QByteArray("\x00\xff\x13qavelund\n", 13) << false << false << 0 << false << 0 << 0;
-    QTest::newRow("cut short")
-        << header + "chapter=2\ntop=0\n" << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a chapter past the book")
-        << header + "chapter=9\ntop=0\nsize=1\n" << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a size past the largest")
-        << header + "chapter=2\ntop=0\nsize=99\n" << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a number that is not one")
-        << header + "chapter=2x\ntop=0\nsize=1\n" << false << false << 0 << false << 0 << 0;
+    QTest::newRow("cut short") << header + "chapter=2\ntop=0\n"
+                               << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a chapter past the book") << header + "chapter=9\ntop=0\nsize=1\n"
+                                             << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a size past the largest") << header + "chapter=2\ntop=0\nsize=99\n"
+                                             << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a number that is not one") << header + "chapter=2x\ntop=0\nsize=1\n"
+                                              << false << false << 0 << false << 0 << 0;
     QTest::newRow("a directory where the file goes")
         << QByteArray("<dir>") << false << false << 0 << false << 0 << 0;
 }

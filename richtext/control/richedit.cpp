@@ -15,8 +15,7 @@ namespace {
 
 // The size factor of each step, from the smallest; step 0 is the book's own size.
 constexpr qreal sizeFactors[] = {0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
-static_assert(std::size(sizeFactors) ==
-              RichEdit::LargestSizeStep - RichEdit::SmallestSizeStep + 1);
+static_assert(std::size(sizeFactors) == RichEdit::LargestSizeStep - RichEdit::SmallestSizeStep + 1);
 
 qreal sizeFactor(int step) {
     return sizeFactors[step - RichEdit::SmallestSizeStep];
@@ -183,7 +182,8 @@ void RichEdit::applySize() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods == Qt::ControlModifier) {
         switch (event->key()) {
         case Qt::Key_Equal:

@@ -97,6 +97,6 @@ private:
     int m_waitingScroll = -1; // the position ScrollTo was given while waiting, -1 for none
     qreal m_waitingScrollFromTop = 0;
     int m_sizeStep = 0;
-    int m_wheelTurn = 0; // the part of a wheel step turned with Ctrl held, not yet taken
+    int m_wheelTurn = 0;  // the part of a wheel step turned with Ctrl held, not yet taken
     QImage m_sizedDevice; // the view's resolution times the size factor, for the layout
 };
