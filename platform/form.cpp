@@ -50,14 +50,20 @@ void Form::show() {
 }
 
 // Centred on the primary screen, or on the screen of the program's active window; a window
-// larger than the screen goes to its left or top edge.
+// larger than the screen goes to its left or top edge. The place is then moved, as little as
+// needed, into the screen's available area (what panels and docks leave free), so no window
+// opens partly under a panel or off the screen; one larger than that area goes to its left or
+// top edge.
 void Form::centre() {
     QScreen *screen = QGuiApplication::primaryScreen();
     if (QWidget *active = QApplication::activeWindow(); active && active->screen())
         screen = active->screen();
     const QRect area = screen->geometry();
-    move(area.x() + qMax(0, (area.width() - width()) / 2),
-         area.y() + qMax(0, (area.height() - height()) / 2));
+    const QRect free = screen->availableGeometry();
+    const int left = area.x() + qMax(0, (area.width() - width()) / 2);
+    const int top = area.y() + qMax(0, (area.height() - height()) / 2);
+    move(qMax(free.left(), qMin(left, free.right() + 1 - width())),
+         qMax(free.top(), qMin(top, free.bottom() + 1 - height())));
 }
 
 namespace {

@@ -75,9 +75,13 @@ void SkinnedForm::useStagedChapter(int n, const Use &use) {
 }
 
 void SkinnedForm::loadBackground() {
-    useStaged(blob::pictureKind, QString::fromLatin1(m_layout.picture),
+    // A screen denser than the layout's pixels gets the picture drawn at twice the size, staged
+    // to the same file; only the one chosen is decoded.
+    const int scale = devicePixelRatioF() > 1 ? 2 : 1;
+    const QString picture = QString::fromLatin1(m_layout.picture);
+    useStaged(blob::pictureKind, scale == 2 ? blob::picture2xName(picture) : picture,
               QString::fromLatin1(m_layout.staged),
-              [this](const QString &path) { Image1->load(path); });
+              [this, scale](const QString &path) { Image1->load(path, scale); });
 }
 
 void SkinnedForm::takeShownSize() {
