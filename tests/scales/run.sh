@@ -1,0 +1,22 @@
+#!/bin/bash
+# Runs the scales suite at one desktop scale, on the X display DISPLAY of the given size, under
+# openbox (started here when no window manager runs; skipped, exit code 77, without it).
+# Usage: run.sh SUITE WIDTH HEIGHT SCALE RATIO SHOTS, RATIO being the scale the program must run
+# at, SHOTS the directory the windows' grabs go to.
+set -u
+suite=$1 width=$2 height=$3 scale=$4 ratio=$5 shots=$6
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+. "$(dirname "$0")/../e2e/lib.sh"
+trap 'rm -rf "$runtime"; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null' EXIT
+
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! managed; then
+    command -v openbox >/dev/null || { echo "SKIPPED: no window manager, and openbox is missing"; exit 77; }
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    wait_for 10000 managed >/dev/null || { echo "FAIL: openbox did not start"; exit 1; }
+fi
+[ "$screen_w x $screen_h" = "$width x $height" ] || { echo "FAIL: the display is $screen_w x $screen_h"; exit 1; }
+
+XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR=$scale QAVELUND_SCREEN=${width}x$height \
+    QAVELUND_RATIO=$ratio QAVELUND_SCREENSHOTS=$shots "$suite"
