@@ -22,11 +22,17 @@ QPoint origin(QSize window) {
     return {(area.width() - window.width()) / 2, (area.height() - window.height()) / 2};
 }
 
+// On a denser screen the program shows the picture drawn at twice the size, brought to the
+// screen's ratio; the probe looks for its pixel at that point.
 Probe probe(const layout::Window &window, QPoint at) {
-    const QByteArrayView blob =
-        lookupBlob(QStringLiteral("jpg"), QString::fromLatin1(window.picture));
-    const QImage image = QImage::fromData(blob, "jpeg");
-    return {origin(window.shownSize) + at, image.pixel(at)};
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QString name = QString::fromLatin1(window.picture);
+    QImage image = QImage::fromData(
+        lookupBlob(QStringLiteral("jpg"), ratio > 1 ? blob::picture2xName(name) : name), "jpeg");
+    const QSize shown = (QSizeF(window.pictureSize) * ratio).toSize();
+    if (image.size() != shown)
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {origin(window.shownSize) + at, image.pixel((QPointF(at) * ratio).toPoint())};
 }
 
 bool showing(const Probe &p) {
@@ -92,8 +98,10 @@ void button(bool down) {
 
 } // namespace
 
+// The display counts its own pixels, which a scaled desktop has more of than the program's.
 void moveTo(QPoint at) {
-    XTestFakeMotionEvent(display(), -1, at.x(), at.y(), CurrentTime);
+    const QPoint native = (QPointF(at) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
+    XTestFakeMotionEvent(display(), -1, native.x(), native.y(), CurrentTime);
     XSync(display(), False);
 }
 

@@ -21,6 +21,7 @@
 #include "windows/windowset.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <optional>
 
@@ -109,6 +110,7 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void theProgramsScaleFitsTheScreen();
+    void theProgramSaysSoOnce();
     void wholeAndSharp_data();
     void wholeAndSharp();
 
@@ -161,6 +163,33 @@ void TestScales::theProgramsScaleFitsTheScreen() {
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), m_ratio);
     QVERIFY(layout::book.shownSize.width() * m_ratio <= m_screen.width());
     QVERIFY(layout::book.shownSize.height() * m_ratio <= m_screen.height());
+}
+
+// The real program, started at the desktop's scale: where it lowers its own, it says so in one
+// line on stderr, naming the scale it runs at; otherwise it says nothing of it.
+void TestScales::theProgramSaysSoOnce() {
+    QTemporaryDir runtime;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(QAVELUND_PROGRAM), {});
+    QVERIFY(program.waitForStarted(10000));
+    const QStringList search = {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(program.processId())};
+    QTRY_VERIFY_WITH_TIMEOUT(!xdotool(search).trimmed().isEmpty(), 20000);
+    program.terminate();
+    QVERIFY(program.waitForFinished(20000));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    const qreal desktop = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    const int lines = int(said.count(QStringLiteral("the program runs at a scale of")));
+    QCOMPARE(lines, m_ratio < desktop ? 1 : 0);
+    if (lines)
+        QVERIFY2(said.contains(QStringLiteral("Qavelund: at the desktop's scale of %1 the 800 x 600 "
+                                              "windows would not fit")
+                                   .arg(desktop)) &&
+                     said.contains(QStringLiteral("runs at a scale of %1\n").arg(m_ratio)),
+                 qPrintable(said));
 }
 
 void TestScales::wholeAndSharp_data() {
