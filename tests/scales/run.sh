@@ -9,13 +9,7 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 . "$(dirname "$0")/../e2e/lib.sh"
 trap 'rm -rf "$runtime"; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null' EXIT
 
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if ! managed; then
-    command -v openbox >/dev/null || { echo "SKIPPED: no window manager, and openbox is missing"; exit 77; }
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    wait_for 10000 managed >/dev/null || { echo "FAIL: openbox did not start"; exit 1; }
-fi
+with_window_manager
 [ "$screen_w x $screen_h" = "$width x $height" ] || { echo "FAIL: the display is $screen_w x $screen_h"; exit 1; }
 
 XDG_RUNTIME_DIR=$runtime QT_SCALE_FACTOR=$scale QAVELUND_SCREEN=${width}x$height \
