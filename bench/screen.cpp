@@ -100,7 +100,8 @@ void button(bool down) {
 
 // The display counts its own pixels, which a scaled desktop has more of than the program's.
 void moveTo(QPoint at) {
-    const QPoint native = (QPointF(at) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
+    const QPoint native =
+        (QPointF(at) * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
     XTestFakeMotionEvent(display(), -1, native.x(), native.y(), CurrentTime);
     XSync(display(), False);
 }

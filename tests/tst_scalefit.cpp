@@ -49,13 +49,13 @@ void TestScaleFit::firstPlace_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("expected");
     const QRect screen(0, 0, 1280, 1024);
-    QTest::newRow("centred, nothing in the way") << screen << screen << QSize(800, 600)
-                                                 << QPoint(240, 212);
+    QTest::newRow("centred, nothing in the way")
+        << screen << screen << QSize(800, 600) << QPoint(240, 212);
     QTest::newRow("centred on a second screen")
         << QRect(1280, 0, 1920, 1080) << QRect(1280, 0, 1920, 1080) << QSize(800, 600)
         << QPoint(1840, 240);
-    QTest::newRow("clear of a panel") << screen << QRect(0, 28, 1280, 996) << QSize(800, 600)
-                                      << QPoint(240, 212);
+    QTest::newRow("clear of a panel")
+        << screen << QRect(0, 28, 1280, 996) << QSize(800, 600) << QPoint(240, 212);
     QTest::newRow("pushed below a tall top panel")
         << screen << QRect(0, 300, 1280, 724) << QSize(800, 600) << QPoint(240, 300);
     QTest::newRow("pushed above a tall bottom panel")

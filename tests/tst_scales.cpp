@@ -21,8 +21,8 @@
 #include "windows/windowset.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <optional>
 
 Q_DECLARE_METATYPE(const layout::Window *)
@@ -58,15 +58,14 @@ QRect nativeGeometry(QWidget *w) {
 }
 
 void pointerTo(QPoint native) {
-    xdotool({QStringLiteral("mousemove"), QString::number(native.x()),
-             QString::number(native.y())});
+    xdotool(
+        {QStringLiteral("mousemove"), QString::number(native.x()), QString::number(native.y())});
 }
 
 QImage picture(const layout::Window *w, bool twice) {
     const QString name = QString::fromLatin1(w->picture);
-    return QImage::fromData(lookupBlob(QStringLiteral("jpg"),
-                                       twice ? blob::picture2xName(name) : name),
-                            "jpeg")
+    return QImage::fromData(
+               lookupBlob(QStringLiteral("jpg"), twice ? blob::picture2xName(name) : name), "jpeg")
         .convertToFormat(QImage::Format_RGB32);
 }
 
@@ -93,8 +92,8 @@ double difference(const QImage &grab, const QImage &expected, const QList<QRect>
                             [&pt](const QRect &c) { return c.contains(pt); }))
                 continue;
             const QRgb a = grab.pixel(pt), b = expected.pixel(pt);
-            sum += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
-                   qAbs(qBlue(a) - qBlue(b));
+            sum +=
+                qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
             count += 3;
         }
     }
@@ -151,9 +150,8 @@ void TestScales::show(SkinnedForm *form) {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The window manager may place it a moment after the map.
-    QTRY_VERIFY_WITH_TIMEOUT(nativeGeometry(form).size() ==
-                                 (QSizeF(form->size()) * m_ratio).toSize(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        nativeGeometry(form).size() == (QSizeF(form->size()) * m_ratio).toSize(), 5000);
     QTest::qWait(300);
 }
 
@@ -185,11 +183,12 @@ void TestScales::theProgramSaysSoOnce() {
     const int lines = int(said.count(QStringLiteral("the program runs at a scale of")));
     QCOMPARE(lines, m_ratio < desktop ? 1 : 0);
     if (lines)
-        QVERIFY2(said.contains(QStringLiteral("Qavelund: at the desktop's scale of %1 the 800 x 600 "
-                                              "windows would not fit")
-                                   .arg(desktop)) &&
-                     said.contains(QStringLiteral("runs at a scale of %1\n").arg(m_ratio)),
-                 qPrintable(said));
+        QVERIFY2(
+            said.contains(QStringLiteral("Qavelund: at the desktop's scale of %1 the 800 x 600 "
+                                         "windows would not fit")
+                              .arg(desktop)) &&
+                said.contains(QStringLiteral("runs at a scale of %1\n").arg(m_ratio)),
+            qPrintable(said));
 }
 
 void TestScales::wholeAndSharp_data() {
@@ -216,11 +215,9 @@ void TestScales::wholeAndSharp() {
 
     // The picture at the screen's pixels: at a ratio above 1 the one drawn at twice the size,
     // brought to the ratio; the small one enlarged would differ more.
-    const QImage grab = QGuiApplication::primaryScreen()
-                            ->grabWindow(0)
-                            .toImage()
-                            .copy(native)
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage grab =
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(native).convertToFormat(
+            QImage::Format_RGB32);
     QVERIFY(grab.save(m_shots + QStringLiteral("/%1.png").arg(layout->object)));
     QList<QRect> controls;
     for (const layout::Control &c : layout->controls) {
@@ -257,10 +254,10 @@ void TestScales::wholeAndSharp() {
             QTRY_COMPARE_WITH_TIMEOUT(form->cursor().shape(), Qt::PointingHandCursor, 3000);
         }
         const QRect outer = drawn.adjusted(-out, -out, out, out);
-        for (const QPoint &pt : {QPoint(outer.left(), drawn.center().y()),
-                                 QPoint(outer.right(), drawn.center().y()),
-                                 QPoint(drawn.center().x(), outer.top()),
-                                 QPoint(drawn.center().x(), outer.bottom())}) {
+        for (const QPoint &pt :
+             {QPoint(outer.left(), drawn.center().y()), QPoint(outer.right(), drawn.center().y()),
+              QPoint(drawn.center().x(), outer.top()),
+              QPoint(drawn.center().x(), outer.bottom())}) {
             pointerTo(pt);
             QTest::qWait(50);
             QVERIFY2(QApplication::widgetAt(QCursor::pos()) != h,

@@ -15,7 +15,8 @@
 namespace {
 
 QString pictureFile(int index, int scale) {
-    const QString name = scale == 1 ? QStringLiteral("image%1.jpg") : QStringLiteral("image%1@2x.jpg");
+    const QString name =
+        scale == 1 ? QStringLiteral("image%1.jpg") : QStringLiteral("image%1@2x.jpg");
     return QStringLiteral(BACKGROUNDS_DIR "/") + name.arg(index + 1);
 }
 
@@ -143,11 +144,13 @@ void TestSkin::pictures() {
 }
 
 void TestSkin::buttons_data() {
-    addPictureRows([](const layout::Window &w, int index, int scale) {
-        for (std::size_t i = 0; i < w.hotSpots.size(); ++i)
-            QTest::addRow("%s %s %dx", w.object, w.hotSpots[i].name, scale)
-                << index << scale << int(i);
-    }, "spot");
+    addPictureRows(
+        [](const layout::Window &w, int index, int scale) {
+            for (std::size_t i = 0; i < w.hotSpots.size(); ++i)
+                QTest::addRow("%s %s %dx", w.object, w.hotSpots[i].name, scale)
+                    << index << scale << int(i);
+        },
+        "spot");
 }
 
 // A visible hot-spot's rectangle is brass all over but for its caption, and the pixels just
@@ -180,11 +183,13 @@ void TestSkin::buttons() {
 }
 
 void TestSkin::frames_data() {
-    addPictureRows([](const layout::Window &w, int index, int scale) {
-        for (std::size_t i = 0; i < w.controls.size(); ++i)
-            QTest::addRow("%s %s %dx", w.object, w.controls[i].name, scale)
-                << index << scale << int(i);
-    }, "control");
+    addPictureRows(
+        [](const layout::Window &w, int index, int scale) {
+            for (std::size_t i = 0; i < w.controls.size(); ++i)
+                QTest::addRow("%s %s %dx", w.object, w.controls[i].name, scale)
+                    << index << scale << int(i);
+        },
+        "control");
 }
 
 // A visible control is ringed by a brass band two pixels of the layout outside its rectangle on
@@ -275,8 +280,8 @@ void TestSkin::outlined() {
             for (const layout::HotSpot &s : w->hotSpots)
                 outline(s.rect, s.visible ? Qt::red : Qt::magenta, s.visible);
             p.end();
-            const QString name = scale == 1 ? QStringLiteral("/image%1.png")
-                                            : QStringLiteral("/image%1@2x.png");
+            const QString name =
+                scale == 1 ? QStringLiteral("/image%1.png") : QStringLiteral("/image%1@2x.png");
             QVERIFY(image.save(dir + name.arg(index + 1)));
         }
     }

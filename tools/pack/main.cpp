@@ -172,8 +172,10 @@ Package buildPackage(const QString &book, const QStringList &backgrounds) {
         const QString name = QString::fromLatin1(windows[i]->picture);
         const QSize size = windows[i]->pictureSize;
         blobs.append({blob::pictureKind, name, background(backgrounds.at(i), size), {}});
-        pictures2x.append({blob::pictureKind, blob::picture2xName(name),
-                           background(backgrounds.at(count + i), size * 2), {}});
+        pictures2x.append({blob::pictureKind,
+                           blob::picture2xName(name),
+                           background(backgrounds.at(count + i), size * 2),
+                           {}});
     }
     return {blobs, pictures2x};
 }
@@ -251,8 +253,9 @@ int main(int argc, char *argv[]) {
                                   QStringLiteral("Also write every blob here."),
                                   QStringLiteral("dir"));
     cli.addOptions({book, out, dump});
-    cli.addPositionalArgument(QStringLiteral("backgrounds"),
-                              QStringLiteral("image1.jpg … image5.jpg, then image1@2x.jpg … image5@2x.jpg."));
+    cli.addPositionalArgument(
+        QStringLiteral("backgrounds"),
+        QStringLiteral("image1.jpg … image5.jpg, then image1@2x.jpg … image5@2x.jpg."));
     cli.process(app);
     if (!cli.isSet(book) || !cli.isSet(out)) {
         std::fprintf(stderr, "qavelund-pack: --book and --out are needed\n");

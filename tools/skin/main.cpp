@@ -37,8 +37,8 @@ int drawBackgrounds(const QString &dir) {
         }
     }
     for (const int scale : {1, 2}) {
-        const QString name = scale == 1 ? QStringLiteral("/image%1.jpg")
-                                        : QStringLiteral("/image%1@2x.jpg");
+        const QString name =
+            scale == 1 ? QStringLiteral("/image%1.jpg") : QStringLiteral("/image%1@2x.jpg");
         int number = 1;
         for (const layout::Window *w : layout::windowsByPicture) {
             if (!write(skin::drawBackground(*w, scale), dir + name.arg(number++), "jpeg"))
