@@ -98,14 +98,15 @@ void ReadAloud::togglePause() {
     }
 }
 
-// Space in the view pauses and goes on while reading; the window going out of sight stops.
+// Space in the view pauses and goes on while reading. The window closed stops it; minimised
+// (a hide the window system reports), it reads on.
 bool ReadAloud::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_view && event->type() == QEvent::KeyPress && reading() &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         guarded([this] { togglePause(); });
         return true;
     }
-    if (watched == m_view->window() && event->type() == QEvent::Hide)
+    if (watched == m_view->window() && event->type() == QEvent::Hide && !event->spontaneous())
         guarded([this] { stop(); });
     return false;
 }

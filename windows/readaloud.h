@@ -12,8 +12,8 @@ class RichEdit;
 // The reader's read-aloud: reads the text view from the caret's sentence (or the selection
 // alone) to the end of the chapter, one sentence at a time, each marked in the view while it
 // is read and kept in sight. The mark is not the selection, so find and copy work meanwhile.
-// Any change of the view's content (a chapter opened) or the window going out of sight stops
-// it; Space in the view pauses and goes on.
+// Any change of the view's content (a chapter opened) or the window closed stops it; Space in
+// the view pauses and goes on.
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
