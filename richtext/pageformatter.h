@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QTextBlock>
 #include <memory>
 
 class QPainter;
@@ -24,6 +25,9 @@ public:
 
 private:
     void layOut(const QTextDocument &document, qreal width);
+    void drawLines(QPainter &painter, QTextBlock block, int line, const QTextBlock &last,
+                   int lastLine);
+    void drawRule(QPainter &painter, const QTextBlock &block);
 
     QImage m_screen; // stands for the screen the layout is made for: 96 dots an inch
     std::unique_ptr<QTextDocument> m_layout;

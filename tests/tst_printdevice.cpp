@@ -49,6 +49,24 @@ int formatterPages(const QTextDocument &document, int dpi, const QRect &rect) {
     return pages;
 }
 
+// The words of the text layer of the document drawn whole, in one block as wide as `block`
+// on one page as tall as a PDF page can be: each line there once, as the PDF writer spells it.
+QStringList wholeTextLayer(const QTextDocument &document, int dpi, const QRect &block,
+                           const QString &file) {
+    auto printer = pdfPrinter(file, dpi);
+    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(8.27, 200), QPageSize::Inch),
+                                       QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                       QPageLayout::Point));
+    QPainter painter(printer.get());
+    PageFormatter formatter;
+    const QRect tall(block.x(), block.y(), block.width(), printer->height() - block.y());
+    if (formatter.formatRange(document, painter, 0, tall) != -1)
+        return {}; // the text did not fit
+    painter.end();
+    printer.reset();
+    return pdf::words(pdf::text(file));
+}
+
 } // namespace
 
 class TestPrintDevice : public QObject {
@@ -131,14 +149,20 @@ void TestPrintDevice::textBlock() {
 
     // The chapter's letters are in the text layer, in order. The PDF writer maps a lam-alef
     // ligature back to one letter only and some marks over a letter to none, so lams, alefs and
-    // marks are left out of the comparison. The layer also holds the lines next to a page's
-    // block, drawn there but clipped away, so it may hold more than the chapter.
+    // marks are left out of the comparison.
     const QStringList expected = pdf::words(m_chapter.toPlainText());
     const QStringList got = pdf::words(pdf::text(file));
     qInfo("word F1 of the text layer against the chapter: %.4f, of its part within the block "
           "%.4f (%lld words, %lld read back)",
           pdf::wordF1(expected, got), pdf::wordF1(expected, pdf::words(pdf::text(file, block))),
           qlonglong(expected.size()), qlonglong(got.size()));
+    // Every line is in the layer once: the pages hold the words of the text drawn whole on one
+    // page, no more (no line drawn out of sight at a page's edge) and no fewer.
+    const QStringList whole = wholeTextLayer(*m_chapter.document(), dpi, dots,
+                                             m_out.filePath(QStringLiteral("whole%1.pdf").arg(dpi)));
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(got.size(), whole.size());
+    QCOMPARE(pdf::wordF1(whole, got), 1.0);
     const QString want = pdf::skeleton(expected.join(QString()));
     const double kept =
         double(pdf::commonSubsequence(want, pdf::skeleton(got.join(QString())))) / want.size();
