@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -30,6 +31,11 @@ void PageFormatter::layOut(const QTextDocument &document, qreal width) {
     m_source = &document;
     m_revision = document.revision();
     m_width = width;
+}
+
+int PageFormatter::height(const QTextDocument &document, const QPaintDevice &device, int width) {
+    layOut(document, width / (device.logicalDpiX() / screenDpi));
+    return qCeil(m_layout->size().height() * device.logicalDpiY() / screenDpi);
 }
 
 int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter, int start,

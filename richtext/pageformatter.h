@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -22,6 +23,8 @@ public:
     // or -1 when the text ran out. When not even one line fits, nothing is drawn and
     // `start` comes back.
     int formatRange(const QTextDocument &document, QPainter &painter, int start, const QRect &rect);
+    // The height in the device's pixels the whole text takes at `width` of them.
+    int height(const QTextDocument &document, const QPaintDevice &device, int width);
 
 private:
     void layOut(const QTextDocument &document, qreal width);

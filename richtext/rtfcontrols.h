@@ -17,6 +17,15 @@ enum class Action {
     Field,
     FieldInstruction,
     FieldResult,
+    Header,
+    HeaderLeft,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterFirst,
+    Footnote,
+    Wrapper, // a group that shows only its Wrapped part: \upr, \object, a shape
+    Wrapped, // what such a group shows: \ud, \result, \shptxt
     Skipped,
     // flags
     Pard,
@@ -43,6 +52,10 @@ enum class Action {
     Mac,
     Pc,
     Pca,
+    FootnoteMark,
+    PageNumber,
+    TitlePage,
+    FacingPages,
     // toggles
     Bold,
     Italic,

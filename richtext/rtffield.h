@@ -12,3 +12,6 @@ struct SymbolField {
 };
 
 SymbolField parseSymbolField(const QString &instruction);
+
+// A PAGE field: the number of the page it is printed on.
+bool isPageField(const QString &instruction);
