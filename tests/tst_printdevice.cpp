@@ -1,6 +1,7 @@
 // The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
 // pages that follow each other to the end of the text and no further, the block kept inside the
-// printable area, a page that cannot take a line, a device that cannot be opened, a print
+// printable area, each line once in the text layer, a chapter's header and footer on every page
+// with its number, a page that cannot take a line, a device that cannot be opened, a print
 // started while one is spooling, and a document dropped while it is.
 
 #include "base/error.h"
@@ -10,6 +11,7 @@
 #include "print/print.h"
 #include "richtext/control/richedit.h"
 #include "richtext/pageformatter.h"
+#include "richtexttest.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -67,6 +69,28 @@ QStringList wholeTextLayer(const QTextDocument &document, int dpi, const QRect &
     return pdf::words(pdf::text(file));
 }
 
+// A chapter of numbered paragraphs (1001, 1002, ...) under a header that numbers its page by a
+// PAGE field and a footer that does by \chpgn.
+QByteArray chapterWithHeaderAndFooter(int paragraphs) {
+    const auto escaped = [](const QString &text) {
+        QByteArray rtf;
+        for (const QChar c : text)
+            rtf += c.unicode() < 128 ? QByteArray(1, char(c.unicode()))
+                                     : "\\u" + QByteArray::number(c.unicode()) + '?';
+        return rtf;
+    };
+    QByteArray rtf = R"({\rtf1\ansi\ansicpg1256\deff0{\fonttbl{\f0\fcharset178 Amiri;}})"
+                     R"({\header\pard\qc\f0\fs24 )" +
+                     escaped(QStringLiteral("رأس الفصل ")) +
+                     R"({\field{\*\fldinst PAGE}{\fldrslt 1}}\par})"
+                     R"({\footer\pard\qc\f0\fs24 )" +
+                     escaped(QStringLiteral("ذيل الصفحة ")) + R"(\chpgn\par})";
+    for (int n = 1; n <= paragraphs; ++n)
+        rtf += R"(\pard\rtlpar\f0\fs28 )" +
+               escaped(QStringLiteral("الفقرة %1 من نص التجربة").arg(1000 + n)) + "\\par\n";
+    return rtf + '}';
+}
+
 } // namespace
 
 class TestPrintDevice : public QObject {
@@ -75,6 +99,8 @@ private slots:
     void initTestCase();
     void textBlock_data();
     void textBlock();
+    void headerAndFooter_data();
+    void headerAndFooter();
     void emptyText();
     void aPageThatTakesNoLine();
     void aDeviceThatCannotBeOpened();
@@ -167,6 +193,55 @@ void TestPrintDevice::textBlock() {
     const double kept =
         double(pdf::commonSubsequence(want, pdf::skeleton(got.join(QString())))) / want.size();
     QVERIFY2(kept > 0.995, qPrintable(QString::number(kept)));
+}
+
+void TestPrintDevice::headerAndFooter_data() {
+    textBlock_data();
+}
+
+// On every page the header is above the text and the footer below it, both inside the block,
+// each with the page's number; every paragraph's line is printed once.
+void TestPrintDevice::headerAndFooter() {
+    QFETCH(int, dpi);
+    QFETCH(QRectF, block);
+    constexpr int paragraphs = 120;
+    const auto chapter = readDocument(chapterWithHeaderAndFooter(paragraphs));
+    const QString file = m_out.filePath(QStringLiteral("parts%1.pdf").arg(dpi));
+    printRichText(*chapter, QStringLiteral("print"), *pdfPrinter(file, dpi));
+
+    const QList<pdf::Page> pages = pdf::pages(file);
+    QVERIFY(pages.size() > 1);
+    QMap<int, int> printed; // paragraph number: times printed
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+        const pdf::Page &page = pages.at(k);
+        const QString number = QString::number(k + 1);
+        QList<QRectF> numbers; // where the page's number is printed
+        qreal textTop = 1e9, textBottom = -1e9;
+        for (qsizetype w = 0; w < page.words.size(); ++w) {
+            const QRectF &box = page.boxes.at(w);
+            QVERIFY2(block.adjusted(-1, -1, 1, 1).contains(box),
+                     qPrintable(QStringLiteral("page %1: %2").arg(k + 1).arg(page.words.at(w))));
+            const int value = page.words.at(w).toInt();
+            if (value > 1000) {
+                ++printed[value];
+                textTop = qMin(textTop, box.top());
+                textBottom = qMax(textBottom, box.bottom());
+            } else if (page.words.at(w) == number) {
+                numbers << box;
+            }
+        }
+        // the header's number above the text, the footer's below it
+        QCOMPARE(numbers.size(), 2);
+        std::sort(numbers.begin(), numbers.end(),
+                  [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        QVERIFY2(numbers.at(0).bottom() < textTop && numbers.at(1).top() > textBottom,
+                 qPrintable(QStringLiteral("page %1").arg(k + 1)));
+    }
+    QCOMPARE(printed.size(), paragraphs);
+    QCOMPARE(printed.firstKey(), 1001);
+    QCOMPARE(printed.lastKey(), 1000 + paragraphs);
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QString::number(it.key())));
 }
 
 void TestPrintDevice::emptyText() {
