@@ -53,7 +53,7 @@ inline QList<Page> pages(const QString &file) {
         const QXmlStreamAttributes a = xml.attributes();
         auto value = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
         if (xml.name() == QLatin1String("page"))
-            result.push_back({QSizeF(value("width"), value("height")), {}});
+            result.push_back({QSizeF(value("width"), value("height")), {}, {}});
         else if (xml.name() == QLatin1String("word") && !result.isEmpty()) {
             result.last().boxes.push_back(QRectF(QPointF(value("xMin"), value("yMin")),
                                                  QPointF(value("xMax"), value("yMax"))));
