@@ -24,7 +24,7 @@ int twips(int value) {
 } // namespace
 
 RtfReader::RtfReader(RichTextSink &sink)
-    : m_sink(sink), m_writer(sink, m_tables, m_decoders), m_notesSink(m_notes) {
+    : m_sink(sink), m_writer(sink, m_tables, m_decoders) {
     m_groups.emplace_back();
 }
 
@@ -46,7 +46,7 @@ void RtfReader::read(QByteArrayView data) {
     }
     if (m_noteCount > 0 && m_notesPart > 0) {
         m_partWriters[m_notesPart - 1]->finish();
-        m_writer.appendNotes(m_notes);
+        m_writer.appendNotes(*m_notes);
     }
     m_writer.finish();
     if (m_titlePage || m_facingPages)
@@ -677,7 +677,10 @@ void RtfReader::openFootnote() {
         return;
     }
     if (m_notesPart == 0) {
-        m_partWriters.push_back(std::make_unique<RtfTextWriter>(m_notesSink, m_tables, m_decoders));
+        m_notes = std::make_unique<QTextDocument>();
+        m_notesSink = std::make_unique<DocumentSink>(*m_notes);
+        m_partWriters.push_back(
+            std::make_unique<RtfTextWriter>(*m_notesSink, m_tables, m_decoders));
         m_isPagePart.push_back(false);
         m_notesPart = int(m_partWriters.size());
     }

@@ -109,8 +109,9 @@ private:
     // The writers of the page parts and of the footnotes, by GroupState::part - 1.
     std::vector<std::unique_ptr<RtfTextWriter>> m_partWriters;
     std::vector<bool> m_isPagePart; // beside them: a page part, not the notes
-    QTextDocument m_notes;          // the footnotes' text, written after the body's
-    DocumentSink m_notesSink;
+    // The footnotes' text, written after the body's; made at the first note.
+    std::unique_ptr<QTextDocument> m_notes;
+    std::unique_ptr<DocumentSink> m_notesSink;
     int m_notesPart = 0;
     int m_noteCount = 0;
     bool m_titlePage = false;
