@@ -150,6 +150,8 @@ void Browser::start() {
         create(this, {[this](const QUrl &url, bool clicked) { return mayNavigate(url, clicked); },
                       [this](const QUrl &url) { return local(url); }}));
     layout()->addWidget(m_view->widget());
+    // The keyboard reaches the page through the browser.
+    setFocusProxy(m_view->widget());
 }
 
 void Browser::navigate(const QString &file) {

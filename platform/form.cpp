@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessible.h"
 #include "base/error.h"
 #include "colour.h"
 #include "fonts.h"
@@ -17,6 +18,7 @@ Form::Form() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     font.setPixelSize(windowFontPixels);
     setFont(font);
     setAutoFillBackground(true);
+    installWindowAccessibility();
 }
 
 void Form::SetClientSize(QSize size) {

@@ -45,6 +45,9 @@ public:
     void SetClientSize(QSize size);
     void SetStayOnTop(bool onTop);
     void SetColour(QRgb colour);
+    // What the window is for, told to a screen reader with the program's title.
+    void SetPurpose(const QString &purpose) { m_purpose = purpose; }
+    const QString &purpose() const { return m_purpose; }
 
     void onShow(std::function<void()> handler) { m_showHandler = std::move(handler); }
     void onClose(std::function<void()> handler) { m_closeHandler = std::move(handler); }
@@ -71,4 +74,5 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     bool m_closeRequested = false;
     bool m_placed = false;
+    QString m_purpose;
 };

@@ -44,9 +44,6 @@ Tbookf::Tbookf()
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
 
-    setTabOrder(ListBox1, RichEdit1);
-    setTabOrder(RichEdit1, Edit1);
-
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
     hotSpot("Label4")->onClick([this] { Button2Click(); });
