@@ -81,11 +81,12 @@ void Form::showModal() {
     if (isVisible())
         throw Error::internal(QStringLiteral("Cannot make a visible window modal"));
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    std::vector<QPointer<QWidget>> disabled;
+    // Each window disabled keeps the control that had its focus, to give it back afterwards.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> disabled;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible() && w->isEnabled() && !isMessageBox(w)) {
+            disabled.emplace_back(w, w->focusWidget());
             w->setEnabled(false);
-            disabled.emplace_back(w);
         }
     }
 
@@ -106,9 +107,12 @@ void Form::showModal() {
         guarded(m_closeHandler);
     hide();
 
-    for (const QPointer<QWidget> &w : disabled) {
-        if (w)
-            w->setEnabled(true);
+    for (const auto &[w, focus] : disabled) {
+        if (!w)
+            continue;
+        w->setEnabled(true);
+        if (focus && focus->isVisible())
+            focus->setFocus(Qt::OtherFocusReason);
     }
     if (previous && previous->isVisible())
         previous->activateWindow();

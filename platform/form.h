@@ -32,7 +32,8 @@ protected:
 // the program was put away and given back meanwhile. showModal() takes input away from the
 // program's other visible windows, runs a nested message loop (timers keep ticking) and returns
 // once the window has been closed and hidden; a message or error box that is open meanwhile
-// stays enabled and above it, so no modal path can freeze the program behind a box. close()
+// stays enabled and above it, so no modal path can freeze the program behind a box; once it
+// returns, each window it disabled has its focused control back. close()
 // ends a modal showing, its close handler running before the window is hidden; closing the main
 // window ends the program.
 class Form : public QWidget {
