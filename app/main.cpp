@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/signals.h"
+#include "platform/translations.h"
 #include "windows/windowset.h"
 
 int main(int argc, char *argv[]) {
@@ -21,6 +22,7 @@ int main(int argc, char *argv[]) {
     // compositor places the windows.
     const std::unique_ptr<QApplication> qt = openDisplay(argc, argv, title);
     registerBookFonts();
+    installArabicTranslations();
 
     Application app;
     app.setTitle(QString::fromLatin1(title));
