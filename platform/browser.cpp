@@ -3,6 +3,7 @@
 #include "browserview.h"
 #include "base/error.h"
 #include "base/writeall.h"
+#include "guard.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,6 +12,7 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <sys/mman.h>
@@ -184,6 +186,9 @@ bool Browser::mayNavigate(const QUrl &url, bool clicked) const {
                                      QStringLiteral("mailto")};
     if (clicked && outside.contains(url.scheme()))
         openOutside(url);
+    // The engine asks from inside its own work: the handler may open a window modally.
+    if (clicked && m_route && url.scheme() == m_routedScheme)
+        QTimer::singleShot(0, this, [this, url] { guarded([this, &url] { m_route(url); }); });
     return false;
 }
 

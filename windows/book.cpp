@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 Tbookf *bookf = nullptr;
@@ -73,6 +74,8 @@ void Tbookf::FormShow() {
     takeShownSize();
     Edit1->Clear();
     applyLastHit();
+    if (m_atContents)
+        ListBox1->setFocus();
     keepAboveOtherPrograms();
     loadBackground();
 }
@@ -88,6 +91,11 @@ void Tbookf::showLastHit() {
     show();
     if (wasUp)
         applyLastHit();
+}
+
+void Tbookf::showContents() {
+    const QScopedValueRollback<bool> atContents(m_atContents, true);
+    showModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection

@@ -47,6 +47,9 @@ public:
     // Shows the reader with the search's last hit applied; a reader that is up already comes
     // to the front and applies it the same way.
     void showLastHit();
+    // Shows the reader modally as the menu does, but with the chapter list, its table of
+    // contents, focused.
+    void showContents();
 
     ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
     RichEdit *const RichEdit1; // the text view
@@ -70,6 +73,7 @@ private:
 
     KeyPreview m_keyPreview;
     const HitHandOffSource *m_hits = nullptr;
+    bool m_atContents = false; // the showing under way focuses the chapter list
 };
 
 extern Tbookf *bookf;
