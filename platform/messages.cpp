@@ -1,7 +1,9 @@
 #include "messages.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -34,9 +36,13 @@ public:
 };
 
 void showBox(QMessageBox::Icon icon, const QString &text) {
+    // The window the box was opened over has the keyboard again once it goes.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     Box box(icon, caption(), text);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
+    if (previous && previous->isVisible())
+        previous->activateWindow();
 }
 
 } // namespace
