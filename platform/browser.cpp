@@ -154,6 +154,7 @@ void Browser::start() {
     layout()->addWidget(m_view->widget());
     // The keyboard reaches the page through the browser.
     setFocusProxy(m_view->widget());
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Browser::navigate(const QString &file) {

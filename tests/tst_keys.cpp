@@ -117,6 +117,9 @@ void TestKeys::tabOrder_data() {
                                            "Label5", "ListBox1", "RichEdit1"};
     QTest::newRow("search") << &layout::search << "Edit1"
                             << QStringList{"ListBox1", "Label1", "Label2", "Label4", "Edit1"};
+    // With no page navigated to, the browser takes no focus.
+    QTest::newRow("info page") << &layout::html << "Label1"
+                               << QStringList{"Label2", "Label3", "Label1"};
 }
 
 void TestKeys::tabOrder() {
@@ -227,26 +230,31 @@ void TestKeys::enterInTheFindBoxStillFinds() {
 void TestKeys::escapeCloses_data() {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<const layout::Window *>("window");
-    QTest::newRow("the reader") << "Label4" << &layout::book;
-    QTest::newRow("the search") << "Label5" << &layout::search;
-    QTest::newRow("an info page") << "Label6" << &layout::html;
+    QTest::addColumn<QString>("first"); // what has the focus as the window opens
+    QTest::newRow("the reader") << "Label4" << &layout::book << "RichEdit1";
+    QTest::newRow("the search") << "Label5" << &layout::search << "Edit1";
+    QTest::newRow("an info page") << "Label6" << &layout::html << "WebBrowser1";
 }
 
 // Opened from the menu by the keyboard, left by Escape, and the focus is back on the menu.
 void TestKeys::escapeCloses() {
     QFETCH(QString, opener);
     QFETCH(const layout::Window *, window);
+    QFETCH(QString, first);
     SkinnedForm *form = formOf(window);
     showUp(mainf);
     mainf->hotSpot(opener.toLatin1().constData())->setFocus(Qt::TabFocusReason);
     bool wasUp = false;
+    QString focusAtOpening;
     gui::whenModal(form, [&] {
         wasUp = QTest::qWaitForWindowActive(form);
+        focusAtOpening = focused(form);
         press(form, Qt::Key_Escape);
     });
     press(mainf, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(wasUp, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 10000);
+    QCOMPARE(focusAtOpening, first);
     QVERIFY(m_session->boxes.seen.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(mainf), 5000);
     QCOMPARE(focused(mainf), opener);

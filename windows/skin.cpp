@@ -92,8 +92,7 @@ void SkinnedForm::placeControl(QWidget *widget, const layout::Control &entry) {
 std::vector<QWidget *> SkinnedForm::tabCycle() const {
     std::vector<QWidget *> cycle;
     auto add = [&cycle](QWidget *w) {
-        const QWidget *taker = w->focusProxy() ? w->focusProxy() : w;
-        if (w->isVisible() && w->isEnabled() && (taker->focusPolicy() & Qt::TabFocus))
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
             cycle.push_back(w);
     };
     std::for_each(m_placed.begin(), m_placed.end(), add);
