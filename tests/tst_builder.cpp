@@ -37,6 +37,20 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+struct PackRun {
+    int exitCode;
+    QString stderrText;
+};
+
+// The builder on a book, writing the package to out.
+PackRun runPack(const QString &book, const QString &out, const QStringList &pictures) {
+    QProcess pack;
+    pack.start(PACK, QStringList{"--book", book, "--out", out} + pictures);
+    if (!pack.waitForFinished(60000))
+        return {-1, QStringLiteral("the builder did not finish")};
+    return {pack.exitCode(), QString::fromUtf8(pack.readAllStandardError())};
+}
+
 } // namespace
 
 class TestBuilder : public QObject {
@@ -90,10 +104,8 @@ void TestBuilder::takesLinksThatLeadSomewhere() {
               " <a href=qavelund:contents>z</a> <a href=\"#top\">t</a> <a href=\"2.htm#end\">e</a>"
               " <a name=top>n</a> <link rel=File-List href=\"./2.files/filelist.xml\">");
     const QString out = work.filePath("package_data.cpp");
-    QProcess pack;
-    pack.start(PACK, QStringList{"--book", book, "--out", out} + backgrounds());
-    QVERIFY(pack.waitForFinished(60000));
-    QVERIFY2(pack.exitCode() == 0, pack.readAllStandardError().constData());
+    const PackRun run = runPack(book, out, backgrounds());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
     QVERIFY(QFile::exists(out));
 }
 
@@ -167,12 +179,9 @@ void TestBuilder::refuses() {
                   QString::fromUtf8("# عنوان\n\nكلمة **بارزة\n").toUtf8());
 
     const QString out = work.filePath("package_data.cpp");
-    QProcess pack;
-    pack.start(PACK, QStringList{"--book", book, "--out", out} + pictures);
-    QVERIFY(pack.waitForFinished(60000));
-    const QString stderrText = QString::fromUtf8(pack.readAllStandardError());
-    QCOMPARE(pack.exitCode(), 1);
-    QVERIFY2(stderrText.contains(message), qPrintable(stderrText));
+    const PackRun run = runPack(book, out, pictures);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.stderrText.contains(message), qPrintable(run.stderrText));
     QVERIFY(!QFile::exists(out)); // a broken package is never written
 }
 
