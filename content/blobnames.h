@@ -29,6 +29,12 @@ inline QString pageName(int k) {
     return QStringLiteral("first%1").arg(k);
 }
 
+// A window's picture drawn at twice its size, for screens of twice the density: a blob of the
+// picture kind that travels beside the package proper, named after its picture with "@2x".
+inline QString picture2xName(const QString &picture) {
+    return picture + QStringLiteral("@2x");
+}
+
 // The places of the program a page may link to, through a scheme of the program's own: the
 // viewer routes them, and the builder refuses a page that links to any other.
 inline constexpr QLatin1String programLinkScheme("qavelund");
