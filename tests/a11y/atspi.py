@@ -77,9 +77,13 @@ def window(app, purpose):
     return None
 
 
+# A list's current row reports itself focused even while the list has no focus: rows are left out.
+ROWS = (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)
+
+
 def focused_in(acc):
     for d in descendants(acc):
-        if d.getState().contains(pyatspi.STATE_FOCUSED):
+        if d.getState().contains(pyatspi.STATE_FOCUSED) and d.getRole() not in ROWS:
             return d
     return None
 
@@ -90,7 +94,9 @@ def key(name):
 
 def main(program):
     runtime = tempfile.TemporaryDirectory()
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime.name)
+    config = tempfile.TemporaryDirectory()  # the place the reader keeps goes here, not the user's
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_RUNTIME_DIR=runtime.name,
+               XDG_CONFIG_HOME=config.name)
     proc = subprocess.Popen([program], env=env)
     try:
         app = wait_for(the_program, 20, "the program is seen by AT-SPI")
@@ -126,7 +132,8 @@ def main(program):
             return 1
         check(reader.getRole() == pyatspi.ROLE_DIALOG, "the reader, shown modally, is a dialog")
         inside = wait_for(lambda: focused_in(reader), 5, "the focus moves into the reader")
-        check(inside is not None and inside.name == "نص الفصل", "the chapter text has the focus")
+        check(inside is not None and inside.name == "نص الفصل",
+              f"the chapter text has the focus ({inside.name if inside else None})")
         check(focused_in(menu) is None, "the menu has lost the focus")
         reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check(sorted(b.name for b in reader_buttons)
