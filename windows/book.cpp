@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 Tbookf *bookf = nullptr;
@@ -46,9 +47,6 @@ Tbookf::Tbookf()
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
-
-    setTabOrder(ListBox1, RichEdit1);
-    setTabOrder(RichEdit1, Edit1);
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -85,6 +83,8 @@ void Tbookf::FormShow() {
     applyLastHit();
     // A place that cannot be shown is reported; the show goes on.
     guarded([this] { restorePlace(); });
+    if (m_atContents)
+        ListBox1->setFocus();
     keepAboveOtherPrograms();
     loadBackground();
 }
@@ -129,6 +129,11 @@ void Tbookf::showLastHit() {
     show();
     if (wasUp)
         applyLastHit();
+}
+
+void Tbookf::showContents() {
+    const QScopedValueRollback<bool> atContents(m_atContents, true);
+    showModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection

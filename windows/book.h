@@ -55,6 +55,9 @@ public:
     // Shows the reader with the search's last hit applied; a reader that is up already comes
     // to the front and applies it the same way.
     void showLastHit();
+    // Shows the reader modally as the menu does, but with the chapter list, its table of
+    // contents, focused.
+    void showContents();
 
     ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
     RichEdit *const RichEdit1; // the text view
@@ -83,6 +86,7 @@ private:
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     bool m_placeRead = false; // the place kept has been taken (or is not wanted) this run
     bool m_shown = false;     // the reader has shown in this run
+    bool m_atContents = false; // the showing under way focuses the chapter list
 };
 
 extern Tbookf *bookf;

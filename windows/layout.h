@@ -38,6 +38,9 @@ struct Window {
     bool pictureFills; // the picture control fills the window instead of sizing to its picture
     std::span<const HotSpot> hotSpots = {};
     std::span<const Control> controls = {}; // the working controls the picture frames
+    const char *purpose = "";     // what the window is for (UTF-8), told to screen readers
+    const char *escape = nullptr; // the hot-spot the Escape key presses: back, else close
+    bool arrowsMove = false;      // the arrow keys move the focus between the hot-spots
 };
 
 inline constexpr QRgb black = 0x000000;
@@ -99,7 +102,8 @@ inline constexpr Window splash{.object = "splashf",
                                .colour = black,
                                .picture = "image1",
                                .pictureSize = {550, 315},
-                               .pictureFills = false};
+                               .pictureFills = false,
+                               .purpose = "البداية"};
 inline constexpr Window mainMenu{.object = "mainf",
                                  .layoutSize = {640, 480},
                                  .shownSize = {640, 480},
@@ -109,7 +113,9 @@ inline constexpr Window mainMenu{.object = "mainf",
                                  .pictureSize = {640, 480},
                                  .pictureFills = false,
                                  .hotSpots = mainHotSpots,
-                                 .controls = mainControls};
+                                 .controls = mainControls,
+                                 .purpose = "القائمة الرئيسية",
+                                 .arrowsMove = true};
 inline constexpr Window book{.object = "bookf",
                              .layoutSize = {792, 578},
                              .shownSize = {800, 600},
@@ -119,7 +125,9 @@ inline constexpr Window book{.object = "bookf",
                              .pictureSize = {800, 600},
                              .pictureFills = false,
                              .hotSpots = bookHotSpots,
-                             .controls = bookControls};
+                             .controls = bookControls,
+                             .purpose = "قراءة الكتاب",
+                             .escape = "Label3"};
 inline constexpr Window search{.object = "searchf",
                                .layoutSize = {640, 251},
                                .shownSize = {640, 251},
@@ -129,7 +137,9 @@ inline constexpr Window search{.object = "searchf",
                                .pictureSize = {640, 250},
                                .pictureFills = true,
                                .hotSpots = searchHotSpots,
-                               .controls = searchControls};
+                               .controls = searchControls,
+                               .purpose = "البحث في الكتاب",
+                               .escape = "Label1"};
 inline constexpr Window html{.object = "htmlf",
                              .layoutSize = {792, 566},
                              .shownSize = {800, 600},
@@ -139,7 +149,9 @@ inline constexpr Window html{.object = "htmlf",
                              .pictureSize = {800, 600},
                              .pictureFills = true,
                              .hotSpots = htmlHotSpots,
-                             .controls = htmlControls};
+                             .controls = htmlControls,
+                             .purpose = "صفحة المعلومات",
+                             .escape = "Label3"};
 
 // The five visible windows in the order of their pictures (image1 … image5).
 inline constexpr const Window *windowsByPicture[] = {&splash, &mainMenu, &search, &book, &html};

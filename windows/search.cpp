@@ -32,7 +32,6 @@ Tsearchf::Tsearchf()
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->onDblClick([this] { ListBox1DblClick(); });
     RichEdit1->SetText(QStringLiteral("RichEdit1"));
-    setTabOrder(Edit1, ListBox1);
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1"}, "Label2");
