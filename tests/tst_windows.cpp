@@ -145,7 +145,7 @@ void TestWindows::skin() {
     for (const layout::HotSpot &spot : layout->hotSpots) {
         HotSpot *h = form->hotSpot(spot.name);
         QCOMPARE(h->geometry(), spot.rect);
-        QCOMPARE(h->isVisibleTo(form), spot.visible);
+        QCOMPARE(h->isVisibleTo(form), spot.visible && !spot.offered);
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(h);
         QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(spot.caption));
         QCOMPARE(a->role(), QAccessible::Button);

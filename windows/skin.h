@@ -4,6 +4,7 @@
 #include "platform/form.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class HotSpot;
@@ -43,6 +44,12 @@ protected:
     void takeShownSize();
 
     void resizeEvent(QResizeEvent *event) override;
+    // The window is dragged by its picture: a press where no hot-spot and no control lies,
+    // then a move with the button held, moves it by as much as the pointer moved.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     static void placeControl(QWidget *widget, const layout::Control &entry);
@@ -50,7 +57,10 @@ private:
     void Label2Click();
     void HotSpotMouseMove();
     void HotSpotMouseLeave();
+    bool drag(QEvent *event);
 
     const layout::Window &m_layout;
     std::vector<HotSpot *> m_hotSpots;
+    std::optional<QPoint> m_grip; // while dragging: the pointer's place in the window
+    bool m_moved = false;         // the drag has moved the window: its release is no click
 };
