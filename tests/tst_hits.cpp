@@ -68,7 +68,7 @@ void TestHits::excerpts() {
 }
 
 void TestHits::theExcerptAsRichText() {
-    QCOMPARE(excerptHtml({"a < b ", "x&y", " c"}), "a &lt; b <b>x&amp;y</b> c");
+    QCOMPARE(excerptHtml({"a < b ", "x&y", " c"}), "<p dir=\"rtl\">a &lt; b <b>x&amp;y</b> c</p>");
 }
 
 void TestHits::counts_data() {

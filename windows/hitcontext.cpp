@@ -65,8 +65,9 @@ HitExcerpt hitExcerpt(const QString &text, int start, int length, int reach) {
 }
 
 QString excerptHtml(const HitExcerpt &excerpt) {
-    return excerpt.before.toHtmlEscaped() + QStringLiteral("<b>") + excerpt.hit.toHtmlEscaped() +
-           QStringLiteral("</b>") + excerpt.after.toHtmlEscaped();
+    return QStringLiteral("<p dir=\"rtl\">") + excerpt.before.toHtmlEscaped() +
+           QStringLiteral("<b>") + excerpt.hit.toHtmlEscaped() + QStringLiteral("</b>") +
+           excerpt.after.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QString hitCountText(int hits, int chapters) {

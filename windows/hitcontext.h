@@ -17,7 +17,7 @@ struct HitExcerpt {
 // own end, at most `reach` characters on either side of the hit, cut at a space and marked "…".
 HitExcerpt hitExcerpt(const QString &text, int start, int length, int reach);
 
-// The excerpt as rich text: the hit in bold, the rest as it reads.
+// The excerpt as rich text, one right-to-left paragraph: the hit in bold, the rest as it reads.
 QString excerptHtml(const HitExcerpt &excerpt);
 
 // How many hits a run found and in how many chapters, the counted words agreeing with their

@@ -28,11 +28,11 @@ constexpr int spacesBeforeTitle = 21;
 constexpr int stripReach = 36; // the excerpt in the window's strip, either side of the hit
 constexpr int tipReach = 200;  // the excerpt in the tooltip
 
-QLabel *statusStrip(QWidget *parent) {
+QLabel *statusStrip(QWidget *parent, Qt::Alignment align) {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setLayoutDirection(Qt::RightToLeft);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setAlignment(align | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_NoMousePropagation); // a control: no drag starts on it
     return label;
 }
@@ -73,7 +73,8 @@ Tsearchf::Tsearchf()
     : SkinnedForm(layout::search), Edit1(place(new Edit(this), "Edit1")),
       ListBox1(place(new ListBox(this, resultRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")),
-      Label5(place(statusStrip(this), "Label5")), Label6(place(statusStrip(this), "Label6")),
+      Label5(place(statusStrip(this, Qt::AlignHCenter), "Label5")),
+      Label6(place(statusStrip(this, Qt::AlignRight | Qt::AlignAbsolute), "Label6")),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->onDblClick([this] { ListBox1DblClick(); });
