@@ -11,13 +11,13 @@
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "richtext/control/richedit.h"
+#include "support/screen.h"
 #include "windows/book.h"
+#include "windows/hitcontext.h"
 #include "windows/main.h"
 #include "windows/search.h"
 #include "windows/windowset.h"
 #include "windows/work.h"
-
-#include "windows/hitcontext.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -559,16 +559,24 @@ void TestSearch::walks() {
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
-// A hit opened with the reader hidden puts it where the search stays in sight: on this
-// 1280 x 1024 screen, one above the other, both inside the screen's free part.
+// A hit opened with the reader hidden puts it where the search stays in sight, both inside the
+// screen's free part, on a screen that has room for the two (1280 x 1024: one above the other);
+// on a smaller one (800 x 600) the reader stays where its showing put it.
 void TestSearch::theReaderStandsBesideTheSearch() {
     search("نخلة");
+    const QPoint searchAt = searchf->pos();
     openRow(0);
     verifyHitShown(0);
     const QRect free = searchf->screen()->availableGeometry();
-    QTRY_VERIFY(!bookf->frameGeometry().intersects(searchf->frameGeometry()));
-    QVERIFY(free.contains(bookf->frameGeometry()));
-    QVERIFY(free.contains(searchf->frameGeometry()));
+    if (free.width() >= 800 + 640 || free.height() >= 600 + 251) {
+        QTRY_VERIFY(!bookf->frameGeometry().intersects(searchf->frameGeometry()));
+        QVERIFY(free.contains(bookf->frameGeometry()));
+        QVERIFY(free.contains(searchf->frameGeometry()));
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(bookf->pos(), support::centred(bookf->size()));
+        QCOMPARE(searchf->pos(), searchAt);
+    }
     // A reader still up stays where the user has it.
     bookf->move(bookf->pos() + QPoint(10, 0));
     const QPoint kept = bookf->pos();
