@@ -26,8 +26,12 @@ void RichEdit::LoadFromFile(const QString &file) {
     // Laid out once, at the view's width, and only when on show; before the view has set
     // its width, a layout would be one of lines as long as their paragraphs.
     loaded->setLayoutEnabled(false);
-    loaded->setParent(this); // the control deletes the document it held before
+    loaded->setParent(this);
+    // The view lets go of the document it showed but deletes only its own first one, so a
+    // document this control loaded before is deleted here: else every chapter opened stays.
+    QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
     setDocument(loaded.release());
+    delete previous;
     if (isVisible())
         layOut();
     m_text = document()->toRawText();
