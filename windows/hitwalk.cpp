@@ -23,6 +23,8 @@ HitWalk::HitWalk(QWidget *reader, QWidget *cover, HotSpot *previous, HotSpot *ne
     // The cover is the well's paper, laid over the arrows drawn in it.
     m_cover->setAutoFillBackground(true);
     setRoleColour(*m_cover, QPalette::Window, layout::paper);
+    m_previous->raise(); // the arrows' hot-spots lie above the cover, made after them
+    m_next->raise();
     auto *forward = new QShortcut(QKeySequence(Qt::Key_F3), reader);
     auto *back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), reader);
     connectGuarded(forward, &QShortcut::activated, this, [walk] { walk(1); });
