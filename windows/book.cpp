@@ -33,7 +33,12 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
-      m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
+      m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
+      m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
+             [this](int step) {
+                 if (m_hits)
+                     m_hits->walkHits(step);
+             }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
@@ -120,6 +125,15 @@ void Tbookf::loadHit(const HitHandOff &hit) {
     const StagedUse chapter(staged::chapterKept(hit.HitChapter));
     RichEdit1->LoadFromFile(chapter.path());
     m_chapterOnShow = hit.HitChapter;
+    RichEdit1->SetSelStart(hit.HitStart);
+    RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
+}
+
+void Tbookf::moveToHit(const HitHandOff &hit) {
+    if (hit.HitChapter != m_chapterOnShow) {
+        loadHit(hit);
+        return;
+    }
     RichEdit1->SetSelStart(hit.HitStart);
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }

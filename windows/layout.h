@@ -18,6 +18,8 @@ struct HotSpot {
     QRect rect;          // left, top, width, height
     const char *caption; // what the drawn button says (UTF-8), also its accessible name
     bool visible = true; // hidden hot-spots take nothing and are not drawn
+    int arrow = 0;       // drawn as an arrow instead of its caption: -1 pointing left, 1 right
+    bool offered = false; // drawn, but shown only while its window offers it
 };
 
 struct Control {
@@ -68,11 +70,18 @@ inline constexpr HotSpot bookHotSpots[] = {
     {.name = "Label3", .rect = {710, 565, 65, 28}, .caption = "رجوع"},
     {.name = "Label4", .rect = {720, 192, 73, 33}, .caption = "بحث"},
     {.name = "Label5", .rect = {32, 555, 80, 28}, .caption = "طباعة"},
+    // The hit walk, shown while the search holds hits: the reading runs from right to left.
+    {.name = "Label6", .rect = {78, 197, 27, 20}, .caption = "النتيجة السابقة", .arrow = 1,
+     .offered = true},
+    {.name = "Label7", .rect = {49, 197, 27, 20}, .caption = "النتيجة التالية", .arrow = -1,
+     .offered = true},
 };
 inline constexpr Control bookControls[] = {
     {.name = "ListBox1", .rect = {44, 57, 713, 112}, .caption = "فصول الكتاب"},
     {.name = "RichEdit1", .rect = {45, 243, 711, 308}, .caption = "نص الفصل"},
     {.name = "Edit1", .rect = {569, 194, 141, 25}, .caption = "نص البحث في الفصل"},
+    // The well the hit walk's arrows lie in; the window covers them with it while there are none.
+    {.name = "Shape1", .rect = {48, 196, 58, 22}},
 };
 
 inline constexpr HotSpot searchHotSpots[] = {
@@ -84,6 +93,8 @@ inline constexpr Control searchControls[] = {
     {.name = "Edit1", .rect = {220, 30, 127, 21}, .caption = "نص البحث في الكتاب"},
     {.name = "ListBox1", .rect = {20, 74, 601, 142}, .caption = "نتائج البحث"},
     {.name = "RichEdit1", .rect = {8, 0, 185, 49}, .visible = false}, // the search buffer
+    {.name = "Label5", .rect = {20, 226, 130, 18}, .caption = "عدد النتائج"},
+    {.name = "Label6", .rect = {160, 226, 461, 18}, .caption = "سياق النتيجة"},
 };
 
 inline constexpr HotSpot htmlHotSpots[] = {

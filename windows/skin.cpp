@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -44,11 +46,12 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
     Image1->setGeometry(
         QRect(QPoint(0, 0), layout.pictureFills ? layout.layoutSize : layout.pictureSize));
     Image1->setAutoSize(!layout.pictureFills);
+    Image1->installEventFilter(this);
 
     for (const layout::HotSpot &spot : layout.hotSpots) {
         auto *h = new HotSpot(this, spot.rect, QString::fromUtf8(spot.caption));
         h->setObjectName(QString::fromLatin1(spot.name));
-        h->setVisible(spot.visible);
+        h->setVisible(spot.visible && !spot.offered);
         h->onMouseMove([this] { HotSpotMouseMove(); });
         h->onMouseLeave([this] { HotSpotMouseLeave(); });
         m_hotSpots.push_back(h);
@@ -194,4 +197,61 @@ void SkinnedForm::HotSpotMouseMove() {
 
 void SkinnedForm::HotSpotMouseLeave() {
     unsetCursor();
+}
+
+bool SkinnedForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Image1)
+        return drag(event);
+    return Form::eventFilter(watched, event);
+}
+
+void SkinnedForm::mousePressEvent(QMouseEvent *event) {
+    if (!drag(event))
+        Form::mousePressEvent(event);
+}
+
+void SkinnedForm::mouseMoveEvent(QMouseEvent *event) {
+    if (!drag(event))
+        Form::mouseMoveEvent(event);
+}
+
+void SkinnedForm::mouseReleaseEvent(QMouseEvent *event) {
+    if (!drag(event))
+        Form::mouseReleaseEvent(event);
+}
+
+// The mouse on the picture, or on the window where the picture does not reach. Returns whether
+// the event is taken: only the release that ends a drag that moved the window is, so that a
+// picture that takes clicks sees none.
+bool SkinnedForm::drag(QEvent *event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pointer = mouse->globalPosition().toPoint();
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() == Qt::LeftButton) {
+            m_grip = pointer - pos();
+            m_moved = false;
+        }
+        return false;
+    }
+    if (!m_grip)
+        return false;
+    if (type == QEvent::MouseMove) {
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            m_grip.reset();
+            return false;
+        }
+        if (pointer - *m_grip != pos()) {
+            move(pointer - *m_grip);
+            m_moved = true;
+        }
+        return false;
+    }
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    m_grip.reset();
+    return std::exchange(m_moved, false);
 }

@@ -5,6 +5,7 @@
 #include "platform/form.h"
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class HotSpot;
@@ -55,6 +56,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    // The window is dragged by its picture: a press where no hot-spot and no control lies,
+    // then a move with the button held, moves it by as much as the pointer moved.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     static void placeControl(QWidget *widget, const layout::Control &entry);
@@ -63,9 +70,12 @@ private:
     void Label2Click();
     void HotSpotMouseMove();
     void HotSpotMouseLeave();
+    bool drag(QEvent *event);
 
     const layout::Window &m_layout;
     std::vector<HotSpot *> m_hotSpots; // in reading order
     HotSpot *m_first = nullptr;        // the first of the layout's table
     std::vector<QWidget *> m_placed;   // the working controls, in the order they were placed
+    std::optional<QPoint> m_grip; // while dragging: the pointer's place in the window
+    bool m_moved = false;         // the drag has moved the window: its release is no click
 };
