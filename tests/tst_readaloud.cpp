@@ -203,8 +203,8 @@ void TestReadAloud::stops() {
     if (how == "F5 again")
         pressF5();
     else if (how == "the button") {
-        QCOMPARE(bookf->hotSpot("Label6")->accessibleName(), "قراءة بصوت مسموع");
-        gui::click(bookf, bookf->hotSpot("Label6")->geometry().center());
+        QCOMPARE(bookf->hotSpot("Label8")->accessibleName(), "قراءة بصوت مسموع");
+        gui::click(bookf, bookf->hotSpot("Label8")->geometry().center());
     }
     else if (how == "the menu item")
         bookf->N2->trigger();

@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 Tbookf *bookf = nullptr;
@@ -33,9 +34,14 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
-      N2(PopupMenu1->addAction(hotSpot("Label6")->accessibleName())),
+      N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
-      m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
+      m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
+      m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
+             [this](int step) {
+                 if (m_hits)
+                     m_hits->walkHits(step);
+             }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
@@ -51,14 +57,11 @@ Tbookf::Tbookf()
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
 
-    setTabOrder(ListBox1, RichEdit1);
-    setTabOrder(RichEdit1, Edit1);
-
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
     hotSpot("Label4")->onClick([this] { Button2Click(); });
     hotSpot("Label5")->onClick([this] { Label5Click(); });
-    hotSpot("Label6")->onClick([this] { readAloud->toggle(); });
+    hotSpot("Label8")->onClick([this] { readAloud->toggle(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -90,6 +93,8 @@ void Tbookf::FormShow() {
     applyLastHit();
     // A place that cannot be shown is reported; the show goes on.
     guarded([this] { restorePlace(); });
+    if (m_atContents)
+        ListBox1->setFocus();
     keepAboveOtherPrograms();
     loadBackground();
 }
@@ -129,11 +134,25 @@ void Tbookf::loadHit(const HitHandOff &hit) {
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
 
+void Tbookf::moveToHit(const HitHandOff &hit) {
+    if (hit.HitChapter != m_chapterOnShow) {
+        loadHit(hit);
+        return;
+    }
+    RichEdit1->SetSelStart(hit.HitStart);
+    RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
+}
+
 void Tbookf::showLastHit() {
     const bool wasUp = isVisible();
     show();
     if (wasUp)
         applyLastHit();
+}
+
+void Tbookf::showContents() {
+    const QScopedValueRollback<bool> atContents(m_atContents, true);
+    showModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection
@@ -160,9 +179,7 @@ void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
     else if (key == Qt::Key_F5)
-        readAloud->toggle();
-    else if (key == Qt::Key_Escape)
-        readAloud->stop();
+        readAloud->toggle(); // Escape goes back from the reader, which stops it
 }
 
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus
