@@ -135,11 +135,14 @@ def main(program):
         check(inside is not None and inside.name == "نص الفصل",
               f"the chapter text has the focus ({inside.name if inside else None})")
         check(focused_in(menu) is None, "the menu has lost the focus")
-        reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        # The hit walk's buttons stay out of sight until the search holds hits.
+        reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                          and d.getState().contains(pyatspi.STATE_SHOWING)]
         check(sorted(b.name for b in reader_buttons)
-              == sorted(["إغلاق", "تصغير", "رجوع", "بحث", "طباعة"])
+              == sorted(["إغلاق", "تصغير", "رجوع", "بحث", "طباعة", "قراءة بصوت مسموع"])
               and all(b.getState().contains(pyatspi.STATE_FOCUSABLE) for b in reader_buttons),
-              "the reader's hot-spots are focusable buttons")
+              "the reader's hot-spots are focusable buttons ("
+              + ", ".join(b.name for b in reader_buttons) + ")")
 
         key("Return")  # the find, with nothing to find
         alert = wait_for(lambda: next((w for w in children(app)
