@@ -136,10 +136,14 @@ def main(program):
               f"the chapter text has the focus ({inside.name if inside else None})")
         check(focused_in(menu) is None, "the menu has lost the focus")
         reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check(sorted(b.name for b in reader_buttons)
+        on_show = [b for b in reader_buttons if b.getState().contains(pyatspi.STATE_SHOWING)]
+        check(sorted(b.name for b in on_show)
               == sorted(["إغلاق", "تصغير", "رجوع", "بحث", "طباعة"])
-              and all(b.getState().contains(pyatspi.STATE_FOCUSABLE) for b in reader_buttons),
+              and all(b.getState().contains(pyatspi.STATE_FOCUSABLE) for b in on_show),
               "the reader's hot-spots are focusable buttons")
+        # The hit walk's arrows are offered only while a search holds hits.
+        check(not any(b.name in ("النتيجة السابقة", "النتيجة التالية") for b in on_show),
+              "the hit walk's arrows are not on show before a search")
 
         key("Return")  # the find, with nothing to find
         alert = wait_for(lambda: next((w for w in children(app)
