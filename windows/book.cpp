@@ -7,7 +7,9 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/picture.h"
 #include "print/print.h"
+#include "readingview.h"
 #include "richtext/control/richedit.h"
 #include "work.h"
 
@@ -29,6 +31,7 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
+      readingView(new ReadingView(this, [this] { leaveReadingView(); })),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
@@ -40,12 +43,14 @@ Tbookf::Tbookf()
                    [this](QPoint at) { RichEdit1ContextPopup(at); });
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
+    connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
+    Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
 
-    setTabOrder(ListBox1, RichEdit1);
-    setTabOrder(RichEdit1, Edit1);
+    placeTabOrder();
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -54,6 +59,11 @@ Tbookf::Tbookf()
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
+}
+
+void Tbookf::placeTabOrder() {
+    setTabOrder(ListBox1, RichEdit1);
+    setTabOrder(RichEdit1, Edit1);
 }
 
 void Tbookf::FormCreate() {
@@ -83,6 +93,7 @@ void Tbookf::FormShow() {
 void Tbookf::loadHit(const HitHandOff &hit) {
     const StagedUse chapter(staged::chapterKept(hit.HitChapter));
     RichEdit1->LoadFromFile(chapter.path());
+    chapterOnShow(hit.HitChapter);
     RichEdit1->SetSelStart(hit.HitStart);
 }
 
@@ -116,6 +127,8 @@ void Tbookf::keepAboveOtherPrograms() {
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
+    else if (key == Qt::Key_F11)
+        enterReadingView();
 }
 
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus
@@ -123,6 +136,7 @@ void Tbookf::FormKeyDown(int key) {
 void Tbookf::ListBox1Click() {
     const StagedUse chapter(staged::chapterToShow(ListBox1->ItemIndex() + 1));
     RichEdit1->LoadFromFile(chapter.path());
+    chapterOnShow(ListBox1->ItemIndex() + 1);
     RichEdit1->ScrollCaret();
 }
 
@@ -157,4 +171,50 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
 // The print button: prints the whole chapter the text view holds, whatever is selected.
 void Tbookf::Label5Click() {
     printRichText(*RichEdit1->document(), QStringLiteral("print"));
+}
+
+// A double-click on the title strip, the picture above the chapter list.
+void Tbookf::Image1DblClick(QPoint at) {
+    if (at.y() < control("ListBox1").rect.top())
+        enterReadingView();
+}
+
+void Tbookf::enterReadingView() {
+    if (!readingView->isActive())
+        readingView->enter(RichEdit1, chapterTitle(m_chapter));
+}
+
+// The text view comes back between the list and the find box in the tab order.
+void Tbookf::leaveReadingView() {
+    readingView->leave();
+    placeTabOrder();
+}
+
+void Tbookf::chapterOnShow(int n) {
+    m_chapter = n;
+    if (readingView->isActive())
+        readingView->chapterChanged(chapterTitle(n));
+}
+
+// The title of chapter n in the work store; none for a chapter the book does not hold.
+QString Tbookf::chapterTitle(int n) const {
+    return n >= 1 && n <= Form1->contents.count() ? Form1->contents.line(n - 1) : QString();
+}
+
+// PageDown with the end of the chapter in view offers the next chapter at the foot of the
+// text; pressed again with the offer up, it opens that chapter. The last chapter offers none.
+void Tbookf::RichEdit1PageDownAtEnd() {
+    const QString next = chapterTitle(m_chapter + 1);
+    if (m_chapter == 0 || next.isEmpty())
+        return;
+    if (RichEdit1->FootLineShown())
+        openNextChapter();
+    else
+        RichEdit1->ShowFootLine(QStringLiteral("الفصل التالي: ") + next);
+}
+
+// As a click on the next chapter's row does: the row marked, the chapter from its beginning.
+void Tbookf::openNextChapter() {
+    ListBox1->MarkRow(m_chapter);
+    ListBox1Click();
 }
