@@ -62,6 +62,7 @@ void benchWindows() {
                    bookf->ListBox1->SelectRow(largest - 1);
                    bookf->RichEdit1->grab();
                }));
+    benchReadingView(largest);
     bookf->hide();
 
     int rows = 0;

@@ -170,7 +170,8 @@ void TestReadingView::theColumnOnTheWholeScreen() {
     QCOMPARE(view->geometry(), bookf->screen()->geometry());
     QCOMPARE(view->title->text(), Form1->contents.line(lastRow));
     QVERIFY(view->title->isVisible());
-    QVERIFY(text->geometry().top() >= view->title->geometry().bottom());
+    QVERIFY(view->title->height() > view->title->fontMetrics().height());
+    QVERIFY(text->geometry().top() > view->title->geometry().bottom());
     QVERIFY(text->geometry().bottom() < view->height());
     const int left = text->geometry().left();
     const int right = view->width() - 1 - text->geometry().right();

@@ -96,7 +96,7 @@ void ReadingView::resizeEvent(QResizeEvent *event) {
 
 // The title across the head, the column centred below it down to a small margin at the foot.
 void ReadingView::placeColumn() {
-    const int head = title->isVisible() ? qCeil(QFontMetricsF(title->font()).height() * 2.5) : 0;
+    const int head = title->isHidden() ? 0 : qCeil(QFontMetricsF(title->font()).height() * 2.5);
     title->setGeometry(0, 0, width(), head);
     const int column = qMin(columnWidth(), width());
     const int top = head > 0 ? head : footMargin;

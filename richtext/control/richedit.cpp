@@ -244,9 +244,12 @@ void RichEdit::ShowFootLine(const QString &text) {
     const QColor ink = palette().color(QPalette::Text);
     m_foot->setFont(face);
     m_foot->setText(text);
+    QColor rule = ink;
+    rule.setAlpha(90);
     m_foot->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-top: 1px "
-                                         "solid %2; }")
-                              .arg(palette().color(QPalette::Base).name(), ink.name()));
+                                         "solid %3; }")
+                              .arg(palette().color(QPalette::Base).name(), ink.name(),
+                                   rule.name(QColor::HexArgb)));
     const QRect view = viewport()->geometry();
     const int height = QFontMetrics(face).height() * 2;
     m_foot->setGeometry(view.left(), view.bottom() + 1 - height, view.width(), height);
