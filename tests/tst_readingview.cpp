@@ -57,7 +57,7 @@ private:
     void open(int row);
     void enter(const QString &how);
     void leave(const QString &how);
-    void inView(bool reading);
+    void showIn(bool readingView);
 
     std::optional<gui::Session> m_session;
 };
@@ -97,8 +97,8 @@ void TestReadingView::leave(const QString &how) {
     QTRY_VERIFY(bookf->RichEdit1->hasFocus());
 }
 
-void TestReadingView::inView(bool reading) {
-    if (reading)
+void TestReadingView::showIn(bool readingView) {
+    if (readingView)
         enter("F11");
 }
 
@@ -199,7 +199,7 @@ void TestReadingView::pagingByWholeLines_data() {
 void TestReadingView::pagingByWholeLines() {
     QFETCH(bool, reading);
     open(lastRow);
-    inView(reading);
+    showIn(reading);
     const int steps = pagecheck::walk(*bookf->RichEdit1, 400);
     if (QTest::currentTestFailed())
         return;
@@ -223,7 +223,7 @@ void TestReadingView::theNextChapterOffered() {
     QFETCH(bool, byClick);
     RichEdit *text = bookf->RichEdit1;
     open(5);
-    inView(reading);
+    showIn(reading);
     QVERIFY(!text->FootLineShown());
     QTest::keyClick(text, Qt::Key_PageDown);
     QVERIFY(text->FootLineShown());
@@ -257,7 +257,7 @@ void TestReadingView::noneAfterTheLastChapter() {
     QFETCH(bool, reading);
     RichEdit *text = bookf->RichEdit1;
     open(lastRow);
-    inView(reading);
+    showIn(reading);
     for (int i = 0; i < 400 && text->PageDown(); ++i) {
     }
     const int end = pagecheck::viewTop(*text);

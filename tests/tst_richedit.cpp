@@ -72,6 +72,8 @@ private slots:
 
 private:
     QString write(const QByteArray &bytes);
+    // The control shown, 420 pixels wide, holding the text.
+    void showText(RichEdit &edit, int height, const QByteArray &rtf);
     QTemporaryDir m_dir;
     int m_files = 0;
 };
@@ -86,6 +88,13 @@ QString TestRichEdit::write(const QByteArray &bytes) {
     if (out.open(QIODevice::WriteOnly))
         out.write(bytes);
     return path;
+}
+
+void TestRichEdit::showText(RichEdit &edit, int height, const QByteArray &rtf) {
+    edit.resize(420, height);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.LoadFromFile(write(rtf));
 }
 
 void TestRichEdit::settings() {
@@ -422,10 +431,9 @@ void TestRichEdit::paging() {
     QFETCH(int, lastLines);
     QFETCH(int, height);
     RichEdit edit;
-    edit.resize(420, height);
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    edit.LoadFromFile(write(pagedText(paragraphs, headingEvery, lastLines)));
+    showText(edit, height, pagedText(paragraphs, headingEvery, lastLines));
+    if (QTest::currentTestFailed())
+        return;
     QSignalSpy atEnd(&edit, &RichEdit::pageDownAtEnd);
     const int steps = pagecheck::walk(edit, 1000);
     if (QTest::currentTestFailed())
@@ -439,10 +447,9 @@ void TestRichEdit::paging() {
 // own, extending the selection.
 void TestRichEdit::pagingKeepsTheSelection() {
     RichEdit edit;
-    edit.resize(420, 200);
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    edit.LoadFromFile(write(pagedText(20, 0, 1)));
+    showText(edit, 200, pagedText(20, 0, 1));
+    if (QTest::currentTestFailed())
+        return;
     edit.SetSelStart(10);
     edit.SetSelLength(4);
     QTest::keyClick(&edit, Qt::Key_PageDown);
@@ -459,10 +466,9 @@ void TestRichEdit::pagingKeepsTheSelection() {
 // first character, a line cut at the top included.
 void TestRichEdit::theTopLine() {
     RichEdit edit;
-    edit.resize(420, 200);
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    edit.LoadFromFile(write(pagedText(20, 2, 1)));
+    showText(edit, 200, pagedText(20, 2, 1));
+    if (QTest::currentTestFailed())
+        return;
     const QList<pagecheck::Line> all = pagecheck::lines(edit);
     for (const int line : {5, 17, 33}) {
         const int inside = all[line].start + 3;
@@ -481,10 +487,9 @@ void TestRichEdit::theTopLine() {
 // by whole lines until the last line stands above it; scrolling or a new text takes it away.
 void TestRichEdit::theFootLine() {
     RichEdit edit;
-    edit.resize(420, 200);
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    edit.LoadFromFile(write(pagedText(8, 2, 30)));
+    showText(edit, 200, pagedText(8, 2, 30));
+    if (QTest::currentTestFailed())
+        return;
     edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
     QSignalSpy clicked(&edit, &RichEdit::footLineClicked);
     edit.ShowFootLine(QStringLiteral("التالي"));

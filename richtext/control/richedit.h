@@ -50,7 +50,8 @@ public:
     // keys PageDown and PageUp (without Shift or Ctrl) run them.
     bool PageDown();
     bool PageUp();
-    // The position of the first character of the line at the top of the view (whole or not).
+    // The position of the first character of the line at the top of the view (whole or not);
+    // waiting for the show, the selection start, which the show brings into view.
     int TopPosition() const;
     // Scrolls the line holding the position to the top of the view, whole.
     void ScrollToTop(int position);
