@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qavelund: the command line, the book's title, its six windows and the message loop that runs
 // them.
 

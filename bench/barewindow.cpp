@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the start-up figure: a bare borderless Qt window, centred, showing the splash
 // picture, and nothing else.
 

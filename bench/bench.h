@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "content/staging.h"
+#include "support/scratch.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,15 +13,12 @@
 #include <vector>
 
 // A scratch directory of the benchmark's own for as long as it lives, ready for staging.
-class PrivateScratch {
+class BenchScratch {
 public:
-    PrivateScratch() {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-        ensureScratchDirectory();
-    }
+    BenchScratch() { ensureScratchDirectory(); }
 
 private:
-    QTemporaryDir m_runtime;
+    support::Scratch m_runtime;
 };
 
 inline double median(std::vector<double> values) {
@@ -54,11 +51,8 @@ inline void report(const char *name, double value) {
     std::printf("%s %.3f\n", name, value);
 }
 
-class QTemporaryDir;
 class RichEdit;
 
-// Every chapter of the book, inflated by chapter staging into a file of its own in dir.
-QStringList inflatedChapters(const QTemporaryDir &dir);
 
 void benchStaging();
 void benchRichText();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's find walked through a chapter: from the start, each find beginning where the
 // match before it ended, until no match is left.
 

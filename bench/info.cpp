@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information pages as the user meets them: the time from the click on a menu hot-spot
 // until the page stands painted on the screen, for the first opening of a run (the browser
 // engine's start included) and for the later ones, and the memory of the program's process tree
@@ -5,6 +6,8 @@
 
 #include "bench.h"
 #include "screen.h"
+#include "support/player.h"
+#include "support/processes.h"
 
 #include <QThread>
 
@@ -12,16 +15,16 @@ using namespace screen;
 
 namespace {
 
-const QRect browserRect = layout::htmlControls[0].rect;
+const QRect browserRect = layout::htmlControls[0].rect; // in the window
 
 // Clicks the hot-spot and waits until the browser's rectangle on the screen has stood still for
 // a while; returns the milliseconds from the click to its last change.
 double openPage(const char *hotSpotName) {
-    moveTo(hotSpot(layout::mainMenu, hotSpotName));
+    player::moveTo(player::centre(layout::mainMenu, hotSpotName));
     QImage last = grab(layout::html, browserRect);
     QElapsedTimer clock;
     clock.start();
-    click();
+    player::click();
     double changedAt = -1;
     while (clock.elapsed() < 30000 && (changedAt < 0 || clock.elapsed() - changedAt < 2000)) {
         const QImage now = grab(layout::html, browserRect);
@@ -37,8 +40,7 @@ double openPage(const char *hotSpotName) {
 }
 
 void closePage(const Probe &menu) {
-    moveTo(hotSpot(layout::html, "Label1"));
-    click();
+    player::clickOn(layout::html, "Label1");
     QElapsedTimer clock;
     clock.start();
     if (waitFor(menu, clock, 10000) < 0)
@@ -57,14 +59,13 @@ void benchInfo(const QString &path, const Probe &menu, int runs) {
             fail("the main menu did not show");
         QThread::msleep(500); // the splash hidden below the menu
         firstMs.push_back(openPage("Label6"));
-        rssMb.push_back(treeResidentMb(program.pid()));
+        rssMb.push_back(support::treeResidentMb(program.pid()));
         closePage(menu);
         for (const char *later : {"Label7", "Label8"}) {
             laterMs.push_back(openPage(later));
             closePage(menu);
         }
-        moveTo(hotSpot(layout::mainMenu, "Label9"));
-        click();
+        player::clickOn(layout::mainMenu, "Label9");
         program.finish();
     }
     report("info.first_open_ms", median(firstMs));

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The whole journey as a user makes it: from starting the executable, with the splash skipped
 // by a click, through the menu's search button, a whole-book search typed and run, to the reader
 // on screen with the first hit selected. Driven through the real event loop from outside.
 
 #include "bench.h"
 #include "screen.h"
+#include "support/player.h"
+#include "support/processes.h"
 
 #include <QThread>
 
@@ -45,33 +48,32 @@ double journey(const QString &path, const Probe &splash, const Probe &menu, cons
     Program program(path);
     if (waitFor(splash, clock, 20000) < 0)
         fail("the splash did not show");
-    moveTo(splash.screen);
-    click();
+    player::moveTo(splash.screen);
+    player::click();
     if (waitFor(menu, clock, 20000) < 0)
         fail("the main menu did not show");
-    moveTo(hotSpot(layout::mainMenu, "Label5"));
-    click();
+    player::clickOn(layout::mainMenu, "Label5");
     if (waitFor(search, clock, 20000) < 0)
         fail("the search window did not show");
-    moveTo(control(layout::search, "Edit1"));
-    click();
+    player::clickOn(layout::search, "Edit1");
     // المطر, typed through the program's Arabic layout as a Latin keyboard types it.
-    type("hgl'v");
-    key(XK_Return);
+    player::type("hgl'v");
+    player::key(XK_Return);
     if (!waitForFirstRow(clock, 30000))
         fail("the search listed no hit");
-    const QRect list = layout::searchControls[1].rect;
-    moveTo(origin(layout::search.shownSize) + list.topLeft() + QPoint(list.width() / 2, 7));
-    doubleClick();
+    const QRect list = player::rect(layout::search, "ListBox1");
+    player::moveTo(list.topLeft() + QPoint(list.width() / 2, 7)); // the first row
+    player::doubleClick();
     const double ms = waitFor(reader, clock, 30000);
     if (ms < 0)
         fail("the reader did not show the hit");
     // Out the way a user leaves: the reader, the search window, the menu, the splash.
-    for (const QPoint at : {hotSpot(layout::book, "Label1"), hotSpot(layout::search, "Label1"),
-                            hotSpot(layout::mainMenu, "Label11"), splash.screen}) {
+    for (const QPoint at :
+         {player::centre(layout::book, "Label1"), player::centre(layout::search, "Label1"),
+          player::centre(layout::mainMenu, "Label11"), splash.screen}) {
         QThread::msleep(300);
-        moveTo(at);
-        click();
+        player::moveTo(at);
+        player::click();
     }
     program.finish();
     return ms;

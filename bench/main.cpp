@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the program's figures, one "name value" line each.
 
 #include "bench.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page; and,
 // when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
 // the whole-book print does it, until the queue has finished its last job, beside as many empty
@@ -5,6 +6,9 @@
 // one process when it is installed.
 
 #include "bench.h"
+#include "support/chapters.h"
+#include "support/cups.h"
+#include "support/pdf.h"
 
 #include "content/staging.h"
 #include "print/print.h"
@@ -18,65 +22,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThread>
 #include <functional>
 #include <optional>
 
 namespace {
-
-QByteArray output(const QString &program, const QStringList &arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput();
-}
-
-struct QueueState {
-    int lastJob = 0;
-    int unfinished = 0;
-    int pagesAfter = 0; // pages of the jobs after the given one
-};
-
-// The queue's jobs, through ipptool: the newest job, how many have not finished and how many
-// pages the jobs after `after` printed.
-QueueState queueState(const QString &printer, int after) {
-    QTemporaryFile request;
-    request.open();
-    request.write("{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
-                  " ATTR charset attributes-charset utf-8\n"
-                  " ATTR naturalLanguage attributes-natural-language en\n"
-                  " ATTR uri printer-uri $uri\n ATTR name requesting-user-name $user\n"
-                  " ATTR keyword which-jobs all\n"
-                  " ATTR keyword requested-attributes job-id,job-state,job-impressions-completed\n"
-                  " STATUS successful-ok\n DISPLAY job-id\n DISPLAY job-state\n"
-                  " DISPLAY job-impressions-completed\n}\n");
-    request.close();
-    QueueState state;
-    const QList<QByteArray> lines =
-        output(QStringLiteral("ipptool"),
-               {QStringLiteral("-c"), QStringLiteral("ipp://localhost/printers/") + printer,
-                request.fileName()})
-            .split('\n');
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QList<QByteArray> f = lines.at(i).split(',');
-        if (f.size() < 3)
-            continue;
-        const int id = f.at(0).toInt();
-        state.lastJob = qMax(state.lastJob, id);
-        if (f.at(1) == "pending" || f.at(1) == "processing" || f.at(1) == "held")
-            ++state.unfinished;
-        if (id > after)
-            state.pagesAfter += f.at(2).toInt();
-    }
-    return state;
-}
-
-int pdfPages(const QString &file) {
-    const QByteArray info = output(QStringLiteral("pdfinfo"), {file});
-    const qsizetype at = info.indexOf("Pages:");
-    return at < 0 ? 0 : info.mid(at + 6, info.indexOf('\n', at) - at - 6).trimmed().toInt();
-}
 
 void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
     QString largest = chapters.value(0);
@@ -98,7 +48,7 @@ void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
             printer->setResolution(600);
         },
         [&] { printRichText(*edit.document(), QStringLiteral("print"), *printer); });
-    const int pages = pdfPages(pdf);
+    const int pages = pdf::pageCount(pdf);
     report("print.chapter_pages", pages);
     if (pages > 0)
         report("print.chapter_ms", ms / pages);
@@ -113,20 +63,21 @@ struct QueueRun {
 // Sends `jobs` jobs to the queue through `printJob` (given 1 to `jobs`), then waits until the
 // queue has completed every one of them.
 QueueRun printJobs(const QString &printer, int jobs, const std::function<void(int)> &printJob) {
-    const int before = queueState(printer, 0).lastJob;
+    const int before = cups::lastJob(printer);
     QElapsedTimer clock;
     clock.start();
     for (int n = 1; n <= jobs; ++n)
         printJob(n);
     QueueRun run;
     run.submitted = clock.elapsed() / 1000.0;
-    QueueState state;
+    QList<cups::Job> ours;
     do {
         QThread::msleep(50);
-        state = queueState(printer, before);
-    } while ((state.lastJob < before + jobs || state.unfinished > 0) && clock.elapsed() < 600000);
+        ours = cups::jobsAfter(printer, before);
+    } while ((ours.size() < jobs || !cups::allEnded(ours)) && clock.elapsed() < 600000);
     run.completed = clock.elapsed() / 1000.0;
-    run.pages = state.pagesAfter;
+    for (const cups::Job &job : ours)
+        run.pages += job.pages;
     return run;
 }
 
@@ -176,9 +127,9 @@ void benchLibreOffice(const QStringList &chapters, const QTemporaryDir &dir) {
 } // namespace
 
 void benchPrint() {
-    const PrivateScratch scratch;
+    const BenchScratch scratch;
     QTemporaryDir dir;
-    const QStringList chapters = inflatedChapters(dir);
+    const QStringList chapters = support::stageEveryChapter(dir.path());
     benchChapter(chapters, dir);
     benchBook(chapters);
     benchLibreOffice(chapters, dir);

@@ -1,12 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Loading the book's chapters into documents, and laying the largest out at the reader's
 // width, against two floors: reading the same files, and unrtf converting them to text. The
 // find's walk through the largest follows its load and layout, the figure it must stay under.
 
 #include "bench.h"
 
-#include "base/error.h"
-#include "content/package.h"
-#include "content/staging.h"
+#include "support/chapters.h"
+#include "support/reader.h"
 #include "richtext/loading.h"
 #include "richtext/control/richedit.h"
 
@@ -18,31 +18,10 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
-namespace {
-
-// The reader's text view is 711 pixels wide; its frame takes one pixel on each side.
-constexpr int readerTextWidth = 711 - 2;
-
-} // namespace
-
-QStringList inflatedChapters(const QTemporaryDir &dir) {
-    QStringList files;
-    for (int n = 1;; ++n) {
-        try {
-            lookupBlob(blob::chapterKind, blob::chapterName(n));
-        } catch (const Error &) {
-            return files;
-        }
-        const QString file = dir.filePath(QStringLiteral("chapter%1.rtf").arg(n));
-        QFile::copy(stageChapter(n), file);
-        files << file;
-    }
-}
-
 void benchRichText() {
-    const PrivateScratch scratch;
+    const BenchScratch scratch;
     QTemporaryDir dir;
-    const QStringList chapters = inflatedChapters(dir);
+    const QStringList chapters = support::stageEveryChapter(dir.path());
     QString largest = chapters.value(0);
     for (const QString &file : chapters) {
         if (QFileInfo(file).size() > QFileInfo(largest).size())
@@ -64,13 +43,13 @@ void benchRichText() {
            }));
     report("rtf.largest_load_layout_ms", medianMs(runs, [&] {
                const auto document = loadDocument(largest);
-               document->setTextWidth(readerTextWidth);
+               document->setTextWidth(support::readerTextWidth);
                sink = sink + qsizetype(document->documentLayout()->documentSize().height());
            }));
     // What the reader waits for: the chapter loaded into its text view and the first screen
     // drawn; the control lays the rest out in steps while the reader reads.
     RichEdit view;
-    view.resize(711, 308);
+    view.resize(support::readerView().size());
     view.show();
     report("rtf.largest_first_screen_ms", medianMs(runs, [&] {
                view.LoadFromFile(largest);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-// Helpers of the benchmarks that start the real program and read it from the screen: where a
-// window's picture lands, polling the screen for it, clicking as a user does, and the memory of
-// a process with all its descendants.
+// Helpers of the benchmarks that start the real program and read it from the screen: polling
+// the screen for a window's picture, and the program started with a scratch directory of its
+// own. The user's mouse and keys are the player's (support/player.h).
 
+#include "support/scratch.h"
 #include "windows/layout.h"
 
 #include <QElapsedTimer>
@@ -11,13 +13,8 @@
 #include <QPoint>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
-#include <vector>
 
 namespace screen {
-
-// Where a window's top-left corner lands once the window is centred on the primary screen.
-QPoint origin(QSize window);
 
 // A point of a window's picture, and where it lands on the screen.
 struct Probe {
@@ -31,21 +28,6 @@ double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs);
 
 // The screen under a rectangle of a window, centred.
 QImage grab(const layout::Window &window, QRect rect);
-// The centre of a hot-spot, or of a working control, of a window, centred, on the screen.
-QPoint hotSpot(const layout::Window &window, const char *name);
-QPoint control(const layout::Window &window, const char *name);
-
-// The user's mouse (the left button) and keys; `type` takes characters an unshifted key of the
-// keyboard types, `key` an X keysym.
-void moveTo(QPoint at);
-void click();
-void doubleClick();
-void key(unsigned long keysym);
-void type(const char *latin);
-
-// The resident memory of a process and all its descendants, in MB; -1 when it has ended.
-double treeResidentMb(qint64 pid);
-
 [[noreturn]] void fail(const char *what);
 
 // The real program, started with a scratch directory of its own.
@@ -58,7 +40,7 @@ public:
     void finish();
 
 private:
-    QTemporaryDir m_runtime;
+    support::Scratch m_runtime{support::Scratch::childProcess};
     QProcess m_process;
 };
 

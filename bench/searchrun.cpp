@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "searchrun.h"
 
 #include "bench.h"

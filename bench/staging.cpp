@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Staging the whole book against inflating the same blobs into memory only: the ratio is the
 // cost of the scratch files.
 
@@ -5,13 +6,13 @@
 
 #include "content/package.h"
 #include "content/staging.h"
-#include "tests/inflate.h"
+#include "support/inflate.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 void benchStaging() {
-    const PrivateScratch scratch;
+    const BenchScratch scratch;
     const int runs = 31;
     report("staging.book_ms", medianMs(runs, [] {
                for (int n = 1; n <= 12; ++n)

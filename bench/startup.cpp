@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start as the user sees it, read from the screen: the time from starting the
 // executable until the splash picture's pixels are on the screen, and the resident memory of the
 // program's whole process tree once the main menu is up. Beside each, the floor: the same
@@ -7,8 +8,11 @@
 
 #include "bench.h"
 #include "screen.h"
+#include "support/player.h"
+#include "support/processes.h"
 
 #include <QGuiApplication>
+#include <stdexcept>
 
 using namespace screen;
 
@@ -30,23 +34,19 @@ Run start(const QString &path, const Probe &splash, const Probe *menu) {
     if (run.splashMs < 0)
         fail("the splash did not show");
     if (!menu) {
-        run.rssMb = treeResidentMb(program.pid());
+        run.rssMb = support::treeResidentMb(program.pid());
         return run;
     }
     if (waitFor(*menu, clock, 30000) < 0)
         fail("the main menu did not show");
-    run.rssMb = treeResidentMb(program.pid());
-    moveTo(hotSpot(layout::mainMenu, "Label9"));
-    click();
+    run.rssMb = support::treeResidentMb(program.pid());
+    player::clickOn(layout::mainMenu, "Label9");
     program.finish();
     return run;
 }
 
-} // namespace
-
-int main(int argc, char *argv[]) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
+// The figures in turn, each the median of five starts.
+void measure() {
     const Probe splash = probe(layout::splash, {275, 157});
     const Probe menu = probe(layout::mainMenu, {560, 80}); // inside the first menu button
     if (showing(splash) || showing(menu))
@@ -68,5 +68,17 @@ int main(int argc, char *argv[]) {
     report("startup.rss_floor_mb", median(floorMb));
     benchInfo(QStringLiteral(QAVELUND_PROGRAM), menu, runs);
     benchJourney(QStringLiteral(QAVELUND_PROGRAM), splash, menu, runs);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    try {
+        measure();
+    } catch (const std::runtime_error &e) { // from the player
+        fail(e.what());
+    }
     return 0;
 }

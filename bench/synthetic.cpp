@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-book search on a synthetic book: this program is built around a book of CHAPTERS
 // chapters made from the program's own, and prints search.syntheticCHAPTERS_ms.
 

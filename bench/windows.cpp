@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader and the whole-book search in the program's own windows: opening the largest
 // chapter from the list, searching the book for a frequent word and for one it lacks, opening
 // a hit of the largest chapter; and the same search on synthetic books of 12 and 1000 chapters,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qavelund_add_book(<target> <book dir>): an object library holding the content package built
 # from the book's sources and the generated window backgrounds. Link it into a program (or a
 # test) to give that program its book; its blobs are also written to <binary dir>/<target>/blobs.

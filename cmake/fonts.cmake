@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The faces the program carries, taken from Debian's font packages at configure time, found
 # through fontconfig and embedded, so the book reads the same on a machine without them: the
 # book face (Noto Naskh Arabic), the face of the Latin words in the chapters (Noto Serif) and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every library exports an include root of its own, generated in the build tree, that holds its
 # folder under the folder's name (a symbolic link), so `#include "folder/x.h"` reads the same
 # everywhere while a library sees only the folders of the libraries it links: a lower layer

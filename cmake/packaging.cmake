@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation to the usual places of a Linux desktop, and the Debian package built from it by
 # CPack (`cpack -G DEB` in the build directory). The project's VERSION is the program's version
 # everywhere: its --version, the package, the AppStream release, the manual page, the changelog.

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "application.h"
 
 #include "guard.h"
 #include "messages.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -104,24 +104,6 @@ void Application::formRestored(Form *form) {
         if (f)
             f->raise();
     }
-}
-
-void Application::afterFirstFrame(std::function<void()> fn) {
-    if (m_firstFrameShown)
-        guarded(fn);
-    else
-        m_afterFirstFrame.push_back(std::move(fn));
-}
-
-void Application::formPainted(Form *form) {
-    if (m_firstFrameShown || !isMainForm(form))
-        return;
-    m_firstFrameShown = true;
-    // The painted frame is flushed to the screen when the paint event returns: wait for that.
-    QTimer::singleShot(0, mainForm(), [this] {
-        for (const std::function<void()> &fn : std::exchange(m_afterFirstFrame, {}))
-            guarded(fn);
-    });
 }
 
 void Application::destroyForms() {

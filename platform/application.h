@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QPointer>
@@ -46,10 +47,6 @@ public:
     // all the others too. Modal showings and timers go on untouched.
     void minimise();
 
-    // Runs fn, through the handler guard, once the main window's first picture has reached the
-    // screen.
-    void afterFirstFrame(std::function<void()> fn);
-
 private:
     void adopt(std::unique_ptr<Form> form, std::function<void()> forget);
     void run();
@@ -59,7 +56,6 @@ private:
     void modalShowingBegan(Form *form) override { m_modal.emplace_back(form); }
     void modalShowingEnded(Form *form) override { std::erase(m_modal, form); }
     void formRestored(Form *form) override;
-    void formPainted(Form *form) override;
 
     struct Window {
         std::unique_ptr<Form> form;
@@ -69,7 +65,5 @@ private:
     std::vector<Window> m_forms;
     std::vector<QPointer<Form>> m_minimised;
     std::vector<QPointer<Form>> m_modal; // the windows shown modally, the innermost last
-    std::vector<std::function<void()>> m_afterFirstFrame;
     bool m_terminated = false;
-    bool m_firstFrameShown = false;
 };

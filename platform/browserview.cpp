@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser engine's module, loaded by the program the first time a page is to be shown. The
 // view is locked down for the program's own pages: no scripts, nothing fetched from outside, no
 // pop-up windows, downloads or permission prompts, and a profile that lives in memory only.

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QLineEdit>
 #include <QRgb>
 
-// The single-line edit box: one line of text typed right to left, on a background colour of
-// the window's choosing. The program reads and sets its text through the verbs below.
+// The single-line edit box, on a background colour of the window's choosing. Its text runs in
+// the direction of its first letter: Arabic (and an empty box) from the right edge, Latin from
+// the left. At the other end a small mark tells what the keys type: "ع" or "EN".
 class Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -16,9 +18,20 @@ public:
 
     void SetColour(QRgb colour);
 
+    // The mark shown now: "ع" or "EN".
+    static QString modeMark();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     using QLineEdit::clear;
     using QLineEdit::insert;
     using QLineEdit::setText;
     using QLineEdit::text;
+
+    void followText();
+    QFont markFont() const;
+    int markWidth() const;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form.h"
 
 #include "base/error.h"
@@ -135,10 +136,4 @@ void Form::changeEvent(QEvent *event) {
     if (s_host && event->type() == QEvent::WindowStateChange && !isMinimized())
         s_host->formRestored(this);
     QWidget::changeEvent(event);
-}
-
-void Form::paintEvent(QPaintEvent *event) {
-    if (s_host)
-        s_host->formPainted(this);
-    QWidget::paintEvent(event);
 }

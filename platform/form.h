@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QEventLoop>
@@ -18,7 +19,6 @@ public:
     virtual void modalShowingBegan(Form *form) = 0;
     virtual void modalShowingEnded(Form *form) = 0;
     virtual void formRestored(Form *form) = 0;
-    virtual void formPainted(Form *form) = 0;
 
 protected:
     ~FormHost() = default;
@@ -59,7 +59,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void centre();

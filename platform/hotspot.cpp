@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hotspot.h"
 
 #include "guard.h"

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "keyboard.h"
+
+#include "desktopkeyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,6 +9,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -74,28 +78,56 @@ bool typesLatin(const QString &text) {
     });
 }
 
+bool typesArabicText(const QString &text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.script() == QChar::Script_Arabic;
+    });
+}
+
+// Keys held with Ctrl, Alt or Meta (shortcuts), and the keypad's, are never retyped.
+bool retypable(const QKeyEvent &event) {
+    return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
+                                  Qt::KeypadModifier | Qt::GroupSwitchModifier));
+}
+
 class ArabicKeyboard : public QObject {
 public:
-    using QObject::QObject;
+    explicit ArabicKeyboard(QObject *parent) : QObject(parent) { readDesktop(); }
 
-    void turnOn() { m_on = true; }
+    void turnOn() {
+        m_active = true;
+        m_on = true;
+        tellMode();
+    }
+
+    bool typesArabic() const { return yields() ? m_desktopArabic : m_on; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::ApplicationDeactivate)
             m_armed = false; // the desktop may have taken the keys that follow
+        // The desktop's layouts may have changed meanwhile.
+        if (event->type() == QEvent::ApplicationActivate ||
+            (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit *>(watched)))
+            readDesktop();
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        followSwitch(*key);
-        if (!m_on || m_retyping || event->type() != QEvent::KeyPress ||
-            !qobject_cast<QLineEdit *>(watched))
+        if (yields()) {
+            // The desktop's own switch ends with a key released: the layout then in effect.
+            if (event->type() == QEvent::KeyRelease)
+                followDesktop();
             return false;
-        const QString arabic = arabicFor(*key);
-        if (arabic.isEmpty())
+        }
+        followSwitch(*key);
+        if (m_retyping || event->type() != QEvent::KeyPress || !qobject_cast<QLineEdit *>(watched))
+            return false;
+        // Off, on a desktop whose only layouts are Arabic, the keys type the US layout's.
+        const QString text = m_on ? arabicFor(*key) : m_desktopArabic ? latinFor(*key) : QString();
+        if (text.isEmpty())
             return false;
         QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
-                        key->nativeVirtualKey(), key->nativeModifiers(), arabic,
+                        key->nativeVirtualKey(), key->nativeModifiers(), text,
                         key->isAutoRepeat(), key->count());
         // What the layout types may be Latin itself (Shift+D types "]"): it is not mapped again.
         const QScopedValueRollback retyping(m_retyping, true);
@@ -105,10 +137,29 @@ protected:
     }
 
 private:
+    // With an Arabic layout of its own to switch to, the desktop decides what the keys type.
+    bool yields() const { return m_desktop->switchesToArabic(); }
+
+    void readDesktop() {
+        m_desktop = std::make_unique<DesktopKeyboard>();
+        m_desktopArabic = m_desktop->typesArabicNow();
+        tellMode();
+    }
+
+    void followDesktop() {
+        const bool arabic = m_desktop->typesArabicNow();
+        if (arabic == m_desktopArabic)
+            return;
+        m_desktopArabic = arabic;
+        tellMode();
+    }
+
+    static void tellMode() { emit keyboardMode()->changed(); }
+
     // Pressing Alt and Shift together, without Ctrl, arms the switch; any other press disarms
     // it; releasing Alt or Shift while it is armed flips the layout. A key event can be seen
     // several times (by the window, then by each widget it propagates to): each step gives the
-    // same result however often it runs.
+    // same result however often it runs. Before the keyboard is turned on, nothing switches.
     void followSwitch(const QKeyEvent &event) {
         const int key = event.key();
         const Qt::KeyboardModifiers held = event.modifiers();
@@ -117,18 +168,16 @@ private:
             m_armed = !(held & Qt::ControlModifier) &&
                       ((key == Qt::Key_Shift && (held & Qt::AltModifier)) ||
                        (alt && (held & Qt::ShiftModifier)));
-        } else if (m_armed && (key == Qt::Key_Shift || alt)) {
+        } else if (m_armed && m_active && (key == Qt::Key_Shift || alt)) {
             m_armed = false;
             m_on = !m_on;
+            tellMode();
         }
     }
 
     // The Arabic layout's characters for the key, or nothing when the key passes unchanged.
     static QString arabicFor(const QKeyEvent &event) {
-        if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier |
-                                 Qt::KeypadModifier | Qt::GroupSwitchModifier))
-            return {};
-        if (!typesLatin(event.text()))
+        if (!retypable(event) || !typesLatin(event.text()))
             return {};
         const Key *k = physicalKey(event);
         if (k == std::end(keys))
@@ -137,20 +186,50 @@ private:
                                                                         : k->arabic);
     }
 
+    // The US layout's character for a key that types Arabic, known by its key code; nothing
+    // when the key passes unchanged.
+    static QString latinFor(const QKeyEvent &event) {
+        if (!retypable(event) || !typesArabicText(event.text()) || event.nativeScanCode() == 0)
+            return {};
+        const Key *k = physicalKey(event);
+        if (k == std::end(keys))
+            return {};
+        return QChar(event.modifiers() & Qt::ShiftModifier ? k->usShifted : k->us);
+    }
+
+    std::unique_ptr<DesktopKeyboard> m_desktop;
+    bool m_desktopArabic = false;
+    bool m_active = false;
     bool m_on = false;
     bool m_armed = false;
     bool m_retyping = false;
 };
 
-} // namespace
-
-void activateArabicKeyboard() {
+// The application's one keyboard, installed on first use; null without an application.
+ArabicKeyboard *keyboard() {
     static QPointer<ArabicKeyboard> keyboard;
-    if (!qApp)
-        return;
-    if (!keyboard) {
+    if (!keyboard && qApp) {
         keyboard = new ArabicKeyboard(qApp);
         qApp->installEventFilter(keyboard);
     }
-    keyboard->turnOn();
+    return keyboard;
+}
+
+} // namespace
+
+KeyboardMode *keyboardMode() {
+    static QPointer<KeyboardMode> mode;
+    if (!mode && qApp)
+        mode = new KeyboardMode(qApp);
+    return mode;
+}
+
+void activateArabicKeyboard() {
+    if (ArabicKeyboard *k = keyboard())
+        k->turnOn();
+}
+
+bool keyboardTypesArabic() {
+    const ArabicKeyboard *k = keyboard();
+    return k && k->typesArabic();
 }

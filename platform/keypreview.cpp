@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keypreview.h"
 
 #include "guard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "listbox.h"
 
 #include "colour.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QStringView>
@@ -15,12 +16,14 @@ struct FindResult {
 // wholly within positions start … start + length of `chars`, searching forward. Latin letters
 // match case exactly; a match may stand inside a longer word.
 //
-// Readers rarely type diacritics, so a find text holding no Arabic diacritic (U+064B … U+065F,
-// U+0670), no tatweel (U+0640) and no hamza form of alef is matched leniently: diacritics and
-// tatweels in `chars` are passed over between its letters and after its last letter, so the
-// match covers the last letter's marks too (as far as the range reaches), and a bare alef (ا)
-// also matches أ إ آ ٱ. A match never begins on a diacritic or a tatweel. A find text holding
-// any of those characters asks for a strict find and matches exactly as typed.
+// Readers rarely type diacritics (U+064B … U+065F, U+0670) or tatweels (U+0640), the marks
+// here: the marks in `chars` are passed over between the find text's letters and after its
+// last letter, so the match covers the last letter's marks too (as far as the range reaches).
+// The marks typed on a letter of the find text must all stand on the matching letter, typed in
+// any order (shadda then fatha finds fatha then shadda), and the letter's other marks do not
+// count: a shadda alone finds the fully vowelled letter. Marks typed before the find text's
+// first letter may stand on any letter. A bare alef (ا) also matches أ إ آ ٱ; a hamza form
+// typed matches only itself. A match never begins on a mark.
 //
 // An empty find text, a negative start or length, or a start past the end finds nothing; a
 // range reaching past the end of `chars` stops there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pageformatter.h"
 
 #include <QAbstractTextDocumentLayout>

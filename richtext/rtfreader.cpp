@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader's walk through the tokens: groups, destinations, the document's tables and the
 // dispatch of control words by kind. What becomes of the text is in rtftextwriter.cpp.
 

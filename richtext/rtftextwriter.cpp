@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtftextwriter.h"
 
 #include "codepages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtftokenizer.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textcharacters.h"
 
 void keepTextCharacters(QString &text) {

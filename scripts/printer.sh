@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes sure the print tests have a printer: the CUPS scheduler running and a cups-pdf queue,
 # Qavelund_PDF, as the default. Only root can start the scheduler or add the queue; anyone
 # else is told what is missing, and the print tests then skip (or fail, under CI).

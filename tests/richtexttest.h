@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading bytes the way the rich-text control does, for the reader's tests.

@@ -1,5 +1,6 @@
-// The Arabic-aware find over plain characters: diacritics and tatweels passed over, a bare
-// alef standing for its hamza forms, strict finds, case, and the range's bounds.
+// SPDX-License-Identifier: MIT
+// The Arabic-aware find over plain characters: diacritics and tatweels passed over, typed marks
+// required in any order, a bare alef standing for its hamza forms, case, and the range's bounds.
 
 #include "richtext/arabicfind.h"
 
@@ -44,14 +45,33 @@ void TestArabicFind::find_data() {
     row("typed أ does not find ا", "احمد", "أحمد", 0, 4, -1, 0);
     row("typed أ finds أ", "قال أحمد", "أحمد", 0, 8, 4, 4);
     row("typed إ does not find أ", "أسلام", "إسلام", 0, 5, -1, 0);
-    // A diacritic, a tatweel or a hamza form in the find text: exactly as typed.
-    row("strict: marks differ", "كَتَبَ", "كَتب", 0, 6, -1, 0);
-    row("strict: marks as typed", "كَتَبَ", "كَتَبَ", 0, 6, 0, 6);
-    row("strict: no marks in the text", "كتب", "كَتب", 0, 3, -1, 0);
-    row("strict: the marks before the rest", "كَتَبَ", "كَ", 0, 6, 0, 2);
-    row("strict: hamza form over marks", "أَحمد", "أحمد", 0, 5, -1, 0);
-    row("strict: a typed tatweel", "كتاب", "كـتاب", 0, 4, -1, 0);
-    row("strict: a typed tatweel found", "كـتاب", "كـتاب", 0, 5, 0, 5);
+    // Marks typed: each must stand on its letter, in whatever order; the letter's others
+    // do not count. Here the text's د bears shadda then fatha.
+    row("marks in the text's order", "مُد\u0651\u064Eة", "د\u0651\u064E", 0, 6, 2, 3);
+    row("marks in the other order", "مُد\u0651\u064Eة", "د\u064E\u0651", 0, 6, 2, 3);
+    row("the other order, the text's marks reversed", "مُد\u064E\u0651ة", "د\u0651\u064E", 0,
+        6, 2, 3);
+    row("a shadda alone finds the vowelled word", "مُد\u0651\u064Eة", "مد\u0651ة", 0, 6, 0, 6);
+    row("a partial mark set", "كَتَبَ", "كَتب", 0, 6, 0, 6);
+    row("every mark as in the text", "كَتَبَ", "كَتَبَ", 0, 6, 0, 6);
+    row("a mark the letter lacks", "مُد\u0651\u064Eة", "د\u064F", 0, 6, -1, 0);
+    row("one of two marks lacking", "مُد\u0651ة", "د\u064E\u0651", 0, 5, -1, 0);
+    row("a mark typed twice needs two", "ب\u0651", "ب\u0651\u0651", 0, 2, -1, 0);
+    row("a mark on the wrong letter", "كَتب", "كتَب", 0, 4, -1, 0);
+    row("marks typed, none in the text", "كتب", "كَتب", 0, 3, -1, 0);
+    row("the marks of the letters before the rest", "كَتَبَ", "كَ", 0, 6, 0, 2);
+    row("a mark over a tatweel", "كـَتب", "كَتب", 0, 5, 0, 5);
+    row("a mark alone finds its letter", "مُد\u0651\u064Eة", "\u0651", 0, 6, 2, 3);
+    row("a mark alone, not there", "كتب", "\u0651", 0, 3, -1, 0);
+    row("a typed mark cut at the range's end", "ب\u064E\u0651", "ب\u0651", 0, 2, -1, 0);
+    row("a typed tatweel", "كتاب", "كـتاب", 0, 4, -1, 0);
+    row("a typed tatweel found", "كـتاب", "كـتاب", 0, 5, 0, 5);
+    // Marks typed keep the alef rules: a bare alef for its forms, a hamza form for itself.
+    row("marks and a bare alef finding أ", "قَأل", "قَال", 0, 4, 0, 4);
+    row("a hamza form over marks in the text", "أَحمد", "أحمد", 0, 5, 0, 5);
+    row("a hamza form and a mark", "أَحمد", "أَحمد", 0, 5, 0, 5);
+    row("a hamza form and a mark, a bare alef", "اَحمد", "أَحمد", 0, 5, -1, 0);
+    row("a hamza form and a mark the text lacks", "أحمد", "أَحمد", 0, 4, -1, 0);
     // Latin letters, as typed.
     row("case differs", "Salt and pepper", "salt", 0, 15, -1, 0);
     row("case matches", "Salt and salt", "salt", 0, 13, 9, 4);

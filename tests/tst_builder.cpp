@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The content builder run on small books: what it writes, and what it refuses.
 
-#include "inflate.h"
+#include "support/inflate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The book's chapters as the rich-text control reads them: exactly the text the builder was
 // given, right to left in the book face, and the same words as a reference RTF reader.
 
-#include "inflate.h"
 #include "richtext/loading.h"
+#include "support/inflate.h"
 
 #include <QDir>
 #include <QProcess>

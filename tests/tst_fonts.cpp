@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faces the program carries: present without any installed font, and reached by the names
 // the chapters and the windows use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information pages in the real windows and the real browser engine: the staged files'
 // lifecycle, the page's text as the engine shows it, where links lead, the engine's lockdown,
 // failures, and the engine's processes and files once the real program has ended.
@@ -7,7 +8,11 @@
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/hotspot.h"
+#include "support/player.h"
+#include "support/processes.h"
+#include "support/scratch.h"
 #include "windows/html.h"
+#include "windows/layout.h"
 #include "windows/main.h"
 #include "windows/windowset.h"
 
@@ -47,9 +52,8 @@ bool shows(Browser *browser, const QString &needle, int timeoutMs = 20000) {
 
 // A user's click on the screen, through the display.
 void clickOnScreen(QPoint at) {
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(at.x()),
-                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    player::moveTo(at);
+    player::click();
 }
 
 QString sentence(int k) {
@@ -58,32 +62,6 @@ QString sentence(int k) {
 
 // The fixture pages' links fill the band 100 to 200 pixels below the page's top.
 const QPoint linkInPage(350, 150);
-
-// The process and its descendants, as they are now.
-QList<qint64> processTree(qint64 pid) {
-    QList<qint64> pids{pid};
-    for (qsizetype i = 0; i < pids.size(); ++i) {
-        const QString tasks = QStringLiteral("/proc/%1/task").arg(pids[i]);
-        for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
-            if (children.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &child : children.readAll().simplified().split(' '))
-                    if (!child.isEmpty())
-                        pids << child.toLongLong();
-            }
-        }
-    }
-    return pids;
-}
-
-bool running(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype state = line.lastIndexOf(')') + 2;
-    return state < line.size() && line[state] != 'Z';
-}
 
 QStringList filesUnder(const QString &dir) {
     QStringList files;
@@ -318,30 +296,28 @@ void TestInfo::theRealProgramLeavesNoProcessAndNoFile_data() {
 
 void TestInfo::theRealProgramLeavesNoProcessAndNoFile() {
     QFETCH(QString, end);
-    QTemporaryDir home, runtime;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir home;
+    const support::Scratch runtime(support::Scratch::childProcess);
+    QProcessEnvironment env = runtime.environment();
     for (const char *name :
          {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         env.remove(QString::fromLatin1(name));
     env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(QAVELUND_BINARY_DIR "/qavelund"), {});
     QVERIFY(program.waitForStarted());
     QTest::qWait(4500); // the splash phase
-    const QPoint menu = gui::centred({640, 480});
-    clickOnScreen(menu + QPoint(496 + 64, 216 + 24)); // the first page's hot-spot, Label6
-    QTRY_VERIFY_WITH_TIMEOUT(processTree(program.processId()).size() > 1, 20000);
-    QVERIFY(QFile::exists(runtime.path() + "/qavelund/1.htm"));
+    player::clickOn(layout::mainMenu, "Label6"); // the first page
+    QTRY_VERIFY_WITH_TIMEOUT(support::processTree(program.processId()).size() > 1, 20000);
+    QVERIFY(QFile::exists(runtime.path("1.htm")));
     QTest::qWait(2000);
-    const QList<qint64> tree = processTree(program.processId());
+    const QList<qint64> tree = support::processTree(program.processId());
     if (end == "menu") {
-        const QPoint viewer = gui::centred({800, 600});
-        clickOnScreen(viewer + QPoint(761 + 16, 4 + 14)); // the viewer's Label1
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(runtime.path() + "/qavelund/1.htm"), 10000);
+        player::clickOn(layout::html, "Label1"); // the viewer's close
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(runtime.path("1.htm")), 10000);
         QTest::qWait(500);
-        clickOnScreen(menu + QPoint(604 + 16, 5 + 12)); // the menu's Label9
+        player::clickOn(layout::mainMenu, "Label9"); // the menu's close
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -351,7 +327,7 @@ void TestInfo::theRealProgramLeavesNoProcessAndNoFile() {
         QVERIFY(program.waitForFinished(20000));
     }
     for (qint64 pid : tree)
-        QTRY_VERIFY2_WITH_TIMEOUT(!running(pid), qPrintable(QString::number(pid)), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!support::running(pid), qPrintable(QString::number(pid)), 20000);
     QCOMPARE(filesUnder(home.path()), QStringList());
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journeys a user takes through the windows, each scripted from the splash to the end of
 // the program: every target of the menu opened and closed, the program minimised and restored,
 // an error box answered. Built in the sanitizer build only, where LeakSanitizer looks at the
@@ -129,7 +130,7 @@ void TestJourneys::journey_data() {
 void TestJourneys::journey() {
     QFETCH(QStringList, blocked);
     QFETCH(QStringList, steps);
-    gui::Scratch scratch;
+    support::Scratch scratch;
     for (const QString &name : blocked)
         scratch.block(name);
     Journey journey(steps);

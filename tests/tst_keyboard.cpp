@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The program's own Arabic keyboard in real edit boxes: physical keys typing the Arabic
-// layout's characters, Alt+Shift switching it off and on, and the keys that pass unchanged.
+// layout's characters, Alt+Shift switching it off and on, the keys that pass unchanged, the
+// desktop's own layouts deciding when they include Arabic, and the edit box's text and mark.
 
+#include "platform/desktopkeyboard.h"
+#include "platform/edit.h"
 #include "platform/keyboard.h"
 
 #include <QApplication>
@@ -11,6 +15,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <QProcess>
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -38,6 +44,49 @@ void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, quint32 ke
     QApplication::sendEvent(widget, &up);
 }
 
+// Keys pressed on the display itself, through XTEST: the desktop's own layouts see them.
+// Defined at the end, after the X headers, whose macros would clash with Qt's names.
+namespace display {
+bool open();
+void key(unsigned code, bool down);
+constexpr unsigned altKey = 64, shiftKey = 50, qKey = 24;
+
+void click(unsigned code) {
+    key(code, true);
+    key(code, false);
+}
+void altShift() {
+    key(altKey, true);
+    key(shiftKey, true);
+    key(shiftKey, false);
+    key(altKey, false);
+}
+} // namespace display
+
+// The desktop's layouts and options, set on the display the test runs on.
+bool setDesktopLayouts(const QString &layouts, const QString &options) {
+    QProcess setxkbmap;
+    setxkbmap.start(QStringLiteral("setxkbmap"),
+                    {QStringLiteral("-layout"), layouts, QStringLiteral("-option"),
+                     QStringLiteral(""), QStringLiteral("-option"), options});
+    return setxkbmap.waitForFinished(10000) && setxkbmap.exitStatus() == QProcess::NormalExit &&
+           setxkbmap.exitCode() == 0;
+}
+
+// The columns where the box's text is drawn in the text colour (the mark is lighter).
+std::pair<int, int> inkColumns(QWidget *box) {
+    const QImage image = box->grab().toImage();
+    int first = image.width();
+    int last = -1;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (qGray(image.pixel(x, y)) < 60) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
 } // namespace
 
 class TestKeyboard : public QObject {
@@ -57,6 +106,11 @@ private slots:
     void shortcutsPass();
     void copyAndPaste();
     void otherWidgetsTypeLatin();
+    void theTextStartsWhereItsDirectionPutsIt_data();
+    void theTextStartsWhereItsDirectionPutsIt();
+    void theMarkShowsWhatTheKeysType();
+    void theDesktopsOwnLayouts_data();
+    void theDesktopsOwnLayouts();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -253,5 +307,138 @@ void TestKeyboard::otherWidgetsTypeLatin() {
     QCOMPARE(editor.toPlainText(), QStringLiteral("hgs"));
 }
 
+// Arabic from the box's right edge, Latin from its left, the mark at the other end.
+void TestKeyboard::theTextStartsWhereItsDirectionPutsIt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromTheRight");
+    QTest::newRow("Arabic") << QString::fromUtf8("الملح") << true;
+    QTest::newRow("Arabic, then Latin") << QString::fromUtf8("ملح salt") << true;
+    QTest::newRow("Latin") << QStringLiteral("salt") << false;
+    QTest::newRow("Latin, then Arabic") << QString::fromUtf8("salt ملح") << false;
+    QTest::newRow("digits, then Arabic") << QString::fromUtf8("12 ملح") << true;
+}
+
+void TestKeyboard::theTextStartsWhereItsDirectionPutsIt() {
+    QFETCH(QString, text);
+    QFETCH(bool, fromTheRight);
+    Edit box(m_window.get());
+    box.setGeometry(0, 0, 300, 30);
+    box.show();
+    box.SetText(text);
+    const auto [first, last] = inkColumns(&box);
+    QVERIFY2(last > first, "no text drawn");
+    const int edge = 12; // the frame and the text's margin
+    if (fromTheRight) {
+        QVERIFY2(last >= box.width() - edge, qPrintable(QString::number(last)));
+        QVERIFY2(first > box.width() / 3, qPrintable(QString::number(first)));
+    } else {
+        QVERIFY2(first <= edge, qPrintable(QString::number(first)));
+        QVERIFY2(last < box.width() * 2 / 3, qPrintable(QString::number(last)));
+    }
+    // The cursor before the first character stands at the edge the text starts from.
+    box.setFocus();
+    box.setCursorPosition(0);
+    const int cursor = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    QVERIFY2(fromTheRight ? cursor >= box.width() - 2 * edge : cursor <= 2 * edge,
+             qPrintable(QString::number(cursor)));
+}
+
+// The mark follows the program's switch, and the box draws it anew; a face sized in pixels
+// gives a mark sized in pixels.
+void TestKeyboard::theMarkShowsWhatTheKeysType() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("size")));
+    Edit box(m_window.get());
+    QFont face = box.font();
+    face.setPixelSize(16);
+    box.setFont(face);
+    box.setGeometry(0, 0, 300, 30);
+    box.show();
+    QCOMPARE(Edit::modeMark(), QString::fromUtf8("ع"));
+    const QImage arabic = box.grab().toImage();
+    QTest::keyClick(m_edit, Qt::Key_Shift, Qt::AltModifier);
+    QCOMPARE(Edit::modeMark(), QStringLiteral("EN"));
+    const QImage latin = box.grab().toImage();
+    QVERIFY(latin != arabic);
+    QTest::keyClick(m_edit, Qt::Key_Shift, Qt::AltModifier);
+    QCOMPARE(Edit::modeMark(), QString::fromUtf8("ع"));
+    QCOMPARE(box.grab().toImage(), arabic);
+}
+
+// Real keys on the display: with one desktop layout the program's own switches; with an Arabic
+// group beside the Latin one the desktop's Alt+Shift alone decides; with Arabic alone the
+// program's layout switched off types Latin. Latin is typed in every case.
+void TestKeyboard::theDesktopsOwnLayouts_data() {
+    QTest::addColumn<QString>("layouts");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("switches"); // the desktop's own switch reaches Arabic
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("marks");
+    const QString arabic = QString::fromUtf8("ع");
+    const QString latin = QStringLiteral("EN");
+    QTest::newRow("one layout") << "us" << "" << false << QString::fromUtf8("ضqض")
+                                << QStringList{arabic, latin, arabic};
+    QTest::newRow("two groups, Alt+Shift") << "us,ara" << "grp:alt_shift_toggle" << true
+                                           << QString::fromUtf8("qضq")
+                                           << QStringList{latin, arabic, latin};
+    QTest::newRow("Arabic alone") << "ara" << "" << false << QString::fromUtf8("ضqض")
+                                  << QStringList{arabic, latin, arabic};
+}
+
+void TestKeyboard::theDesktopsOwnLayouts() {
+    QFETCH(QString, layouts);
+    QFETCH(QString, options);
+    QFETCH(bool, switches);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, marks);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X display");
+    QVERIFY(display::open());
+    const auto restore = qScopeGuard([] { setDesktopLayouts(QStringLiteral("us"), {}); });
+    QVERIFY(setDesktopLayouts(layouts, options));
+    const DesktopKeyboard desktop;
+    QCOMPARE(desktop.switchesToArabic(), switches);
+    QCOMPARE(desktop.typesArabicNow(), layouts == QLatin1String("ara"));
+    Edit box(m_window.get());
+    m_window->layout()->addWidget(&box);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    box.setFocus(); // the edit box taking the focus reads the desktop's layouts
+    QTRY_VERIFY(box.hasFocus());
+    QString expected;
+    for (int i = 0; i < typed.size(); ++i) {
+        if (i > 0)
+            display::altShift();
+        QTRY_COMPARE(Edit::modeMark(), marks[i]);
+        display::click(display::qKey);
+        expected += typed[i];
+        QTRY_COMPARE(box.Text(), expected);
+    }
+    QVERIFY(box.Text().contains(QLatin1Char('q')));
+}
+
 QTEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+namespace display {
+
+::Display *connection() {
+    static ::Display *const opened = XOpenDisplay(nullptr);
+    return opened;
+}
+
+bool open() {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return connection() && XTestQueryExtension(connection(), &event, &error, &major, &minor);
+}
+
+void key(unsigned code, bool down) {
+    XTestFakeKeyEvent(connection(), code, down, CurrentTime);
+    XSync(connection(), False);
+}
+
+} // namespace display
+} // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program under a monkey: random clicks, double-clicks, pointer moves and keys over
 // whatever windows are on screen, delivered through the windows as the display delivers them,
 // for a bounded time (QAVELUND_MONKEY_SECONDS for each row, 90 by default). The choices come from a
@@ -15,13 +16,13 @@
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/hotspot.h"
+#include "support/openedurls.h"
 #include "windows/main.h"
 #include "windows/splash.h"
 #include "windows/windowset.h"
 
 #include <QAccessible>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QRandomGenerator>
 #include <atomic>
 #include <chrono>
@@ -320,9 +321,6 @@ void walk(QAccessibleInterface *iface, QList<QAccessibleInterface *> &all) {
 
 class TestMonkey : public QObject {
     Q_OBJECT
-public slots:
-    void openUrl(const QUrl &url) { m_opened << url; }
-
 private slots:
     void init();
     void cleanup();
@@ -335,22 +333,19 @@ private slots:
 private:
     // The boxes are the monkey's to answer: no gui::Boxes here. The scratch directory outlasts
     // the runs, each of which has an application of its own.
-    std::optional<gui::Scratch> m_scratch;
+    std::optional<support::Scratch> m_scratch;
     std::optional<gui::Program> m_app;
-    QList<QUrl> m_opened;
+    std::optional<support::OpenedUrls> m_opened; // outside links, only counted here
 };
 
 void TestMonkey::init() {
     m_scratch.emplace();
     m_app.emplace();
-    // Outside links go to the desktop's handler; here they are only counted.
-    for (const char *scheme : {"http", "https", "mailto"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+    m_opened.emplace(QStringList{"http", "https", "mailto"});
 }
 
 void TestMonkey::cleanup() {
-    for (const char *scheme : {"http", "https", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    m_opened.reset();
     m_app.reset();
     m_scratch.reset();
 }
@@ -398,7 +393,7 @@ void TestMonkey::theHiddenControlsAreOutOfReach() {
     }
     QTest::keyClick(mainf->windowHandle(), Qt::Key_Space);
     QTest::keyClick(mainf->windowHandle(), Qt::Key_Return);
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(m_opened->urls.isEmpty());
     QVERIFY(mainf->isVisible());
 }
 
@@ -446,7 +441,7 @@ void TestMonkey::randomClicksAndKeys() {
 
     std::printf("monkey: %d actions over %d runs, %lld outside links followed, longest stall "
                 "%lld ms\n",
-                record.actions, record.runs, static_cast<long long>(m_opened.size()),
+                record.actions, record.runs, static_cast<long long>(m_opened->urls.size()),
                 static_cast<long long>(stalls.longest()));
     QStringList visited;
     for (auto i = record.windows.cbegin(); i != record.windows.cend(); ++i)

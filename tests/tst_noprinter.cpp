@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing with no default printer: the suite runs with CUPS pointed at a scheduler that does
 // not exist, so the system knows no printer at all.
 

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The content package as the program carries it: lookups and the format of every blob.
 
 #include "base/error.h"
 #include "content/package.h"
-#include "inflate.h"
+#include "richtext/arabicfind.h"
+#include "support/inflate.h"
+#include "support/raised.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -56,6 +59,17 @@ static QStringList arabicWords(const QString &text) {
     return words;
 }
 
+// How often the reader's find meets `word` in `text`, walking as it does.
+static int occurrences(const QString &text, const QString &word) {
+    int count = 0;
+    for (FindResult hit = arabicFind(text, word, 0, int(text.size())); hit.start != -1;) {
+        ++count;
+        const int start = hit.start + hit.length;
+        hit = arabicFind(text, word, start, int(text.size()) - start);
+    }
+    return count;
+}
+
 void TestPackage::lookup_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
@@ -83,14 +97,10 @@ void TestPackage::lookup() {
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QFETCH(bool, found);
-    try {
-        const QByteArrayView blob = lookupBlob(kind, name);
-        QVERIFY2(found, "a lookup that should miss found a blob");
-        QVERIFY(blob.size() > 0);
-    } catch (const Error &e) {
-        QVERIFY2(!found, qPrintable(e.message()));
-        QCOMPARE(e.message(), QStringLiteral("Resource %1 not found").arg(name));
-    }
+    QByteArrayView blob;
+    QCOMPARE(raised([&] { blob = lookupBlob(kind, name); }),
+             found ? nothingRaised : QStringLiteral("Resource %1 not found").arg(name));
+    QCOMPARE(blob.size() > 0, found);
 }
 
 void TestPackage::holdsTheBook() {
@@ -173,7 +183,7 @@ void TestPackage::readsAsABook() {
     qsizetype total = 0;
     QSet<QString> paragraphs;
     int withLatin = 0, withTashkil = 0;
-    QList<int> beacon; // occurrences of the one word the search tests rely on, per chapter
+    QList<int> holding; // the chapters that hold the word the journeys find and search for
     for (int n = 1; n <= 12; ++n) {
         const QString text = chapterText(n);
         const QStringList words = arabicWords(text);
@@ -192,14 +202,15 @@ void TestPackage::readsAsABook() {
         }
         withLatin += text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")));
         withTashkil += std::any_of(text.begin(), text.end(), isTashkil);
-        beacon << int(text.count(QStringLiteral("الفنار")));
+        if (occurrences(text, QStringLiteral("المطر")) > 0)
+            holding << n;
+        if (n == 4) // the journeys' reader walks its find through chapter 4 in under 20 finds
+            QVERIFY(occurrences(text, QStringLiteral("المطر")) < 20);
     }
     QVERIFY(total >= 12000);
     QVERIFY(withLatin >= 3);
     QVERIFY(withTashkil >= 6);
-    QVERIFY(beacon[3] >= 3);
-    QCOMPARE(beacon[1], 1);
-    QCOMPARE(std::count(beacon.begin(), beacon.end(), 0), 10);
+    QCOMPARE(holding, (QList<int>{2, 4, 6, 7, 10})); // the first search hit opens chapter 2
 }
 
 void TestPackage::titles() {

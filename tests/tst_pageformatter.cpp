@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page formatter: pages follow each other without a gap or an empty last page, at the
 // device's resolution, right-to-left paragraphs drawn on the right as on screen.
 
@@ -68,8 +69,8 @@ private slots:
     void initTestCase() { registerBookFonts(); }
     void pagesFollowEachOther();
     void noPageAfterTheLastCharacter();
-    void emptyDocument();
-    void startAtTheEnd();
+    void textRunsOut_data();
+    void textRunsOut();
     void rectangleTooSmallForALine();
     void followsTheResolution();
     void rightToLeftOnTheRight();
@@ -117,21 +118,23 @@ void TestPageFormatter::noPageAfterTheLastCharacter() {
     QVERIFY(two.at(1) > 0);
 }
 
-void TestPageFormatter::emptyDocument() {
-    const auto document = readDocument("{\\rtf1}");
-    PageFormatter formatter;
-    QImage image = page(dpi);
-    QPainter painter(&image);
-    QCOMPARE(formatter.formatRange(*document, painter, 0, pageRect), -1);
+// Where nothing is left beyond the page, the formatter says the text ran out.
+void TestPageFormatter::textRunsOut_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("start");
+    QTest::newRow("an empty document") << QByteArray("{\\rtf1}") << 0;
+    QTest::newRow("a start at the end") << QByteArray("{\\rtf1 abc}") << 3;
+    QTest::newRow("a short text from its start") << QByteArray("{\\rtf1 abc}") << 0;
 }
 
-void TestPageFormatter::startAtTheEnd() {
-    const auto document = readDocument("{\\rtf1 abc}");
+void TestPageFormatter::textRunsOut() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, start);
+    const auto document = readDocument(rtf);
     PageFormatter formatter;
     QImage image = page(dpi);
     QPainter painter(&image);
-    QCOMPARE(formatter.formatRange(*document, painter, 3, pageRect), -1);
-    QCOMPARE(formatter.formatRange(*document, painter, 0, pageRect), -1);
+    QCOMPARE(formatter.formatRange(*document, painter, start, pageRect), -1);
 }
 
 void TestPageFormatter::rectangleTooSmallForALine() {
@@ -174,14 +177,18 @@ void TestPageFormatter::rightToLeftOnTheRight() {
 }
 
 void TestPageFormatter::layoutFollowsTheDocument() {
-    auto document = readDocument(chapter(120));
+    auto document = readDocument(chapter(3));
     PageFormatter formatter;
     QImage image = page(dpi);
     QPainter painter(&image);
-    QVERIFY(formatter.formatRange(*document, painter, 0, pageRect) > 0);
-    QTextCursor(document.get()).insertText("x"); // a changed document is laid out anew
-    QCOMPARE(formatter.formatRange(*document, painter, document->characterCount() - 2, pageRect),
-             -1);
+    QCOMPARE(formatter.formatRange(*document, painter, 0, pageRect), -1);
+    // The same document grown past a page is laid out anew: now it breaks.
+    QTextCursor cursor(document.get());
+    cursor.movePosition(QTextCursor::End);
+    for (int k = 0; k < 200; ++k)
+        cursor.insertText(QStringLiteral("\nسطر بعد سطر"));
+    const int next = formatter.formatRange(*document, painter, 0, pageRect);
+    QVERIFY2(next > 0, qPrintable(QString::number(next)));
 }
 
 // A real paginated device: each page of a PDF gets the next part of the text.

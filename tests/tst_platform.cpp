@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform layer on real windows: showing, modal showing, closing and terminating, the
 // periodic timer, the handler guard and the boxes, hot-spots, pictures and minimising.
 
@@ -11,7 +12,8 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/timer.h"
-#include "raised.h"
+#include "support/raised.h"
+#include "support/screen.h"
 
 #include <QImage>
 #include <cstdint>
@@ -103,7 +105,6 @@ private slots:
     void terminateEndsEveryLoopWithoutCloseHandlers();
     void windowsAreDestroyedInReverseOrder();
     void anErrorWhileBuildingAWindowExitsWithOne();
-    void workAfterTheFirstFrame();
 
     void timerTicksUntilSwitchedOff();
     void timerSwitchedOnAgain_data();
@@ -178,13 +179,13 @@ void TestPlatform::firstShowingCentresAfterTheHandler() {
     form.onShow([&] { form.SetClientSize(sizeInHandler); });
     form.show();
     QCOMPARE(form.size(), sizeInHandler);
-    QTRY_COMPARE(form.pos(), gui::centred(sizeInHandler));
+    QTRY_COMPARE(form.pos(), support::centred(sizeInHandler));
 }
 
 void TestPlatform::laterShowingsKeepThePlace() {
     Probe form;
     form.show();
-    const QPoint first = gui::centred(form.size());
+    const QPoint first = support::centred(form.size());
     QTRY_COMPARE(form.pos(), first);
     form.hide();
     form.onShow([&] { form.SetClientSize({600, 500}); });
@@ -374,26 +375,6 @@ void TestPlatform::anErrorWhileBuildingAWindowExitsWithOne() {
     QCOMPARE(m_boxes->texts(), QStringList{"Cannot create the browser."});
 }
 
-void TestPlatform::workAfterTheFirstFrame() {
-    Probe *main = nullptr;
-    QList<bool> exposedWhenRun;
-    bool after = false;
-    m_app->exec([&](Application &app) {
-        app.createForm(main);
-        app.afterFirstFrame([&] {
-            exposedWhenRun << main->windowHandle()->isExposed();
-            throw Error(QStringLiteral("guarded"));
-        });
-        app.afterFirstFrame([&] {
-            after = true;
-            Application::instance().terminate();
-        });
-    });
-    QCOMPARE(exposedWhenRun, QList<bool>{true});
-    QVERIFY(after);
-    QCOMPARE(m_boxes->texts(), QStringList{"guarded."});
-}
-
 void TestPlatform::timerTicksUntilSwitchedOff() {
     PeriodicTimer timer(30);
     QCOMPARE(timer.interval(), 30);
@@ -487,14 +468,11 @@ void TestPlatform::theGuardShowsTheErrorBoxAndGoesOn_data() {
 void TestPlatform::theGuardShowsTheErrorBoxAndGoesOn() {
     QFETCH(int, kind);
     QFETCH(QString, text);
-    bool after = false;
     guarded([&] {
         if (kind == 0)
             throw Error(QStringLiteral("Resource image9 not found"));
         throw std::bad_alloc();
-        after = true;
     });
-    QVERIFY(!after);
     QCOMPARE(m_boxes->seen.size(), 1);
     const gui::Boxes::Box &box = m_boxes->seen.first();
     QCOMPARE(box.text, text);

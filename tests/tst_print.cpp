@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing on the real default printer, a CUPS queue on cups-pdf: the reader's print hot-spot
 // and the whole-book print, each job checked in the queue (completed, titled "print") and in
 // the PDF cups-pdf wrote for it. That PDF passed through PostScript on its way, which leaves
@@ -8,9 +9,9 @@
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/hotspot.h"
-#include "print/cups.h"
 #include "print/print.h"
 #include "richtext/control/richedit.h"
+#include "support/cups.h"
 #include "windows/book.h"
 #include "windows/main.h"
 #include "windows/windowset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
 // pages that follow each other to the end of the text and no further, the block kept inside the
 // printable area, a page that cannot take a line, a device that cannot be opened, a print
@@ -6,10 +7,13 @@
 #include "base/error.h"
 #include "content/staging.h"
 #include "platform/fonts.h"
-#include "print/pdf.h"
 #include "print/print.h"
 #include "richtext/control/richedit.h"
 #include "richtext/pageformatter.h"
+#include "support/chapters.h"
+#include "support/pdf.h"
+#include "support/raised.h"
+#include "support/scratch.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -64,24 +68,21 @@ private slots:
     void aDocumentDroppedWhileSpooling();
 
 private:
-    QTemporaryDir m_runtime;
+    support::Scratch m_scratch;
     QTemporaryDir m_out;
     RichEdit m_chapter; // the book's longest chapter
 };
 
 void TestPrintDevice::initTestCase() {
     registerBookFonts();
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     ensureScratchDirectory();
-    for (int n = 1;; ++n) {
+    const QStringList chapters = support::stageEveryChapter(m_out.path());
+    QVERIFY(!chapters.isEmpty());
+    for (const QString &file : chapters) {
         RichEdit edit;
-        try {
-            edit.LoadFromFile(stageChapter(n));
-        } catch (const Error &) {
-            break; // past the last chapter
-        }
+        edit.LoadFromFile(file);
         if (edit.TextLength() > m_chapter.TextLength())
-            m_chapter.LoadFromFile(scratchPath(QStringLiteral("5.rtf")));
+            m_chapter.LoadFromFile(file);
     }
     QVERIFY(m_chapter.TextLength() > 0);
 }
@@ -168,12 +169,8 @@ void TestPrintDevice::aPageThatTakesNoLine() {
 
 void TestPrintDevice::aDeviceThatCannotBeOpened() {
     auto printer = pdfPrinter(m_out.filePath(QStringLiteral("no/such/dir/out.pdf")), 600);
-    try {
-        printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
-        QFAIL("printed");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Printer selected is not valid"));
-    }
+    QCOMPARE(raised([&] { printRichText(*m_chapter.document(), QStringLiteral("print"), *printer); }),
+             QStringLiteral("Printer selected is not valid"));
     // nothing is left half begun: the next print goes through
     const QString file = m_out.filePath(QStringLiteral("after.pdf"));
     printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(file, 600));
@@ -187,19 +184,10 @@ void TestPrintDevice::aPrintWhileSpooling() {
     const QString second = m_out.filePath(QStringLiteral("second.pdf"));
     QStringList nested;
     QTimer::singleShot(0, this, [&] {
-        for (int i = 0; i < 2; ++i) {
-            try {
-                if (i == 0)
-                    printRichText(*m_chapter.document(), QStringLiteral("print"),
-                                  *pdfPrinter(second, 600));
-                else
-                    printRichText(*m_chapter.document(),
-                                  QStringLiteral("print")); // on the default printer
-                nested << QStringLiteral("printed");
-            } catch (const Error &e) {
-                nested << e.message();
-            }
-        }
+        nested << raised([&] {
+            printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(second, 600));
+        });
+        nested << raised([&] { printRichText(*m_chapter.document(), QStringLiteral("print")); }); // default printer
     });
     auto printer = pdfPrinter(file, 600);
     const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader on a book of controlled text: opening chapters from the list, the show with the
 // search's hand-off, the find from both triggers, copy, the failures, and the program's
 // keyboard in the find box.
@@ -211,6 +212,13 @@ void TestReader::findWalks_data() {
     QTest::newRow("aa in aaaa: 0, then 2") << 0 << "aa" << QStringList{"aa", "aa"};
     QTest::newRow("a word three times") << 1 << "زيتون" << QStringList{"زيتون", "زيتون", "زيتون"};
     QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"};
+    // The chapter's ر bears kasra then shadda: typed marks in either order, or some of them.
+    const QStringList wind{QString::fromUtf8("الرِّيحُ")};
+    QTest::newRow("marks typed as they stand") << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind;
+    QTest::newRow("marks typed the other way round")
+        << 2 << QString::fromUtf8("الر\u0651\u0650يح") << wind;
+    QTest::newRow("a shadda alone") << 2 << QString::fromUtf8("الر\u0651يح") << wind;
+    QTest::newRow("a mark the word lacks") << 2 << QString::fromUtf8("الر\u064Eيح") << QStringList{};
     QTest::newRow("a bare alef finds أ") << 2 << "احمد" << QStringList{"أحمد"};
     QTest::newRow("a bare alef finds إ") << 2 << "ابراهيم" << QStringList{"إبراهيم"};
     QTest::newRow("a typed أ does not find ا") << 2 << "أمل" << QStringList{};

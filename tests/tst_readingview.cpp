@@ -5,7 +5,7 @@
 
 #include "gui/findbook.h"
 #include "gui/gui.h"
-#include "pagecheck.h"
+#include "gui/pagecheck.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "richtext/control/richedit.h"

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The rich-text control in a real window: loading, positions, find, selection, copy, lines.
 
 #include "base/error.h"
-#include "pagecheck.h"
-#include "raised.h"
+#include "gui/pagecheck.h"
 #include "richtext/control/richedit.h"
+#include "support/raised.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -45,7 +46,7 @@ class TestRichEdit : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void settings();
+    void readOnlyWrappedAndColoured();
     void loadReplacesTheContent();
     void failedLoadKeepsTheContent();
     void textLengthCountsABreakOnce();
@@ -97,17 +98,29 @@ void TestRichEdit::showText(RichEdit &edit, int height, const QByteArray &rtf) {
     edit.LoadFromFile(write(rtf));
 }
 
-void TestRichEdit::settings() {
+// What the reader's user sees of the control: keys change nothing, a long line wraps at the
+// view's width with no sideways scrolling, and the view is painted in the colour set.
+void TestRichEdit::readOnlyWrappedAndColoured() {
     RichEdit edit;
-    QVERIFY(edit.isReadOnly());
-    QCOMPARE(edit.layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(edit.lineWrapMode(), QTextEdit::WidgetWidth);
-    QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    QCOMPARE(edit.frameShape(), QFrame::Box);
-    QCOMPARE(edit.frameShadow(), QFrame::Plain);
     edit.SetColour(0xFFFFEC);
-    QCOMPARE(edit.palette().color(QPalette::Base), QColor(255, 255, 236));
+    edit.resize(300, 150);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QImage shot = edit.viewport()->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(shot.rect().center())), QColor(255, 255, 236));
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 40; ++i)
+        rtf += "word ";
+    edit.LoadFromFile(write(rtf + "end}"));
+    const QString text = edit.toPlainText();
+    edit.setFocus();
+    QTest::keyClicks(&edit, "typed");
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(edit.toPlainText(), text);
+    QVERIFY(!edit.horizontalScrollBar()->isVisible());
+    QVERIFY(edit.document()->size().width() <= edit.viewport()->width());
+    QVERIFY(edit.document()->size().height() > 3 * edit.fontMetrics().height());
 }
 
 void TestRichEdit::loadReplacesTheContent() {
@@ -153,34 +166,20 @@ void TestRichEdit::find_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("found");
     QTest::addColumn<int>("span");
-    QTest::newRow("first of two") << QByteArray("aaaa") << "aa" << 0 << 4 << 0 << 2;
-    QTest::newRow("from the end of the first") << QByteArray("aaaa") << "aa" << 2 << 2 << 2 << 2;
-    QTest::newRow("none left") << QByteArray("aaaa") << "aa" << 4 << 0 << -1 << 0;
-    QTest::newRow("case differs") << QByteArray("{\\rtf1 Salt and pepper}") << "salt" << 0 << 15
-                                  << -1 << 0;
-    QTest::newRow("case matches") << QByteArray("{\\rtf1 Salt and salt}") << "salt" << 0 << 13 << 9
-                                  << 4;
-    QTest::newRow("inside a longer word")
-        << QByteArray("{\\rtf1 unsalted}") << "salt" << 0 << 8 << 2 << 4;
-    QTest::newRow("Arabic inside a word")
-        << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c7\\'e1\\'e3\\'e1\\'cd}")
-        << QString::fromUtf8("الملح") << 0 << 6 << 1 << 5;
-    QTest::newRow("empty document") << QByteArray() << "a" << 0 << 0 << -1 << 0;
-    QTest::newRow("empty text") << QByteArray("abc") << "" << 0 << 3 << -1 << 0;
-    QTest::newRow("the range's end") << QByteArray("xxab") << "ab" << 0 << 3 << -1 << 0;
-    QTest::newRow("the range's end, just") << QByteArray("xxab") << "ab" << 0 << 4 << 2 << 2;
-    QTest::newRow("the range's start") << QByteArray("abxab") << "ab" << 1 << 4 << 3 << 2;
-    QTest::newRow("a range past the end") << QByteArray("abc") << "c" << 1 << 100 << 2 << 1;
-    QTest::newRow("a start past the end") << QByteArray("abc") << "c" << 4 << 1 << -1 << 0;
-    QTest::newRow("a negative start") << QByteArray("abc") << "a" << -1 << 3 << -1 << 0;
-    QTest::newRow("after a paragraph break")
-        << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3 << 1;
-    QTest::newRow("through diacritics")
-        << QByteArray("{\\rtf1 \\u1603?\\u1614?\\u1578?\\u1614?\\u1576?\\u1614? \\u1603?}")
-        << QString::fromUtf8("كتب") << 0 << 8 << 0 << 6;
-    QTest::newRow("a bare alef finding a hamza form")
+    // The matching itself is arabicFind's; these rows check the characters it is given.
+    QTest::newRow("code page letters") << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c7\\'e1\\'e3\\'e1\\'cd}")
+                                       << QString::fromUtf8("الملح") << 0 << 6 << 1 << 5;
+    QTest::newRow("a code page hamza form")
         << QByteArray("{\\rtf1\\ansicpg1256 \\'e6\\'c3\\'cd\\'e3\\'cf}")
         << QString::fromUtf8("احمد") << 0 << 5 << 1 << 4;
+    QTest::newRow("Unicode escapes with diacritics")
+        << QByteArray("{\\rtf1 \\u1603?\\u1614?\\u1578?\\u1614?\\u1576?\\u1614? \\u1603?}")
+        << QString::fromUtf8("كتب") << 0 << 8 << 0 << 6;
+    QTest::newRow("a paragraph break is one character")
+        << QByteArray("{\\rtf1 x\\par yz}") << "z" << 0 << 4 << 3 << 1;
+    QTest::newRow("plain text, case as typed") << QByteArray("Salt and salt") << "salt" << 0 << 13
+                                               << 9 << 4;
+    QTest::newRow("empty document") << QByteArray() << "a" << 0 << 0 << -1 << 0;
 }
 
 void TestRichEdit::find() {

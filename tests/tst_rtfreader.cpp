@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The RTF reader and the loading rule: the text, character formats and paragraph formats
 // that small documents give, bad input, and the plain-text fallback.
 
 #include "base/error.h"
 #include "richtexttest.h"
+#include "support/raised.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,13 +356,10 @@ void TestRtfReader::loading() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, error);
-    try {
-        const auto document = readDocument(bytes);
-        QVERIFY2(error.isEmpty(), "loading succeeded where it should fail");
+    std::unique_ptr<QTextDocument> document;
+    QCOMPARE(raised([&] { document = readDocument(bytes); }), error.isEmpty() ? nothingRaised : error);
+    if (document)
         QCOMPARE(documentText(*document), text);
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), error);
-    }
 }
 
 void TestRtfReader::fileThatCannotBeOpened_data() {
@@ -371,12 +370,7 @@ void TestRtfReader::fileThatCannotBeOpened_data() {
 
 void TestRtfReader::fileThatCannotBeOpened() {
     QFETCH(QString, path);
-    try {
-        loadDocument(path);
-        QFAIL("loading succeeded");
-    } catch (const Error &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cannot open file %1").arg(path));
-    }
+    QCOMPARE(raised([&] { loadDocument(path); }), QStringLiteral("Cannot open file %1").arg(path));
 }
 
 void TestRtfReader::deepNestingIsBounded() {

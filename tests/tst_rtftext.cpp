@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The developer's dump tool: the text of each file in UTF-8, one paragraph a line; a file it
 // cannot read gives its message on stderr and exit status 1.
 

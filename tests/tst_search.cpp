@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-book search and the opening of its hits in the reader, on a book of controlled
 // text: the rows and their records, the triggers, reopening, a second search, the hit table's
 // bound, the failures, and the reader shown beside the search window.
@@ -127,6 +128,10 @@ void TestSearch::rows_data() {
     QTest::newRow("case: SALT") << "SALT" << QList<int>{} << QStringList{};
     QTest::newRow("inside a longer word") << "water" << QList<int>{4} << QStringList{"water"};
     QTest::newRow("through its diacritics") << "الريح" << QList<int>{3} << QStringList{"الرِّيحُ"};
+    QTest::newRow("marks typed the other way round")
+        << QString::fromUtf8("الر\u0651\u0650يح") << QList<int>{3} << QStringList{"الرِّيحُ"};
+    QTest::newRow("a mark no word bears")
+        << QString::fromUtf8("الر\u064Eيح") << QList<int>{} << QStringList{};
     QTest::newRow("chapters 3 and 7") << "نخلة" << QList<int>{3, 7} << QStringList{"نخلة", "نخلة"};
     QTest::newRow("nowhere") << "غغغ" << QList<int>{} << QStringList{};
     QTest::newRow("an empty find text") << "" << QList<int>{} << QStringList{};
@@ -302,11 +307,7 @@ void TestSearch::theReaderIsUsableBesideTheSearch() {
     searchf->hide();
     mainf->show();
     bool checked = false;
-    auto *poll = new QTimer(searchf);
-    QObject::connect(poll, &QTimer::timeout, searchf, [&, poll] {
-        if (!searchf->isVisible() || !searchf->isShownModally())
-            return;
-        poll->stop();
+    gui::whenModal(searchf, [&] {
         search("نخلة");
         openRow(1);
         verifyHitShown(1);
@@ -318,7 +319,6 @@ void TestSearch::theReaderIsUsableBesideTheSearch() {
         checked = true;
         gui::click(searchf, searchf->hotSpot("Label1")->geometry().center());
     });
-    poll->start(20);
     gui::click(mainf, mainf->hotSpot("Label5")->geometry().center());
     QVERIFY(checked);
     QVERIFY(!searchf->isVisible());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run from the first picture to the end, over the real windows and timers: the splash
 // phase, the menu phase and the exit phase on the timed and on the clicked path, every way of
 // leaving the menu, and every way of ending.

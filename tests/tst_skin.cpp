@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backgrounds as the build draws them: their sizes and format, a brass button under
 // every visible hot-spot and a frame around every visible control, exactly where the window
 // layouts put them, and nothing under the hidden ones. Each picture is also written with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Staging through the scratch directory, against a package of our own making: a chapter of a
 // known size, one of an exact multiple of the buffer, a corrupt one and a truncated one. Run as
 // root, the suite has a /tmp of its own (a private mount namespace), so it can plant entries at
@@ -8,6 +9,7 @@
 #include "content/package.h"
 #include "content/staging.h"
 #include "base/writeall.h"
+#include "support/raised.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,12 +199,7 @@ private:
     }
     void expectError(const std::function<void()> &staging, const QString &message) {
         const int before = openDescriptors();
-        try {
-            staging();
-            QFAIL("the staging did not fail");
-        } catch (const Error &e) {
-            QCOMPARE(e.message(), message);
-        }
+        QCOMPARE(raised(staging), message);
         QCOMPARE(openDescriptors(), before); // every stream closed before the error arrives
     }
     // Removes the directory held, so that the name follows the environment again.
@@ -598,12 +595,7 @@ void TestStaging::writeFailure() {
     std::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
     const int before = openDescriptors();
-    QString message;
-    try {
-        stageChapter(1);
-    } catch (const Error &e) {
-        message = e.message();
-    }
+    const QString message = raised([] { stageChapter(1); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     QCOMPARE(message, QStringLiteral("Stream write error"));
     QCOMPARE(openDescriptors(), before);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's windows on screen: their skin (size, place, colour, picture, hot-spots, cursor),
 // a background that cannot be staged, the reader's chapter list at creation, and the main
 // menu's show handler and dispatch.
@@ -10,6 +11,8 @@
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "platform/picture.h"
+#include "support/openedurls.h"
+#include "support/screen.h"
 #include "windows/book.h"
 #include "windows/html.h"
 #include "windows/main.h"
@@ -19,7 +22,6 @@
 #include "windows/work.h"
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <optional>
 
 Q_DECLARE_METATYPE(const layout::Window *)
@@ -54,9 +56,6 @@ void showAndWait(QWidget *w) {
 
 class TestWindows : public QObject {
     Q_OBJECT
-public slots:
-    void openUrl(const QUrl &url) { m_opened << url; }
-
 private slots:
     void init();
     void cleanup();
@@ -87,7 +86,6 @@ private:
     void start();
 
     std::optional<gui::Session> m_session;
-    QList<QUrl> m_opened;
 };
 
 void TestWindows::init() {
@@ -121,7 +119,7 @@ void TestWindows::skin() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Qavelund"));
     QCOMPARE(form->size(), layout->shownSize);
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QTRY_COMPARE(form->pos(), gui::centred(layout->shownSize));
+    QTRY_COMPARE(form->pos(), support::centred(layout->shownSize));
     QCOMPARE(form->palette().color(QPalette::Window).rgb(), 0xff000000 | layout->colour);
 
     QCOMPARE(form->Image1->pos(), QPoint(0, 0));
@@ -168,7 +166,7 @@ void TestWindows::aBackgroundThatCannotBeStaged() {
              QStringList{"Cannot create file " + m_session->scratch.path(staged::picture(layout->picture).file) + "."});
     QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
     QCOMPARE(form->size(), layout->shownSize);
-    QTRY_COMPARE(form->pos(), gui::centred(layout->shownSize));
+    QTRY_COMPARE(form->pos(), support::centred(layout->shownSize));
     QVERIFY(form->Image1->pixmap().isNull());
     QCOMPARE(form->grab().toImage().pixel(20, 20), 0xff000000 | layout->colour);
 
@@ -474,13 +472,12 @@ void TestWindows::minimiseHotSpots() {
 
 void TestWindows::theHiddenLinkOpensThePublishersSite() {
     start();
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+    const support::OpenedUrls opened({QStringLiteral("https")});
     showAndWait(mainf);
     gui::click(mainf, mainf->hotSpot("Label1")->geometry().center());
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(opened.urls.isEmpty());
     mainf->hotSpot("Label1")->click(); // its handler, reached from the program
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://www.morvani.example/"))});
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl(QStringLiteral("https://www.morvani.example/"))});
 }
 
 QTEST_MAIN(TestWindows)

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The work store: loading the table of contents and counting its lines.
 
 #include "base/error.h"
 #include "content/staging.h"
-#include "raised.h"
+#include "support/raised.h"
 #include "windows/workstore.h"
 
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RTF written by other makers' programs (tests/fixtures/rtf/world, made by
 // tests/fixtures/rtf-sources/make-world.sh), read through the loading rule: each file loads,
 // holds the phrases expected.txt gives for it and none of those marked "!", and shows no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "html.h"
 
 #include "content/staging.h"

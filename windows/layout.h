@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window layouts: sizes, colours, pictures and the rectangles of every hot-spot and

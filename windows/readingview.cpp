@@ -5,6 +5,7 @@
 #include "platform/colour.h"
 #include "richtext/control/richedit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QScreen>
@@ -34,7 +35,6 @@ ReadingView::ReadingView(QWidget *reader, std::function<void()> goBack)
           if (key == Qt::Key_F11 || key == Qt::Key_Escape)
               goBack();
       }) {
-    setObjectName(QStringLiteral("readingView"));
     setAccessibleName(QStringLiteral("القراءة على الشاشة كلها"));
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
@@ -113,7 +113,9 @@ int ReadingView::columnWidth() const {
             longest = b;
     }
     const QString sample = longest.text().left(10 * measure);
-    const QFontMetricsF metrics(faceOf(longest), m_text->viewport());
+    // Measured on the device the text is laid out for, so a larger text size widens the column.
+    QPaintDevice *device = document.documentLayout()->paintDevice();
+    const QFontMetricsF metrics(faceOf(longest), device ? device : m_text->viewport());
     const qreal perCharacter = sample.isEmpty() ? metrics.averageCharWidth()
                                                 : metrics.horizontalAdvance(sample) / sample.size();
     return qCeil(measure * perCharacter + 2 * document.documentMargin()) +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windowset.h"
 
 #include "book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workstore.h"
 
 #include "richtext/loading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "richedit.h"
 
 #include "textlines.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # How the real program ends when it cannot start or is told to stop: without a display it says
 # so in one line and exits with 1; on SIGTERM or SIGINT it ends as its own exit does, with
 # exit code 0, its staged files deleted and the browser engine's processes gone. The signal
@@ -107,8 +108,7 @@ stop_with() {
 echo "== SIGTERM with an information page open"
 if start; then
     wait_for 10000 shown 640 480 >/dev/null || fail "the menu did not show"
-    shown 640 480
-    xdotool mousemove $((X + 560)) $((Y + 240)) click 1
+    click mainf Label6 # the first page
     if wait_for 10000 page_staged >/dev/null; then
         echo "ok: the page is open"
         sleep 1

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The user's journeys through the real program, on a display with a window manager: every
 # hot-spot of every window clicked, the reader with a chapter, its find and copy, the whole-book
 # search and a hit opened from it, the chapter print, the three info pages, and the sequence from
@@ -38,7 +39,7 @@ darkest() {
     import -window root -crop "${4}x${5}+$((ox + $2))+$((oy + $3))" +repage -colorspace gray \
         -format '%[fx:int(255*minima)]' info: 2>/dev/null
 }
-# Whether text is drawn in control $3 of table $2 in the window at $1.
+# Whether text is drawn in control $3 of layout window $2 (on screen at $1).
 has_text() {
     local l t w h
     read -r l t w h < <(rect "$2" "$3")
@@ -66,8 +67,8 @@ staged_chapter_is() {
 # A message box of the program: a window with its title of none of the windows' sizes.
 message_box() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+    for id in $(program_windows); do
+        geometry "$id"
         case "${WIDTH}x$HEIGHT" in 552x316 | 640x480 | 800x600 | 640x251) ;; *) box=$id; return 0 ;; esac
     done
     return 1
@@ -79,40 +80,41 @@ expect_message() {
     wait_for 10000 message_box >/dev/null || { fail "$1: no message box"; return 1; }
     while [ "$boxes" -lt 5 ] && message_box; do
         boxes=$((boxes + 1))
-        xdotool windowactivate --sync "$box" key Escape 2>/dev/null
-        if ! wait_for 3000 eval '! message_box' >/dev/null && message_box; then
+        xdotool windowactivate --sync "$box" 2>/dev/null
+        "$play" key Escape
+        if ! wait_for 3000 no_box >/dev/null && message_box; then
             click_at $((X + WIDTH - 40)) $((Y + HEIGHT - 22))
         fi
-        wait_for 5000 eval '! message_box' >/dev/null || { fail "$1: the message box stayed"; return 1; }
+        wait_for 5000 no_box >/dev/null || { fail "$1: the message box stayed"; return 1; }
         sleep 0.5 # a second box would be up by now
     done
     [ "$boxes" = 1 ] || echo "NOTE: $1: $boxes message boxes, one after the other"
     ok "$1: the message box showed and closed"
 }
+no_box() { ! message_box; }
 no_message() { sleep 0.5; ! message_box || fail "$1: an unexpected message box"; }
 
-# The window of that size shows, centred; sets its origin in the variable named $3.
+# The window of that size shows, centred; sets `at` to its origin "x,y" and WINDOW to it.
 expect_window() {
     wait_for 15000 shown "$1" "$2" >/dev/null || { fail "$step: no window of $1 x $2"; return 1; }
     shown "$1" "$2"
     [ "$X,$Y" = "$(((screen_w - $1) / 2)),$(((screen_h - $2) / 2))" ] || fail "$step: the window is at $X,$Y"
-    printf -v "$3" '%s' "$X,$Y"
-    eval "${3}_id=$WINDOW"
+    at="$X,$Y"
 }
 expect_gone() { wait_for 10000 gone "$1" "$2" >/dev/null || fail "$step: the $1 x $2 window stayed"; }
 
-# Minimise through hot-spot $2 of table $1 in the window of size $3 x $4 at $5: every window of
+# Minimise through hot-spot $2 of layout window $1, of size $3 x $4 at $5: every window of
 # the program leaves the screen; activating the main menu, as the desktop's task list does for
 # the application, brings them back in their places.
 minimise_and_restore() {
-    local id=$menu_id place=$5
-    click_rect "$1" "$2" "$place"
-    if wait_for 10000 eval '! xdotool search --onlyvisible --name "^Qavelund$" >/dev/null' >/dev/null; then
+    local place=$5
+    click "$1" "$2"
+    if wait_for 10000 none_shown >/dev/null; then
         ok "$step: minimised"
     else
         fail "$step: the windows stayed on screen"
     fi
-    xdotool windowactivate "$id" 2>/dev/null
+    xdotool windowactivate "$menu_window" 2>/dev/null
     wait_for 10000 shown "$3" "$4" >/dev/null || { fail "$step: not restored"; return 1; }
     shown "$3" "$4"
     [ "$X,$Y" = "$place" ] || fail "$step: restored at $X,$Y, was at $place"
@@ -124,7 +126,7 @@ minimise_and_restore() {
 pop_up() {
     local id
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+        geometry "$id"
         [ "$HEIGHT" -lt 60 ] && return 0
     done
     return 1
@@ -134,15 +136,14 @@ copy_from_text_view() {
     printf 'marker' | xclip -selection clipboard -quiet -i >/dev/null 2>&1 &
     holder=$!
     sleep 0.2
-    read -r l t w h < <(rect bookControls RichEdit1)
-    click_at $((${1%,*} + l + w / 2)) $((${1#*,} + t + h / 2)) 3
+    click bookf RichEdit1 right
     if wait_for 5000 pop_up >/dev/null && pop_up; then
         click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     else
         echo "no pop-up menu" >&2
     fi
     # The marker's holder leaves once the program takes the clipboard.
-    wait_for 5000 eval '! kill -0 $holder 2>/dev/null' >/dev/null || kill "$holder"
+    wait_for 5000 ended "$holder" >/dev/null || kill "$holder"
     xclip -selection clipboard -o 2>/dev/null
 }
 expect_copied() {
@@ -151,11 +152,8 @@ expect_copied() {
     [ "$got" = "$1" ] && ok "$step: copy gave the selection" || fail "$step: copy gave [$got], expected [$1]"
 }
 
-type_into() { # types $4 into control $2 of table $1 in the window at $3, replacing its text
-    click_rect "$1" "$2" "$3"
-    sleep 0.3
-    xdotool key ctrl+a BackSpace
-    xdotool type --delay 50 "$4"
+type_into() { # types $3 into edit $2 of window $1, replacing its text
+    "$play" type "$1" "$2" "$3"
     sleep 0.2
 }
 
@@ -173,44 +171,45 @@ helpers_gone() {
 journey_menu() {
     step="menu"
     local windows
-    expect_window 640 480 menu || return 1
+    expect_window 640 480 && menu=$at || return 1
+    menu_window=$WINDOW
     sleep 0.3
     scratch_is
     screenshot menu
     step="menu: the hidden link and print button"
-    windows=$(xdotool search --onlyvisible --name '^Qavelund$' | wc -l)
-    click_rect mainHotSpots Label1 "$menu"
-    click_rect mainControls Button1 "$menu"
+    windows=$(program_windows | wc -l)
+    click mainf Label1
+    click mainf Button1
     sleep 1
-    [ "$(xdotool search --onlyvisible --name '^Qavelund$' | wc -l)" = "$windows" ] || fail "$step: a window opened"
+    [ "$(program_windows | wc -l)" = "$windows" ] || fail "$step: a window opened"
     no_message "$step"
     scratch_is
     step="menu: minimise"
-    minimise_and_restore mainHotSpots Label10 640 480 "$menu"
+    minimise_and_restore mainf Label10 640 480 "$menu"
 }
 
 journey_reader() {
     step="reader: opened"
-    click_rect mainHotSpots Label4 "$menu"
-    expect_window 800 600 reader || return 1
+    click mainf Label4
+    expect_window 800 600 && reader=$at || return 1
     scratch_is 5.rtf # the hit's chapter, still staged
     step="reader: find with an empty find box"
-    click_rect bookHotSpots Label4 "$reader"
+    click bookf Label4
     expect_message "$step"
     step="reader: chapter 4 from the list"
-    click_at $((${reader%,*} + 400)) $((${reader#*,} + 57 + 3 * 13 + 6))
-    wait_for 10000 has_text "$reader" bookControls RichEdit1 >/dev/null || fail "$step: no text shows"
+    "$play" row bookf ListBox1 3
+    wait_for 10000 has_text "$reader" bookf RichEdit1 >/dev/null || fail "$step: no text shows"
     sleep 0.3
     scratch_is
     screenshot reader-chapter
     step="reader: find"
-    type_into bookControls Edit1 "$reader" "$word_keys"
-    click_rect bookHotSpots Label4 "$reader"
+    type_into bookf Edit1 "$word_keys"
+    click bookf Label4
     no_message "$step"
     expect_copied "$word"
     step="reader: find again with Enter, to past the last occurrence"
     local finds=1
-    while [ "$finds" -lt 20 ] && ! { xdotool key Return; sleep 0.5; message_box; }; do
+    while [ "$finds" -lt 20 ] && ! { "$play" key Return; sleep 0.5; message_box; }; do
         finds=$((finds + 1))
     done
     expect_message "$step after $finds finds"
@@ -218,16 +217,16 @@ journey_reader() {
     screenshot reader-find
     journey_print
     step="reader: minimise"
-    minimise_and_restore bookHotSpots Label2 800 600 "$reader"
+    minimise_and_restore bookf Label2 800 600 "$reader"
     step="reader: back"
-    click_rect bookHotSpots Label3 "$reader"
+    click bookf Label3
     expect_gone 800 600
     scratch_is
     step="reader: reopened, closed"
-    click_rect mainHotSpots Label4 "$menu"
-    expect_window 800 600 reader || return 1
-    has_text "$reader" bookControls RichEdit1 || fail "$step: the chapter is gone"
-    click_rect bookHotSpots Label1 "$reader"
+    click mainf Label4
+    expect_window 800 600 && reader=$at || return 1
+    has_text "$reader" bookf RichEdit1 || fail "$step: the chapter is gone"
+    click bookf Label1
     expect_gone 800 600
     scratch_is
 }
@@ -236,6 +235,8 @@ newest_job() {
     lpstat -W all -o "$1" 2>/dev/null | sed -n "s/^$1-\([0-9]*\) .*/\1/p" | sort -n | tail -1 |
         grep . || echo 0
 }
+
+job_after() { [ "$(newest_job "$1")" -gt "$2" ]; }
 
 journey_print() {
     local queue before
@@ -247,8 +248,8 @@ journey_print() {
     fi
     # The newest job's number: the scheduler keeps only so many jobs, so counting them would not do.
     before=$(newest_job "$queue")
-    click_rect bookHotSpots Label5 "$reader"
-    if wait_for 60000 eval '[ "$(newest_job "$queue")" -gt "$before" ]' >/dev/null; then
+    click bookf Label5
+    if wait_for 60000 job_after "$queue" "$before" >/dev/null; then
         ok "$step: a job reached $queue"
     else
         fail "$step: no job reached $queue"
@@ -259,43 +260,41 @@ journey_print() {
 
 journey_search() {
     step="search: opened"
-    click_rect mainHotSpots Label5 "$menu"
-    expect_window 640 251 search || return 1
+    click mainf Label5
+    expect_window 640 251 && search=$at || return 1
     scratch_is
     step="search: an empty search"
-    click_rect searchHotSpots Label4 "$search"
+    click searchf Label4
     expect_message "$step"
     step="search: a string found nowhere"
-    type_into searchControls Edit1 "$search" "$missing_keys"
-    xdotool key Return
+    type_into searchf Edit1 "$missing_keys"
+    "$play" key Return
     expect_message "$step"
-    has_text "$search" searchControls ListBox1 && fail "$step: the result list shows rows"
+    has_text "$search" searchf ListBox1 && fail "$step: the result list shows rows"
     step="search: hits"
-    type_into searchControls Edit1 "$search" "$word_keys"
-    click_rect searchHotSpots Label4 "$search"
-    wait_for 10000 has_text "$search" searchControls ListBox1 >/dev/null || fail "$step: no rows"
+    type_into searchf Edit1 "$word_keys"
+    click searchf Label4
+    wait_for 10000 has_text "$search" searchf ListBox1 >/dev/null || fail "$step: no rows"
     no_message "$step"
     scratch_is 5.rtf
     staged_chapter_is 12
     screenshot search-hits
     step="search: the first hit opened"
-    local l t w h
-    read -r l t w h < <(rect searchControls ListBox1)
-    click_at $((${search%,*} + l + w / 2)) $((${search#*,} + t + 7)) 2x
-    expect_window 800 600 reader || return 1
+    "$play" row searchf ListBox1 0 double
+    expect_window 800 600 && reader=$at || return 1
     shown 640 251 || fail "$step: the search window went"
     scratch_is 5.rtf
     staged_chapter_is 2
     screenshot reader-hit
     expect_copied "$word"
     step="search: the reader closed beside it"
-    click_rect bookHotSpots Label1 "$reader"
+    click bookf Label1
     expect_gone 800 600
     shown 640 251 || fail "$step: the search window went"
     step="search: minimise"
-    minimise_and_restore searchHotSpots Label2 640 251 "$search"
+    minimise_and_restore searchf Label2 640 251 "$search"
     step="search: closed"
-    click_rect searchHotSpots Label1 "$search"
+    click searchf Label1
     expect_gone 640 251
     scratch_is 5.rtf
 }
@@ -303,18 +302,18 @@ journey_search() {
 # Info page $1 through menu hot-spot $2, closed through $3.
 journey_info() {
     step="info page $1: opened"
-    click_rect mainHotSpots "$2" "$menu"
-    expect_window 800 600 info || return 1
+    click mainf "$2"
+    expect_window 800 600 && info=$at || return 1
     scratch_is "$1.htm"
-    wait_for 30000 has_text "$info" htmlControls WebBrowser1 >/dev/null || fail "$step: the page shows nothing"
+    wait_for 30000 has_text "$info" htmlf WebBrowser1 >/dev/null || fail "$step: the page shows nothing"
     note_helpers
     screenshot "info-$1"
     if [ "$1" = 1 ]; then
         step="info page 1: minimise"
-        minimise_and_restore htmlHotSpots Label2 800 600 "$info"
+        minimise_and_restore htmlf Label2 800 600 "$info"
     fi
     step="info page $1: closed"
-    click_rect htmlHotSpots "$3" "$info"
+    click htmlf "$3"
     expect_gone 800 600
     scratch_is
 }
@@ -323,7 +322,7 @@ echo "== the clicked path through every window, left by the exit button, ended b
 if start; then
     sleep 0.5
     note_helpers
-    xdotool mousemove $((X + 275)) $((Y + 150)) click 1
+    click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) # the splash, anywhere
     if journey_menu; then
         journey_info 1 Label6 Label3
         journey_info 2 Label7 Label1
@@ -331,12 +330,12 @@ if start; then
         journey_search
         journey_reader
         step="exit"
-        click_rect mainHotSpots Label11 "$menu"
+        click mainf Label11
         expect_gone 640 480
         shown 552 316 || fail "exit: the splash did not come back"
         screenshot exit
         sleep 0.3
-        xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 1
+        click_at $((screen_w / 2)) $((screen_h / 2))
     fi
     finish
     step="after the end"
@@ -348,7 +347,7 @@ echo "== the timed path, left by the close button"
 if start; then
     note_helpers
     step="menu"
-    expect_window 640 480 menu && click_rect mainHotSpots Label9 "$menu"
+    expect_window 640 480 && click mainf Label9
     expect_gone 640 480
     finish
     step="after the end"

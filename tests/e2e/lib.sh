@@ -1,9 +1,12 @@
+# SPDX-License-Identifier: MIT
 # Helpers for driving the real program from outside, sourced by the end-to-end runs: the
 # program is started with a runtime directory of its own, its windows are found on the X display
-# (DISPLAY) by their size and its drawn buttons clicked with xdotool. Every wait is bounded.
+# (DISPLAY) by their size (xdotool) and the user is played by qavelund-play (QAVELUND_PLAY), which
+# aims at hot-spots and controls by their names in the layout. Every wait is bounded.
 # The caller sets `program` before calling start.
 
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+play=${QAVELUND_PLAY:?the player, qavelund-play}
 
 runtime=$(mktemp -d)
 scratch=$runtime/qavelund
@@ -12,24 +15,32 @@ trap 'rm -rf "$runtime"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 failures=0
 
-# The source tree's window layouts: the one table of every hot-spot and control rectangle.
-layout_h="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/windows/layout.h"
-
 now() { echo $(($(date +%s%N) / 1000000)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
+# Sets WINDOW, X, Y, WIDTH and HEIGHT to X window $1's.
+geometry() {
+    local key value
+    WINDOW=$1
+    while IFS='=' read -r key value; do
+        case $key in X) X=$value ;; Y) Y=$value ;; WIDTH) WIDTH=$value ;; HEIGHT) HEIGHT=$value ;; esac
+    done < <(xdotool getwindowgeometry --shell "$1")
+}
+# The program's visible windows.
+program_windows() { xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null; }
+none_shown() { [ -z "$(program_windows)" ]; }
 # Whether a window of the program of that size is on screen; sets X, Y and WINDOW to it.
 shown() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
+    for id in $(program_windows); do
+        geometry "$id"
         [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && return 0
     done
     return 1
 }
 gone() { ! shown "$1" "$2"; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+ended() { ! kill -0 "${1:-$pid}" 2>/dev/null; }
 
 # Polls a condition for at most $1 ms; prints the time at which it held. It runs in a
 # subshell: what it sets is lost.
@@ -76,30 +87,10 @@ finish() {
     ok "exit code 0"
 }
 
-# The rectangle "left top width height" of hot-spot or control $2 in layout table $1
-# (e.g. mainHotSpots, bookControls).
-rect() {
-    awk -v table="$1" -v name="$2" '
-        $0 ~ "inline constexpr [A-Za-z]+ " table "\\[\\]" { inside = 1; next }
-        inside && /^};/ { exit }
-        inside && index($0, "\"" name "\"") {
-            match($0, /\.rect = \{[0-9, ]+\}/)
-            r = substr($0, RSTART + 9, RLENGTH - 10); gsub(",", "", r); print r; exit
-        }' "$layout_h"
-}
-
-# Clicks (button $4, default 1; "2x" for a double click) the centre of rectangle $2 of table $1
-# in the window whose origin is at $3 ("x,y"). A rectangle that reaches past the window's bottom
-# is clicked in its part inside.
-click_rect() {
-    local l t w h ox=${3%,*} oy=${3#*,}
-    read -r l t w h < <(rect "$1" "$2")
-    [ -n "$h" ] || { fail "no rectangle $2 in $1"; return 1; }
-    click_at $((ox + l + w / 2)) $((oy + t + (h - 2) / 2)) "${4:-1}"
-}
-click_at() {
-    case "${3:-1}" in
-    2x) xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1 ;;
-    *) xdotool mousemove "$1" "$2" click "${3:-1}" ;;
-    esac
-}
+# The rectangle "left top width height" of hot-spot or control $2 in window $1 of the layout
+# (mainf, bookf, searchf, htmlf, splashf), from the window's top-left corner.
+rect() { "$play" rect "$1" "$2"; }
+# Clicks hot-spot or control $2 of window $1 ($3: "double" or "right" for those clicks).
+click() { "$play" click "$@"; }
+# Clicks a point found on the screen at run time (a box's button, a pop-up menu).
+click_at() { "$play" at "$@"; }

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Minimising the whole program and getting it back, under a window manager, as a user does it:
 # each window that the menu opens (the reader, the search, an information page) is minimised
 # from its own minimise button, every window of the program must leave the screen, and the
@@ -24,17 +25,7 @@ if ! managed; then
 fi
 
 # The X window of the program's visible window of that size.
-window_of() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && { echo "$id"; return 0; }
-    done
-    return 1
-}
-none_shown() { [ -z "$(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null)" ]; }
-# Clicks at a point of the visible window of size $1 x $2.
-click_in() { shown "$1" "$2" && xdotool mousemove $((X + $3)) $((Y + $4)) click 1; }
+window_of() { shown "$1" "$2" && echo "$WINDOW"; }
 
 # Starts the program afresh, skips the splash by a click and waits for the menu.
 start() {
@@ -42,7 +33,7 @@ start() {
     pid=$!
     wait_for 10000 shown 552 316 >/dev/null || { fail "the splash did not show"; return 1; }
     sleep 0.3
-    click_in 552 316 275 150
+    shown 552 316 && click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) # the splash, anywhere
     wait_for 10000 shown 640 480 >/dev/null || { fail "the menu did not show"; return 1; }
     menu=$(window_of 640 480)
     sleep 0.5
@@ -54,38 +45,38 @@ stop() {
     pid=
 }
 
-# $1 names the window, $2 x $3 is its size, $4,$5 the menu's button that opens it, $6,$7 its
-# minimise button and $8,$9 its close button; ${10} is the window activated to get the
-# program back: "itself" or "menu".
+# $1 names the window, $2 x $3 is its size, $4 the menu's hot-spot that opens it, $5 the
+# window in the layout, $6 and $7 its minimise and close hot-spots; $8 is the window activated
+# to get the program back: "itself" or "menu".
 round() {
     local name=$1 w=$2 h=$3 own
-    echo "== the $name: minimised, given back through ${10}, closed, opened again"
+    echo "== the $name: minimised, given back through $8, closed, opened again"
     start || return 1
-    click_in 640 480 "$4" "$5"
+    click mainf "$4"
     wait_for 15000 shown "$w" "$h" >/dev/null || { fail "the menu did not open the $name"; return 1; }
     own=$(window_of "$w" "$h")
     sleep 0.5
-    click_in "$w" "$h" "$6" "$7"
+    click "$5" "$6"
     wait_for 5000 none_shown >/dev/null || { fail "a window stayed on screen"; return 1; }
-    if [ "${10}" = itself ]; then xdotool windowactivate "$own"; else xdotool windowactivate "$menu"; fi
+    if [ "$8" = itself ]; then xdotool windowactivate "$own"; else xdotool windowactivate "$menu"; fi
     wait_for 5000 shown "$w" "$h" >/dev/null || { fail "the $name did not come back"; return 1; }
     wait_for 5000 shown 640 480 >/dev/null || { fail "the menu did not come back"; return 1; }
     sleep 0.5
-    click_in "$w" "$h" "$8" "$9"
+    click "$5" "$7"
     wait_for 5000 gone "$w" "$h" >/dev/null || { fail "the $name stayed open"; return 1; }
     sleep 0.3
-    click_in 640 480 "$4" "$5"
+    click mainf "$4"
     wait_for 15000 shown "$w" "$h" >/dev/null ||
         { fail "the menu did not open the $name again on screen"; return 1; }
     echo "ok: the $name opened again"
 }
 
 for through in itself menu; do
-    round reader 800 600 560 80 743 18 777 18 "$through"
+    round reader 800 600 Label4 bookf Label2 Label1 "$through"
     stop
-    round search 640 251 560 160 597 18 622 17 "$through"
+    round search 640 251 Label5 searchf Label2 Label1 "$through"
     stop
-    round "information page" 800 600 560 240 743 18 777 18 "$through"
+    round "information page" 800 600 Label6 htmlf Label2 Label1 "$through"
     stop
 done
 

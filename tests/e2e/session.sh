@@ -1,11 +1,12 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs the journeys on a display of their own with the openbox window manager, as a user's
 # desktop has one: as whoever runs this ("self"), or ("user") as the ordinary user qavelund-e2e,
 # made here when missing, with a runtime directory and home of its own. The browser engine's
 # sandbox and the scratch directory behave differently for root and for an ordinary user, so
 # CI, which runs as root, takes both. The ordinary-user run needs root to switch users; without
 # root it is skipped (exit code 77).
-# Usage: session.sh self|user PROGRAM BLOB_DIR ARTIFACTS
+# Usage: session.sh self|user PROGRAM BLOB_DIR ARTIFACTS; the player is QAVELUND_PLAY.
 set -u
 mode=$1
 program=$2
@@ -33,6 +34,9 @@ on_display() {
 }
 
 case "$mode" in
+display) # as whoever runs it, on a display of its own: what both runs do
+    on_display "$program" "$blobs" "$artifacts"
+    ;;
 self)
     echo "== as $(id -un)"
     on_display "$program" "$blobs" "$artifacts"
@@ -50,22 +54,22 @@ user)
     chown -R "$uid:$gid" "$home"
     chmod 0755 "$home"
     # The user reads the program, the blobs and these scripts where they lie.
-    for path in "$program" "$blobs" "$here/journeys.sh"; do
+    for path in "$program" "$blobs" "$here/journeys.sh" "$QAVELUND_PLAY"; do
         setpriv --reuid="$uid" --regid="$gid" --clear-groups test -r "$path" ||
             { echo "$user cannot read $path"; exit 1; }
     done
     echo "== as $user"
     setpriv --reuid="$uid" --regid="$gid" --clear-groups \
         env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user" LANG="${LANG:-C.UTF-8}" \
-        XDG_RUNTIME_DIR="$home/runtime" bash -c "$(declare -f on_display); desktop=\$1; here=\$2; shift 2; on_display \"\$@\"" \
-        _ "$desktop" "$here" "$program" "$blobs" "$home/artifacts"
+        XDG_RUNTIME_DIR="$home/runtime" QAVELUND_PLAY="$QAVELUND_PLAY" \
+        "$here/session.sh" display "$program" "$blobs" "$home/artifacts"
     rc=$?
     mkdir -p "$artifacts"
     cp -r "$home/artifacts/." "$artifacts/"
     exit $rc
     ;;
 *)
-    echo "usage: $0 self|user PROGRAM BLOB_DIR ARTIFACTS" >&2
+    echo "usage: $0 self|user|display PROGRAM BLOB_DIR ARTIFACTS" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # scripts/qavelund run by an ordinary user on a machine without sudo, with packages missing:
 # it names them and the one command root must run, installs nothing and exits with 1. The
 # packages "missing" are told by a stand-in for dpkg-query; the PATH holds only the few tools

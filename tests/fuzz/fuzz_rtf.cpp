@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the loading rule and the RTF reader: any bytes must load into a
 // document, or fail with the loading rule's own error, without a crash, a hang or runaway
 // memory, into text no longer than the data and free of control characters but the tab.
@@ -6,6 +7,7 @@
 #include "base/error.h"
 #include "richtext/documentsink.h"
 #include "richtext/loading.h"
+#include "support/reader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
     }
     if (size <= 4096) {
-        document.setTextWidth(709);
+        document.setTextWidth(support::readerTextWidth);
         document.documentLayout()->documentSize();
     }
     return 0;

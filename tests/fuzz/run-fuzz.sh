@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tests/fuzz/run-fuzz.sh SECONDS: builds the RTF reader's libFuzzer target with clang-14,
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, and runs it for SECONDS
 # seconds (60 when not given), seeded with the book's inflated chapters and the RTF fixtures.

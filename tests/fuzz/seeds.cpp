@@ -1,13 +1,13 @@
+// SPDX-License-Identifier: MIT
 // qavelund-seeds DIR: writes every chapter of the linked book, inflated by chapter staging,
 // into DIR as chapterN.rtf, to seed the fuzzer.
 
-#include "base/error.h"
-#include "content/package.h"
 #include "content/staging.h"
+#include "support/chapters.h"
+#include "support/scratch.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
@@ -16,20 +16,11 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: qavelund-seeds DIR\n");
         return 2;
     }
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const support::Scratch scratch;
     ensureScratchDirectory();
-    for (int n = 1;; ++n) {
-        try {
-            lookupBlob(blob::chapterKind, blob::chapterName(n));
-        } catch (const Error &) {
-            return n > 1 ? 0 : 1;
-        }
-        const QString target = QFile::decodeName(argv[1]) + QStringLiteral("/chapter%1.rtf").arg(n);
-        QFile::remove(target);
-        if (!QFile::copy(stageChapter(n), target)) {
-            std::fprintf(stderr, "qavelund-seeds: cannot write %s\n", qPrintable(target));
-            return 1;
-        }
+    if (support::stageEveryChapter(QFile::decodeName(argv[1])).isEmpty()) {
+        std::fprintf(stderr, "qavelund-seeds: cannot write the chapters into %s\n", argv[1]);
+        return 1;
     }
+    return 0;
 }

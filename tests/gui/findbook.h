@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the GUI suites know of the find book (fixtures/findbook).

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Helpers of the GUI suites: the user's mouse on real windows, the program's message boxes
-// answered and recorded, a private scratch directory, and the session a test runs in.
+// answered and recorded, the session a test runs in, and the modal poll.
 
 #include "platform/application.h"
 #include "platform/form.h"
+#include "support/scratch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,7 +14,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -91,25 +92,6 @@ private:
     QTimer m_poll;
 };
 
-// A scratch directory of our own for the length of a test.
-class Scratch {
-public:
-    Scratch() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())); }
-    QString dir() const { return m_runtime.path() + QStringLiteral("/qavelund"); }
-    QString path(const QString &name) const { return dir() + QLatin1Char('/') + name; }
-    // Makes a staged file impossible to create: a directory stands where it would go.
-    void block(const QString &name) const {
-        QDir().mkpath(dir());
-        QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                         QFileDevice::ExeOwner);
-        QDir().mkdir(path(name));
-    }
-    void unblock(const QString &name) const { QDir().rmdir(path(name)); }
-
-private:
-    QTemporaryDir m_runtime;
-};
-
 // The application object as the suites make it: titled as the program titles it.
 class Program : public Application {
 public:
@@ -124,7 +106,7 @@ class Session {
 public:
     explicit Session(std::function<bool()> when = {}) : boxes(std::move(when)) {}
 
-    Scratch scratch;
+    support::Scratch scratch;
     Program app;
     Boxes boxes;
 };
@@ -140,13 +122,6 @@ inline void whenModal(Form *form, std::function<void()> fn) {
         }
     });
     poll->start(20);
-}
-
-// Where a window of that size lands when centred on the primary screen.
-inline QPoint centred(QSize size) {
-    const QRect area = QGuiApplication::primaryScreen()->geometry();
-    return {area.x() + qMax(0, (area.width() - size.width()) / 2),
-            area.y() + qMax(0, (area.height() - size.height()) / 2)};
 }
 
 } // namespace gui

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The Debian package as a user meets it: built by cpack from the build tree and checked by
 # lintian, installed with dpkg into a fresh root whose package database is a copy of this
 # machine's (so dpkg checks the package's dependencies against what is installed here), its
@@ -164,8 +165,7 @@ now() { echo $(($(date +%s%N) / 1000000)); }
 menu_shown() {
     local id
     for id in $(xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] && return 0
+        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 640x480$' && return 0
     done
     return 1
 }
@@ -187,7 +187,7 @@ pid=$!
 if wait_for 20000 menu_shown; then
     ok "the installed program shows its menu"
     sleep 0.5
-    xdotool mousemove $((X + 589)) $((Y + 468)) click 1 # the exit button
+    "${QAVELUND_PLAY:?the player, qavelund-play}" click mainf Label11 # the exit button
     if wait_for 15000 ended; then
         wait "$pid"
         code=$?

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chapter.h"
 
 #include "bookerror.h"

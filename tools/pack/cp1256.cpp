@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cp1256.h"
 
 #include "bookerror.h"

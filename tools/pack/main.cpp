@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The content builder: reads the book's sources and writes the content package as a C++
 // source that the program links, or refuses the book with a message naming the file and the
 // fault. Nothing is written unless the whole package could be made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtfwriter.h"
 
 #include "cp1256.h"

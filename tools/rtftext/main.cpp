@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rtftext FILE...: prints the text of each file as the rich-text control reads it, in UTF-8,
 // one paragraph a line (a line break inside a paragraph prints as a space). A file that
 // cannot be read puts its message on stderr and makes the exit status 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's icon: a brass-rimmed tile of the night sea with the lit lighthouse of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the five window backgrounds from the window layouts and writes them as baseline JPEGs
 // named image1.jpg … image5.jpg, in the order the windows' pictures are numbered; with
 // --icons, draws the program's icon instead, one PNG named <size>x<size>.png for each size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The picture of Qavelund the title art is made of: the town at dusk, seen from the sea.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading a printed PDF back the way a reader of it would: its pages, their text (pdftotext,
@@ -11,7 +12,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <QtTest>
+#include <QDebug>
+#include <QDir>
 
 namespace pdf {
 

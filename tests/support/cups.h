@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The real print path as the tests see it: the CUPS scheduler, the default queue on cups-pdf,
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -43,6 +45,7 @@ inline QString missing() {
 struct Job {
     int id;
     QString state;
+    int pages; // the impressions completed so far
     QString name;
 };
 
@@ -57,8 +60,10 @@ inline QList<Job> jobs(const QString &printer) {
         " ATTR naturalLanguage attributes-natural-language en\n"
         " ATTR uri printer-uri $uri\n ATTR name requesting-user-name $user\n"
         " ATTR keyword which-jobs all\n"
-        " ATTR keyword requested-attributes job-id,job-state,job-name,document-format\n"
-        " STATUS successful-ok\n DISPLAY job-id\n DISPLAY job-state\n DISPLAY job-name\n}\n");
+        " ATTR keyword requested-attributes "
+        "job-id,job-state,job-impressions-completed,job-name,document-format\n"
+        " STATUS successful-ok\n DISPLAY job-id\n DISPLAY job-state\n"
+        " DISPLAY job-impressions-completed\n DISPLAY job-name\n}\n");
     request.close();
     const QString out = QString::fromUtf8(
         pdf::run(QStringLiteral("ipptool"),
@@ -68,8 +73,9 @@ inline QList<Job> jobs(const QString &printer) {
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < lines.size(); ++i) { // after the header line
         const QStringList f = lines.at(i).split(QLatin1Char(','));
-        if (f.size() >= 3)
-            result.push_back({f.at(0).toInt(), f.at(1), f.mid(2).join(QLatin1Char(','))});
+        if (f.size() >= 4)
+            result.push_back(
+                {f.at(0).toInt(), f.at(1), f.at(2).toInt(), f.mid(3).join(QLatin1Char(','))});
     }
     std::sort(result.begin(), result.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
     return result;
@@ -86,13 +92,13 @@ inline QList<Job> jobsAfter(const QString &printer, int after) {
     return result;
 }
 
+inline bool unfinished(const Job &job) {
+    return job.state == QLatin1String("pending") || job.state == QLatin1String("processing") ||
+           job.state == QLatin1String("held");
+}
+
 inline bool allEnded(const QList<Job> &jobs) {
-    for (const Job &j : jobs) {
-        if (j.state == QLatin1String("pending") || j.state == QLatin1String("processing") ||
-            j.state == QLatin1String("held"))
-            return false;
-    }
-    return true;
+    return std::none_of(jobs.begin(), jobs.end(), unfinished);
 }
 
 // Where cups-pdf writes the current user's files: the Out setting of its configuration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Inflates a whole zlib stream in memory, for the tests and benchmarks that look at packed blobs

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "player.h"
+
+#include "screen.h"
+
+#include <QThread>
+#include <stdexcept>
+#include <string_view>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace player {
+
+namespace {
+
+[[noreturn]] void fail(const std::string &what) {
+    throw std::runtime_error(what);
+}
+
+// The player's own connection to the display.
+Display *display() {
+    static Display *const d = [] {
+        Display *opened = XOpenDisplay(nullptr);
+        int event, error, major, minor;
+        if (!opened || !XTestQueryExtension(opened, &event, &error, &major, &minor))
+            fail("the display offers no XTEST");
+        return opened;
+    }();
+    return d;
+}
+
+void button(int which, bool down) {
+    XTestFakeButtonEvent(display(), unsigned(which), down, CurrentTime);
+    XSync(display(), False);
+}
+
+// The lists' rows, at the program's font.
+constexpr int rowHeight = 13;
+
+} // namespace
+
+QPoint origin(const layout::Window &window) {
+    return support::centred(window.shownSize);
+}
+
+QRect rect(const layout::Window &window, const char *name) {
+    const QPoint origin = player::origin(window);
+    for (const layout::HotSpot &h : window.hotSpots) {
+        if (std::string_view(h.name) == name)
+            return h.rect.translated(origin);
+    }
+    for (const layout::Control &c : window.controls) {
+        if (std::string_view(c.name) == name)
+            return c.rect.translated(origin);
+    }
+    fail(std::string(window.object) + " has no " + name);
+}
+
+QPoint centre(const layout::Window &window, const char *name) {
+    return rect(window, name).center();
+}
+
+const layout::Window &window(const char *object) {
+    for (const layout::Window *w : layout::windowsByPicture) {
+        if (std::string_view(w->object) == object)
+            return *w;
+    }
+    fail(std::string("no window ") + object);
+}
+
+QPoint row(const layout::Window &window, const char *list, int row) {
+    const QRect r = rect(window, list);
+    return {r.center().x(), r.top() + row * rowHeight + rowHeight / 2};
+}
+
+void moveTo(QPoint at) {
+    XTestFakeMotionEvent(display(), -1, at.x(), at.y(), CurrentTime);
+    XSync(display(), False);
+}
+
+void click(int which) {
+    button(which, true);
+    button(which, false);
+}
+
+void doubleClick() {
+    click();
+    QThread::msleep(50); // as a quick hand makes it: under openbox two at once are no double-click
+    click();
+}
+
+void clickOn(const layout::Window &window, const char *name) {
+    moveTo(centre(window, name));
+    click();
+}
+
+void key(unsigned long keysym) {
+    chord({keysym});
+}
+
+void chord(const std::vector<unsigned long> &keysyms) {
+    std::vector<KeyCode> codes;
+    for (const unsigned long keysym : keysyms) {
+        const KeyCode code = XKeysymToKeycode(display(), keysym);
+        if (code == 0)
+            fail("a key the keyboard does not have");
+        codes.push_back(code);
+    }
+    for (const KeyCode code : codes)
+        XTestFakeKeyEvent(display(), code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display(), *code, False, CurrentTime);
+    XSync(display(), False);
+}
+
+void type(const char *latin) {
+    for (const char *c = latin; *c; ++c)
+        key(static_cast<unsigned char>(*c)); // a Latin-1 character is its own keysym
+}
+
+} // namespace player

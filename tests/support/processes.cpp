@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#include "processes.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace support {
+
+QList<qint64> processTree(qint64 pid) {
+    QList<qint64> pids{pid};
+    for (qsizetype i = 0; i < pids.size(); ++i) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pids[i]);
+        for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &child : children.readAll().simplified().split(' ')) {
+                if (!child.isEmpty())
+                    pids << child.toLongLong();
+            }
+        }
+    }
+    return pids;
+}
+
+bool running(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line[state] != 'Z';
+}
+
+namespace {
+
+double residentMb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0; // a zombie holds no memory
+}
+
+} // namespace
+
+double treeResidentMb(qint64 pid) {
+    const QList<qint64> pids = processTree(pid);
+    double total = residentMb(pid);
+    if (total < 0)
+        return -1;
+    for (qsizetype i = 1; i < pids.size(); ++i)
+        total += qMax(0.0, residentMb(pids[i]));
+    return total;
+}
+
+} // namespace support

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Processes as /proc shows them: a program with all its descendants, whether one still runs,
+// and what memory they hold.
+
+#include <QList>
+
+namespace support {
+
+// The process and its descendants, as they are now, the process first.
+QList<qint64> processTree(qint64 pid);
+// Whether the process exists and has not ended (a zombie has).
+bool running(qint64 pid);
+// The resident memory of the process and all its descendants, in MB; -1 when it has ended.
+double treeResidentMb(qint64 pid);
+
+} // namespace support

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "scratch.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace support {
+
+Scratch::Scratch(Whose whose) {
+    if (whose == thisProcess)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+QString Scratch::dir() const {
+    return m_runtime.path() + QStringLiteral("/qavelund");
+}
+
+QString Scratch::path(const QString &name) const {
+    return dir() + QLatin1Char('/') + name;
+}
+
+QProcessEnvironment Scratch::environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    return env;
+}
+
+void Scratch::block(const QString &name) const {
+    QDir().mkpath(dir());
+    QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+    QDir().mkdir(path(name));
+}
+
+void Scratch::unblock(const QString &name) const {
+    QDir().rmdir(path(name));
+}
+
+} // namespace support
