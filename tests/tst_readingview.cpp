@@ -106,9 +106,12 @@ void TestReadingView::inAndOutAtTheSameLine_data() {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     QTest::addColumn<int>("pagesBefore");
-    QTest::newRow("F11, F11") << "F11" << "F11" << 3;
-    QTest::newRow("the title strip, Escape") << "double-click" << "Escape" << 5;
-    QTest::newRow("from the top, Escape") << "F11" << "Escape" << 0;
+    QTest::newRow("F11, F11") << "F11"
+                              << "F11" << 3;
+    QTest::newRow("the title strip, Escape") << "double-click"
+                                             << "Escape" << 5;
+    QTest::newRow("from the top, Escape") << "F11"
+                                          << "Escape" << 0;
 }
 
 // The top line of the window's view is the top line of the reading view (set at the column's

@@ -7,10 +7,10 @@
 #include "support/raised.h"
 
 #include <QClipboard>
-#include <QLabel>
-#include <QSignalSpy>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,8 +27,7 @@ QByteArray pagedText(int paragraphs, int headingEvery, int lastLines) {
     QByteArray rtf = "{\\rtf1\\ansi ";
     for (int p = 0; p < paragraphs; ++p) {
         if (headingEvery > 0 && p % headingEvery == 0)
-            rtf += "\\pard\\sb360\\sa120\\fs56\\b Heading " + QByteArray::number(p) +
-                   "\\b0\\par ";
+            rtf += "\\pard\\sb360\\sa120\\fs56\\b Heading " + QByteArray::number(p) + "\\b0\\par ";
         rtf += "\\pard\\sa60\\fs24 ";
         for (int w = 0; w < 40 + 7 * (p % 5); ++w)
             rtf += "word" + QByteArray::number(w) + " ";

@@ -57,7 +57,8 @@ public:
     Edit *const Edit1;         // the find box
     QMenu *const PopupMenu1;   // the text view's pop-up menu
     QAction *const N1;         // its one item, copy
-    ReadingView *const readingView; // the text view alone on the whole screen
+    // The text view alone on the whole screen.
+    ReadingView *const readingView;
 
 private:
     void FormCreate();

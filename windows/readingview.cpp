@@ -30,8 +30,7 @@ QFont faceOf(const QTextBlock &block) {
 
 ReadingView::ReadingView(QWidget *reader, std::function<void()> goBack)
     : QWidget(reader, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      title(new QLabel(this)),
-      m_keys(this, [goBack = std::move(goBack)](int key) {
+      title(new QLabel(this)), m_keys(this, [goBack = std::move(goBack)](int key) {
           if (key == Qt::Key_F11 || key == Qt::Key_Escape)
               goBack();
       }) {

@@ -28,9 +28,8 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
     m_foot->setCursor(Qt::PointingHandCursor);
     m_foot->installEventFilter(this);
     QScrollBar *bar = verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        keepRoomPastTheEnd(maximum);
-    });
+    connect(bar, &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
     connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
         giveBackRoom(value);
         if (!m_scrolling)
@@ -151,8 +150,7 @@ bool RichEdit::PageDown() {
     if (waitingForShow())
         return false;
     const int top = verticalScrollBar()->value();
-    const std::optional<TextLine> fold =
-        textlines::below(*document(), top + viewport()->height());
+    const std::optional<TextLine> fold = textlines::below(*document(), top + viewport()->height());
     if (!fold)
         return false;
     // A line taller than the view can only be shown a view at a time.
@@ -247,10 +245,10 @@ void RichEdit::ShowFootLine(const QString &text) {
     m_foot->setText(text);
     QColor rule = ink;
     rule.setAlpha(90);
-    m_foot->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-top: 1px "
-                                         "solid %3; }")
-                              .arg(palette().color(QPalette::Base).name(), ink.name(),
-                                   rule.name(QColor::HexArgb)));
+    m_foot->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-top: 1px "
+                       "solid %3; }")
+            .arg(palette().color(QPalette::Base).name(), ink.name(), rule.name(QColor::HexArgb)));
     const QRect view = viewport()->geometry();
     const int height = QFontMetrics(face).height() * 2;
     m_foot->setGeometry(view.left(), view.bottom() + 1 - height, view.width(), height);

@@ -108,8 +108,8 @@ private:
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
 
-    QLabel *const m_foot;  // the foot line
-    int m_naturalEnd = 0;  // the scroll range's end as the text alone makes it
-    int m_roomEnd = 0;     // the end paging has made room to, past the natural end; 0 for none
+    QLabel *const m_foot;     // the foot line
+    int m_naturalEnd = 0;     // the scroll range's end as the text alone makes it
+    int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line
 };

@@ -9,8 +9,8 @@ class QTextDocument;
 // One line of a laid-out document, where it lies from the top of the document.
 struct TextLine {
     QTextBlock block;
-    int index = 0;   // the line's number within its paragraph
-    qreal top = 0;   // in the document's coordinates
+    int index = 0; // the line's number within its paragraph
+    qreal top = 0; // in the document's coordinates
     qreal bottom = 0;
 
     // The position of its first character.

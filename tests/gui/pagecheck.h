@@ -28,8 +28,8 @@ inline QList<Line> lines(const RichEdit &edit) {
         const qreal top = document.documentLayout()->blockBoundingRect(b).top();
         for (int i = 0; i < b.layout()->lineCount(); ++i) {
             const QTextLine line = b.layout()->lineAt(i);
-            all.push_back({b.position() + line.textStart(), top + line.y(),
-                           top + line.y() + line.height()});
+            all.push_back(
+                {b.position() + line.textStart(), top + line.y(), top + line.y() + line.height()});
         }
     }
     return all;
