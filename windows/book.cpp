@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "print/print.h"
+#include "readerplace.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
 #include "work.h"
@@ -22,7 +23,8 @@ Tbookf *bookf = nullptr;
 
 namespace {
 constexpr int chapterRowHeight = 13;
-}
+constexpr qreal hitFromTop = 1.0 / 3; // a found occurrence stands a third down the view
+} // namespace
 
 QString noSearchResults() {
     return QStringLiteral("ليس هناك نتائج للبحث");
@@ -62,6 +64,10 @@ Tbookf::Tbookf()
     guarded([this] { FormCreate(); });
 }
 
+Tbookf::~Tbookf() {
+    keepPlace();
+}
+
 void Tbookf::placeTabOrder() {
     setTabOrder(ListBox1, RichEdit1);
     setTabOrder(RichEdit1, Edit1);
@@ -87,15 +93,45 @@ void Tbookf::FormShow() {
     takeShownSize();
     Edit1->Clear();
     applyLastHit();
+    // A place that cannot be shown is reported; the show goes on.
+    guarded([this] { restorePlace(); });
     keepAboveOtherPrograms();
     loadBackground();
 }
 
+// The first showing of a run takes the text size kept and, unless a search hit has put its
+// chapter into the text view already, shows the chapter kept with the line kept at the top
+// and its row marked.
+void Tbookf::restorePlace() {
+    m_shown = true;
+    if (std::exchange(m_placeRead, true))
+        return;
+    const std::optional<ReaderPlace> place = loadReaderPlace();
+    if (!place || place->chapter > ListBox1->count())
+        return;
+    RichEdit1->SetSizeStep(place->sizeStep);
+    if (m_chapterOnShow != 0)
+        return;
+    const StagedUse chapter(staged::chapterToShow(place->chapter));
+    RichEdit1->LoadFromFile(chapter.path());
+    m_chapterOnShow = place->chapter;
+    ListBox1->MarkRow(place->chapter - 1);
+    RichEdit1->SetSelStart(place->top);
+    RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
+}
+
+void Tbookf::keepPlace() const {
+    if (m_shown && m_chapterOnShow != 0)
+        saveReaderPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+}
+
+// The hit stands a third down the view once the reader shows it.
 void Tbookf::loadHit(const HitHandOff &hit) {
     const StagedUse chapter(staged::chapterKept(hit.HitChapter));
     RichEdit1->LoadFromFile(chapter.path());
     chapterOnShow(hit.HitChapter);
     RichEdit1->SetSelStart(hit.HitStart);
+    RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
 
 void Tbookf::showLastHit() {
@@ -135,27 +171,32 @@ void Tbookf::FormKeyDown(int key) {
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus
 // and the find box its text.
 void Tbookf::ListBox1Click() {
-    const StagedUse chapter(staged::chapterToShow(ListBox1->ItemIndex() + 1));
+    const int n = ListBox1->ItemIndex() + 1;
+    const StagedUse chapter(staged::chapterToShow(n));
     RichEdit1->LoadFromFile(chapter.path());
-    chapterOnShow(ListBox1->ItemIndex() + 1);
+    chapterOnShow(n);
     RichEdit1->ScrollCaret();
 }
 
-// The find button: finds the find box's text from the end of the selection (from the beginning when the
-// selection is empty) to the end of the chapter, and selects the match; it never starts over.
+// The find button: finds the find box's text from the end of the selection (from the beginning
+// when the selection is empty) to the end of the chapter and, when there is none there, from the
+// chapter's beginning on, so a word in the chapter is always found; the match is selected and
+// shown a third down the view. Only a chapter without the word says so.
 void Tbookf::Button2Click() {
     int start = 0;
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    const FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    if (found.start == -1 && start > 0)
+        found = RichEdit1->FindText(Edit1->Text(), 0, length);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
     }
     RichEdit1->setFocus();
     RichEdit1->SetSelStart(found.start);
-    RichEdit1->ScrollCaret();
+    RichEdit1->ScrollTo(found.start, hitFromTop);
     RichEdit1->SetSelLength(found.length);
 }
 
@@ -182,7 +223,7 @@ void Tbookf::Image1DblClick(QPoint at) {
 
 void Tbookf::enterReadingView() {
     if (!readingView->isActive())
-        readingView->enter(RichEdit1, chapterTitle(m_chapter));
+        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow));
 }
 
 // The text view comes back between the list and the find box in the tab order.
@@ -192,7 +233,7 @@ void Tbookf::leaveReadingView() {
 }
 
 void Tbookf::chapterOnShow(int n) {
-    m_chapter = n;
+    m_chapterOnShow = n;
     if (readingView->isActive())
         readingView->chapterChanged(chapterTitle(n));
 }
@@ -205,8 +246,8 @@ QString Tbookf::chapterTitle(int n) const {
 // PageDown with the end of the chapter in view offers the next chapter at the foot of the
 // text; pressed again with the offer up, it opens that chapter. The last chapter offers none.
 void Tbookf::RichEdit1PageDownAtEnd() {
-    const QString next = chapterTitle(m_chapter + 1);
-    if (m_chapter == 0 || next.isEmpty())
+    const QString next = chapterTitle(m_chapterOnShow + 1);
+    if (m_chapterOnShow == 0 || next.isEmpty())
         return;
     if (RichEdit1->FootLineShown())
         openNextChapter();
@@ -216,6 +257,6 @@ void Tbookf::RichEdit1PageDownAtEnd() {
 
 // As a click on the next chapter's row does: the row marked, the chapter from its beginning.
 void Tbookf::openNextChapter() {
-    ListBox1->MarkRow(m_chapter);
+    ListBox1->MarkRow(m_chapterOnShow);
     ListBox1Click();
 }

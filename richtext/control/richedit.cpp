@@ -5,11 +5,30 @@
 
 #include "richtext/loading.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <QtMath>
+
+namespace {
+
+// The size factor of each step, from the smallest; step 0 is the book's own size.
+constexpr qreal sizeFactors[] = {0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+static_assert(std::size(sizeFactors) == RichEdit::LargestSizeStep - RichEdit::SmallestSizeStep + 1);
+
+qreal sizeFactor(int step) {
+    return sizeFactors[step - RichEdit::SmallestSizeStep];
+}
+
+constexpr int wheelStep = 120; // one notch of the wheel, in eighths of a degree
+constexpr qreal inchesPerMetre = 39.37;
+
+} // namespace
 
 RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)) {
     setReadOnly(true);
@@ -43,10 +62,16 @@ void RichEdit::LoadFromFile(const QString &file) {
     // Laid out once, at the view's width, and only when on show; before the view has set
     // its width, a layout would be one of lines as long as their paragraphs.
     loaded->setLayoutEnabled(false);
-    loaded->setParent(this); // the control deletes the document it held before
+    loaded->setParent(this);
+    // The view lets go of the document it showed but deletes only its own first one, so a
+    // document this control loaded before is deleted here: else every chapter opened stays.
+    QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
     hideFootLine();
     m_roomEnd = 0;
     setDocument(loaded.release());
+    delete previous;
+    m_waitingScroll = -1;
+    applySize();
     if (isVisible())
         layOut();
     m_text = document()->toRawText();
@@ -116,6 +141,106 @@ void RichEdit::ScrollCaret() {
         ensureCursorVisible();
 }
 
+void RichEdit::ScrollTo(int position, qreal fromTop) {
+    position = qBound(0, position, TextLength());
+    if (waitingForShow()) {
+        m_waitingScroll = position;
+        m_waitingScrollFromTop = fromTop;
+        return;
+    }
+    const QTextBlock block = document()->findBlock(position);
+    document()->documentLayout()->blockBoundingRect(block); // lays the text out that far
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    const qreal lineTop = layout->position().y() + (line.isValid() ? line.y() : 0);
+    // Rounded down the view, so the line above ends at or above the top edge.
+    verticalScrollBar()->setValue(qCeil(lineTop - fromTop * viewport()->height()));
+}
+
+int RichEdit::TopPosition() const {
+    if (waitingForShow())
+        return m_waitingScroll >= 0 && m_waitingScrollFromTop == 0 ? m_waitingScroll : 0;
+    const std::optional<TextLine> line =
+        textlines::below(*document(), verticalScrollBar()->value());
+    return line ? line->start() : TextLength();
+}
+
+void RichEdit::SetSizeStep(int step) {
+    step = qBound(SmallestSizeStep, step, LargestSizeStep);
+    if (step == m_sizeStep)
+        return;
+    const int top = TopPosition();
+    m_sizeStep = step;
+    applySize();
+    if (!waitingForShow())
+        ScrollTo(top, 0);
+}
+
+// The document is laid out for a device of the view's resolution times the factor: every
+// point size, margin and indent comes out scaled alike, and the view draws it as laid out.
+void RichEdit::applySize() {
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    if (m_sizeStep == 0) {
+        layout->setPaintDevice(nullptr);
+    } else {
+        const int dotsPerMetre = qRound(logicalDpiY() * sizeFactor(m_sizeStep) * inchesPerMetre);
+        m_sizedDevice = QImage(1, 1, QImage::Format_RGB32);
+        m_sizedDevice.setDotsPerMeterX(dotsPerMetre);
+        m_sizedDevice.setDotsPerMeterY(dotsPerMetre);
+        layout->setPaintDevice(&m_sizedDevice);
+    }
+    if (!waitingForShow())
+        document()->markContentsDirty(0, document()->characterCount());
+}
+
+void RichEdit::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            ZoomBy(1);
+            return;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            ZoomBy(-1);
+            return;
+        case Qt::Key_0:
+            ZoomReset();
+            return;
+        default:
+            break;
+        }
+    }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() == Qt::Key_PageDown) {
+        if (!PageDown())
+            emit pageDownAtEnd();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_PageUp) {
+        PageUp();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+// Ctrl+wheel takes one size step a notch; fine-grained wheels add up to a notch first.
+void RichEdit::wheelEvent(QWheelEvent *event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        m_wheelTurn = 0;
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    m_wheelTurn += event->angleDelta().y();
+    const int steps = m_wheelTurn / wheelStep;
+    m_wheelTurn -= steps * wheelStep;
+    if (steps != 0)
+        ZoomBy(steps);
+    event->accept();
+}
+
 // Lays the document out at the view's width. The scroll bar stays on meanwhile: most chapters
 // need it, and making room for it after the layout would lay the text out a second time.
 void RichEdit::layOut() {
@@ -130,20 +255,8 @@ void RichEdit::showEvent(QShowEvent *event) {
         return;
     layOut();
     handSelectionToView();
-}
-
-void RichEdit::keyPressEvent(QKeyEvent *event) {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (plain && event->key() == Qt::Key_PageDown) {
-        if (!PageDown())
-            emit pageDownAtEnd();
-        return;
-    }
-    if (plain && event->key() == Qt::Key_PageUp) {
-        PageUp();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
+    if (m_waitingScroll >= 0)
+        ScrollTo(std::exchange(m_waitingScroll, -1), m_waitingScrollFromTop);
 }
 
 bool RichEdit::PageDown() {
@@ -177,14 +290,6 @@ bool RichEdit::PageUp() {
         line = *up;
     scrollTo(textlines::previous(line) ? line.top : 0);
     return true;
-}
-
-int RichEdit::TopPosition() const {
-    if (waitingForShow())
-        return m_selStart; // the show brings the caret into view
-    const std::optional<TextLine> line =
-        textlines::below(*document(), verticalScrollBar()->value());
-    return line ? line->start() : TextLength();
 }
 
 void RichEdit::ScrollToTop(int position) {

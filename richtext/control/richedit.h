@@ -3,6 +3,7 @@
 
 #include "richtext/arabicfind.h"
 
+#include <QImage>
 #include <QRgb>
 #include <QTextEdit>
 
@@ -41,6 +42,25 @@ public:
     // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
     FindResult FindText(const QString &text, int start, int length) const;
     void ScrollCaret();
+    // Scrolls so that the line holding the position stands `fromTop` of the view's height below
+    // its top edge (0: it is the top line), as far as the text allows. While the document waits
+    // for the show, the show does it.
+    void ScrollTo(int position, qreal fromTop);
+    // The first position of the line at the top of the view (0 while waiting for the show,
+    // unless a scroll is waiting with it).
+    int TopPosition() const;
+
+    // Text size, in steps from the book's own sizes (step 0): every size of the document, the
+    // headings' included, scales by one factor, drawn larger or smaller on the view alone;
+    // positions, the document and its printing are untouched. The line at the top of the
+    // view stays there. The size holds for every document loaded afterwards. Ctrl+wheel,
+    // Ctrl+= (Ctrl++), Ctrl+- and Ctrl+0 in the view take the steps.
+    static constexpr int SmallestSizeStep = -4;
+    static constexpr int LargestSizeStep = 7;
+    int SizeStep() const { return m_sizeStep; }
+    void SetSizeStep(int step);
+    void ZoomBy(int steps) { SetSizeStep(m_sizeStep + steps); }
+    void ZoomReset() { SetSizeStep(0); }
     // Copies the selection to the clipboard; an empty selection leaves the clipboard as it was.
     void CopyToClipboard();
 
@@ -51,10 +71,8 @@ public:
     // keys PageDown and PageUp (without Shift or Ctrl) run them.
     bool PageDown();
     bool PageUp();
-    // The position of the first character of the line at the top of the view (whole or not);
-    // waiting for the show, the selection start, which the show brings into view.
-    int TopPosition() const;
-    // Scrolls the line holding the position to the top of the view, whole.
+    // Scrolls the line holding the position to the top of the view, whole, with room past the
+    // end of the text when the line is on a short last page.
     void ScrollToTop(int position);
 
     // A line of the program's own at the foot of the view, over the blank below the end of the
@@ -77,6 +95,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -97,6 +116,7 @@ private:
     void layOut();
     void select(int start, int length);
     void handSelectionToView();
+    void applySize();
     // Scrolls the view's top to y (rounded up, so nothing of a line ending at y shows), with
     // room made past the end of the text when a short last page needs it.
     void scrollTo(qreal y);
@@ -107,6 +127,11 @@ private:
     QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
+    int m_waitingScroll = -1; // the position ScrollTo was given while waiting, -1 for none
+    qreal m_waitingScrollFromTop = 0;
+    int m_sizeStep = 0;
+    int m_wheelTurn = 0;  // the part of a wheel step turned with Ctrl held, not yet taken
+    QImage m_sizedDevice; // the view's resolution times the size factor, for the layout
 
     QLabel *const m_foot;     // the foot line
     int m_naturalEnd = 0;     // the scroll range's end as the text alone makes it
