@@ -45,6 +45,7 @@ private slots:
     void inAndOutAtTheSameLine_data();
     void inAndOutAtTheSameLine();
     void aDoubleClickBelowTheTitleStripStaysIn();
+    void theColumnOnTheWholeScreen_data();
     void theColumnOnTheWholeScreen();
     void pagingByWholeLines_data();
     void pagingByWholeLines();
@@ -163,11 +164,31 @@ void TestReadingView::aDoubleClickBelowTheTitleStripStaysIn() {
     QCOMPARE(bookf->RichEdit1->parentWidget(), bookf);
 }
 
+void TestReadingView::theColumnOnTheWholeScreen_data() {
+    QTest::addColumn<int>("sizeSteps");
+    QTest::newRow("the book's size") << 0;
+    QTest::newRow("a step larger, in the reading view") << 1;
+    QTest::newRow("a step smaller, in the reading view") << -1;
+}
+
 // The whole screen in the paper colour, the chapter's title at the head, the column centred
-// below it, a full line of running text holding about seventy characters.
+// below it, a full line of running text holding about seventy characters at every text size,
+// the line at the top kept through a change of size.
 void TestReadingView::theColumnOnTheWholeScreen() {
+    QFETCH(int, sizeSteps);
     open(lastRow);
+    QTest::keyClick(bookf->RichEdit1, Qt::Key_PageDown);
     enter("F11");
+    const int top = bookf->RichEdit1->TopPosition();
+    for (int i = 0; i < qAbs(sizeSteps); ++i)
+        QTest::keyClick(bookf->RichEdit1, sizeSteps > 0 ? Qt::Key_Equal : Qt::Key_Minus,
+                        Qt::ControlModifier);
+    QCOMPARE(bookf->RichEdit1->SizeStep(), sizeSteps);
+    const QList<pagecheck::Line> lines = pagecheck::lines(*bookf->RichEdit1);
+    const int first = pagecheck::firstBelow(lines, pagecheck::viewTop(*bookf->RichEdit1));
+    QVERIFY(lines[first].start <= top &&
+            (first + 1 == lines.size() || lines[first + 1].start > top));
+    QVERIFY(pagecheck::topLineWhole(*bookf->RichEdit1));
     ReadingView *view = bookf->readingView;
     RichEdit *text = bookf->RichEdit1;
     QCOMPARE(view->geometry(), bookf->screen()->geometry());

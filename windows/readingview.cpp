@@ -47,6 +47,7 @@ void ReadingView::enter(RichEdit *text, const QString &heading) {
     m_homeFrame = text->frameStyle();
     m_cameWith = text->TopPosition();
     m_text = text;
+    m_sizeWatch = connect(text, &RichEdit::sizeStepChanged, this, &ReadingView::sizeStepChanged);
     text->setParent(this);
     text->setFrameStyle(QFrame::NoFrame);
     text->show();
@@ -65,6 +66,7 @@ void ReadingView::leave() {
     const bool moved = text->verticalScrollBar()->value() != m_shownAt;
     const int top = moved ? text->TopPosition() : m_cameWith;
     hide();
+    disconnect(m_sizeWatch);
     m_text = nullptr;
     text->setParent(m_home);
     text->setGeometry(m_homeRect);
@@ -85,6 +87,13 @@ void ReadingView::chapterChanged(const QString &heading) {
     title->setText(heading);
     title->setVisible(!heading.isEmpty());
     placeColumn();
+}
+
+// A larger or smaller text takes a column of its own measure; the line at the top stays.
+void ReadingView::sizeStepChanged(int top) {
+    placeColumn();
+    m_text->ScrollToTop(top);
+    m_shownAt = -1;
 }
 
 void ReadingView::resizeEvent(QResizeEvent *event) {

@@ -38,6 +38,7 @@ protected:
 private:
     void placeColumn();
     int columnWidth() const;
+    void sizeStepChanged(int top);
 
     KeyPreview m_keys;
     RichEdit *m_text = nullptr;
@@ -47,4 +48,5 @@ private:
     int m_homeFrame = 0;
     int m_cameWith = 0; // the position at its top when it came
     int m_shownAt = -1; // where the reading view showed that line; -1 once another chapter came
+    QMetaObject::Connection m_sizeWatch;
 };

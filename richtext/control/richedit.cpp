@@ -174,6 +174,7 @@ void RichEdit::SetSizeStep(int step) {
     applySize();
     if (!waitingForShow())
         ScrollTo(top, 0);
+    emit sizeStepChanged(top);
 }
 
 // The document is laid out for a device of the view's resolution times the factor: every

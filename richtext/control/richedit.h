@@ -91,6 +91,8 @@ signals:
     // PageDown pressed with the end of the text in view.
     void pageDownAtEnd();
     void footLineClicked();
+    // The text size took another step; `top` is the position kept at the top.
+    void sizeStepChanged(int top);
 
 protected:
     void showEvent(QShowEvent *event) override;
