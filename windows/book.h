@@ -12,6 +12,7 @@ class ListBox;
 class QAction;
 class QMenu;
 class ReadAloud;
+class ReadingView;
 class RichEdit;
 
 // The hand-off of a search hit to the reader: where the hit lies in its chapter (rich-text
@@ -37,7 +38,10 @@ protected:
 QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
-// the find box with its find button. A right-click in the text offers copy and read aloud.
+// the find box with its find button. A right-click in the text offers copy and read
+// aloud. F11, or a
+// double-click on the title strip above the list, shows the text alone on the whole screen;
+// PageDown at the end of a chapter offers the next one.
 class Tbookf : public SkinnedForm {
     Q_OBJECT
 public:
@@ -75,6 +79,8 @@ public:
     QAction *const N1;         // its item copy
     QAction *const N2;         // and read aloud
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
+    // The text view alone on the whole screen.
+    ReadingView *const readingView;
 
 private:
     void FormCreate();
@@ -85,12 +91,19 @@ private:
     void N1Click();
     void RichEdit1ContextPopup(QPoint at);
     void Label5Click();
+    void Image1DblClick(QPoint at);
+    void RichEdit1PageDownAtEnd();
 
     void fillChapterList();
     void applyLastHit();
     void keepAboveOtherPrograms();
     void restorePlace();
     void keepPlace() const;
+    void enterReadingView();
+    void leaveReadingView();
+    void chapterOnShow(int n);
+    QString chapterTitle(int n) const;
+    void openNextChapter();
 
     KeyPreview m_keyPreview;
     HitHandOffSource *m_hits = nullptr;

@@ -135,14 +135,15 @@ def main(program):
         check(inside is not None and inside.name == "نص الفصل",
               f"the chapter text has the focus ({inside.name if inside else None})")
         check(focused_in(menu) is None, "the menu has lost the focus")
-        # The hit walk's buttons stay out of sight until the search holds hits.
-        reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                          and d.getState().contains(pyatspi.STATE_SHOWING)]
-        check(sorted(b.name for b in reader_buttons)
+        reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        on_show = [b for b in reader_buttons if b.getState().contains(pyatspi.STATE_SHOWING)]
+        check(sorted(b.name for b in on_show)
               == sorted(["إغلاق", "تصغير", "رجوع", "بحث", "طباعة", "قراءة بصوت مسموع"])
-              and all(b.getState().contains(pyatspi.STATE_FOCUSABLE) for b in reader_buttons),
-              "the reader's hot-spots are focusable buttons ("
-              + ", ".join(b.name for b in reader_buttons) + ")")
+              and all(b.getState().contains(pyatspi.STATE_FOCUSABLE) for b in on_show),
+              "the reader's hot-spots are focusable buttons")
+        # The hit walk's arrows are offered only while a search holds hits.
+        check(not any(b.name in ("النتيجة السابقة", "النتيجة التالية") for b in on_show),
+              "the hit walk's arrows are not on show before a search")
 
         key("Return")  # the find, with nothing to find
         alert = wait_for(lambda: next((w for w in children(app)
