@@ -274,7 +274,7 @@ void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
             step = 1;
         } else if (step == 1 && (!box || !box->isVisible())) {
             boxGone = true;
-            modalAnswers = modal.isEnabled() && !QApplication::activeModalWidget();
+            modalAnswers = modal.isEnabled() && QApplication::activeModalWidget() == &modal;
             modal.close();
             step = 2;
         }
