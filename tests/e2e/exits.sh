@@ -73,6 +73,15 @@ engine_ended() {
     done
     return 0
 }
+# Whether a window of the program other than its own windows (a box) is on screen.
+box_shown() {
+    local id
+    for id in $(program_windows); do
+        geometry "$id"
+        [ "$WIDTH" -lt 500 ] && return 0
+    done
+    return 1
+}
 page_staged() { [ -e "$runtime/qavelund/1.htm" ]; }
 
 # Starts the program on the display with a scratch directory of its own, in a process group
@@ -121,6 +130,41 @@ fi
 echo "== SIGINT (Ctrl+C) during the splash"
 if start; then
     stop_with INT
+fi
+
+echo "== SIGHUP (the terminal closed) with the menu open"
+if start; then
+    wait_for 10000 shown 640 480 >/dev/null || fail "the menu did not show"
+    stop_with HUP
+fi
+
+# No place to stage into at all (no runtime directory, /tmp read-only, in a mount namespace of
+# its own): the error box comes while the windows are made, and SIGTERM ends the program there.
+echo "== SIGTERM during the start-up error box"
+if [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null; then
+    echo "SKIPPED: needs root and unshare for a read-only /tmp"
+else
+    DISPLAY=$display unshare -m sh -c 'auth=$(base64 -w0 "${XAUTHORITY:-/dev/null}")
+        mount -t tmpfs tmpfs /tmp && echo "$auth" | base64 -d >/tmp/xauth &&
+        mount -o remount,ro /tmp && XAUTHORITY=/tmp/xauth exec env -u XDG_RUNTIME_DIR "$0"' \
+        "$program" >/dev/null 2>&1 &
+    pid=$!
+    if wait_for 10000 box_shown >/dev/null; then
+        kill -TERM "$pid"
+        if wait_for 5000 ended >/dev/null; then
+            wait "$pid"
+            code=$?
+            [ "$code" = 0 ] && echo "ok: the box ended on SIGTERM, exit code 0" ||
+                fail "exit code $code on SIGTERM during the box"
+        else
+            fail "SIGTERM during the start-up box was lost"
+            kill -9 "$pid"
+        fi
+    else
+        fail "no error box with nowhere to stage"
+        kill -9 "$pid"
+    fi
+    pid=
 fi
 
 echo "== Wayland alone, with a compositor (weston, headless): the program runs there"
