@@ -2,6 +2,7 @@
 #include "browser.h"
 
 #include "browserview.h"
+#include "enginelimits.h"
 #include "messages.h"
 #include "base/error.h"
 #include "base/writeall.h"
@@ -146,6 +147,7 @@ Browser::~Browser() = default;
 void Browser::start() {
     if (m_view)
         return;
+    checkEngineLimits();
     findHelper();
     prepareEngine();
     const BrowserViewFactory create = viewFactory();
