@@ -4,9 +4,10 @@
 
 #include "commandline.h"
 #include "platform/application.h"
-#include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/scalefit.h"
 #include "platform/signals.h"
+#include "windows/layout.h"
 #include "windows/windowset.h"
 
 int main(int argc, char *argv[]) {
@@ -19,12 +20,16 @@ int main(int argc, char *argv[]) {
     qputenv("QT_XCB_GL_INTEGRATION", "none");
     // Borderless windows are placed and kept on top by the program itself, which X11 allows:
     // on a Wayland desktop with XWayland the program goes through it; on Wayland alone the
-    // compositor places the windows.
-    const std::unique_ptr<QApplication> qt = openDisplay(argc, argv, title);
+    // compositor places the windows. The largest windows, the reader and the info page, are
+    // whole on the screen at the scale the program runs at.
+    const std::unique_ptr<QApplication> qt =
+        openDisplayFitting(argc, argv, title, layout::book.shownSize);
     registerBookFonts();
 
     Application app;
     app.setTitle(QString::fromLatin1(title));
     const TerminationSignals endOnSignals(app);
-    return app.exec(createWindows);
+    const ReaderStart start =
+        commandLine.isSet("fresh") ? ReaderStart::Fresh : ReaderStart::LastPlace;
+    return app.exec([start](Application &a) { createWindows(a, start); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screen.h"
 
+#include "content/blobnames.h"
 #include "content/package.h"
 #include "support/screen.h"
 
@@ -13,11 +14,17 @@
 
 namespace screen {
 
+// On a denser screen the program shows the picture drawn at twice the size, brought to the
+// screen's ratio; the probe looks for its pixel at that point.
 Probe probe(const layout::Window &window, QPoint at) {
-    const QByteArrayView blob =
-        lookupBlob(QStringLiteral("jpg"), QString::fromLatin1(window.picture));
-    const QImage image = QImage::fromData(blob, "jpeg");
-    return {support::centred(window.shownSize) + at, image.pixel(at)};
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QString name = QString::fromLatin1(window.picture);
+    QImage image = QImage::fromData(
+        lookupBlob(QStringLiteral("jpg"), ratio > 1 ? blob::picture2xName(name) : name), "jpeg");
+    const QSize shown = (QSizeF(window.pictureSize) * ratio).toSize();
+    if (image.size() != shown)
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {support::centred(window.shownSize) + at, image.pixel((QPointF(at) * ratio).toPoint())};
 }
 
 bool showing(const Probe &p) {

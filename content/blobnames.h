@@ -29,4 +29,10 @@ inline QString pageName(int k) {
     return QStringLiteral("first%1").arg(k);
 }
 
+// A window's picture drawn at twice its size, for screens of twice the density: a blob of the
+// picture kind that travels beside the package proper, named after its picture with "@2x".
+inline QString picture2xName(const QString &picture) {
+    return picture + QStringLiteral("@2x");
+}
+
 } // namespace blob

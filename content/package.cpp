@@ -3,6 +3,8 @@
 
 #include "base/error.h"
 
+#include <utility>
+
 namespace {
 
 bool equalsIgnoringAsciiCase(const QString &asked, const char *stored) {
@@ -22,10 +24,15 @@ bool equalsIgnoringAsciiCase(const QString &asked, const char *stored) {
 } // namespace
 
 QByteArrayView lookupBlob(const QString &kind, const QString &name) {
-    for (int i = 0; i < packageEntryCount; ++i) {
-        const PackageEntry &entry = packageEntries[i];
-        if (equalsIgnoringAsciiCase(kind, entry.kind) && equalsIgnoringAsciiCase(name, entry.name))
-            return QByteArrayView(entry.data, entry.size);
+    const std::pair<const PackageEntry *, int> tables[] = {
+        {packageEntries, packageEntryCount}, {pictures2xEntries, pictures2xEntryCount}};
+    for (const auto &[entries, count] : tables) {
+        for (int i = 0; i < count; ++i) {
+            const PackageEntry &entry = entries[i];
+            if (equalsIgnoringAsciiCase(kind, entry.kind) &&
+                equalsIgnoringAsciiCase(name, entry.name))
+                return QByteArrayView(entry.data, entry.size);
+        }
     }
     throw Error(QStringLiteral("Resource %1 not found").arg(name));
 }

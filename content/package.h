@@ -19,8 +19,11 @@ struct PackageEntry {
 // The table is generated from the book's sources by the content builder and linked in.
 extern const PackageEntry packageEntries[];
 extern const int packageEntryCount;
+// Beside it, in a table of its own, the window pictures at twice the size (picture2xName).
+extern const PackageEntry pictures2xEntries[];
+extern const int pictures2xEntryCount;
 
-// Looks a blob up by kind and name, ignoring ASCII case. The view lies over the bytes in the
-// executable: nothing is copied or decompressed. Throws "Resource %s not found" with the
-// name as asked.
+// Looks a blob up by kind and name, ignoring ASCII case, in the package and then among the
+// pictures at twice the size. The view lies over the bytes in the executable: nothing is copied
+// or decompressed. Throws "Resource %s not found" with the name as asked.
 QByteArrayView lookupBlob(const QString &kind, const QString &name);

@@ -26,8 +26,9 @@ inline QString chapterFile() {
     return QStringLiteral("5.rtf");
 }
 
-// A window's background, to its numbered file: deleted right after loading.
-inline File picture(const char *name) {
+// A window's background, to its numbered file: deleted right after loading. At scale 2 the
+// blob is the picture drawn at twice the size, staged to the same file.
+inline File picture(const char *name, int scale = 1) {
     static constexpr struct {
         const char *name;
         const char *file;
@@ -38,8 +39,10 @@ inline File picture(const char *name) {
                     {"image5", "5.jpg"}};
     for (const auto &p : pictures) {
         if (std::strcmp(p.name, name) == 0)
-            return {blob::pictureKind, QString::fromLatin1(name), QString::fromLatin1(p.file), 0,
-                    true, true};
+            return {blob::pictureKind,
+                    scale == 2 ? blob::picture2xName(QString::fromLatin1(name))
+                               : QString::fromLatin1(name),
+                    QString::fromLatin1(p.file), 0, true, true};
     }
     qFatal("%s is no window picture", name);
 }

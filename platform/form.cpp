@@ -51,15 +51,19 @@ void Form::show() {
     activateWindow();
 }
 
-// Centred on the primary screen, or on the screen of the program's active window; a window
-// larger than the screen goes to its left or top edge.
+QPoint firstPlace(const QRect &screen, const QRect &available, QSize size) {
+    const int left = screen.x() + qMax(0, (screen.width() - size.width()) / 2);
+    const int top = screen.y() + qMax(0, (screen.height() - size.height()) / 2);
+    return {qMax(available.left(), qMin(left, available.right() + 1 - size.width())),
+            qMax(available.top(), qMin(top, available.bottom() + 1 - size.height()))};
+}
+
+// On the primary screen, or on the screen of the program's active window.
 void Form::centre() {
     QScreen *screen = QGuiApplication::primaryScreen();
     if (QWidget *active = QApplication::activeWindow(); active && active->screen())
         screen = active->screen();
-    const QRect area = screen->geometry();
-    move(area.x() + qMax(0, (area.width() - width()) / 2),
-         area.y() + qMax(0, (area.height() - height()) / 2));
+    move(firstPlace(screen->geometry(), screen->availableGeometry(), size()));
 }
 
 namespace {

@@ -24,6 +24,12 @@ protected:
     ~FormHost() = default;
 };
 
+// Where a window of `size` goes at its first showing: centred on `screen` (a window larger than
+// the screen at its left or top edge), then moved as little as needed into `available`, the
+// part of the screen that panels and docks leave free, so that no window opens partly under a
+// panel or off the screen; a window larger than that part goes to its left or top edge.
+QPoint firstPlace(const QRect &screen, const QRect &available, QSize size);
+
 // A top-level window of the program: borderless, of fixed size, created hidden.
 //
 // show() runs the show handler only when the window was hidden, before it becomes visible; the

@@ -30,11 +30,23 @@ QImage decodeJpeg(QByteArray bytes) {
     return image;
 }
 
+// The picture held at `scale` times its size, made ready to draw at a device pixel ratio of
+// `ratio`.
+QPixmap atRatio(QImage image, int scale, qreal ratio) {
+    if (ratio != scale) {
+        const QSize size = (QSizeF(image.size()) * ratio / scale).toSize();
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 } // namespace
 
 Picture::Picture(QWidget *parent) : QWidget(parent) {}
 
-void Picture::load(const QString &file) {
+void Picture::load(const QString &file, int scale) {
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
         throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
@@ -43,9 +55,9 @@ void Picture::load(const QString &file) {
         throw Error(QStringLiteral("Cannot open file %1").arg(file));
     const QByteArray bytes = in.readAll();
     in.close();
-    m_pixmap = QPixmap::fromImage(decodeJpeg(bytes));
+    m_pixmap = atRatio(decodeJpeg(bytes), scale, devicePixelRatioF());
     if (m_autoSize)
-        resize(m_pixmap.size());
+        resize(m_pixmap.deviceIndependentSize().toSize());
     update();
 }
 

@@ -16,12 +16,17 @@
 //   #2  the data do not begin with the JPEG start-of-image marker (FF D8);
 //   #3  the decoder could not read a picture from the stream (damaged data).
 // A failed load leaves the picture shown before.
+//
+// A file may hold the picture at `scale` times its size (2 for a screen of twice the density):
+// the control is then as large as the picture at scale 1, and the picture is drawn at the
+// screen's own pixels, scaled smoothly to the control's device pixel ratio once at the load when
+// that is not `scale` itself (1.25 to 1.75, say).
 class Picture : public QWidget {
     Q_OBJECT
 public:
     explicit Picture(QWidget *parent);
 
-    void load(const QString &file);
+    void load(const QString &file, int scale = 1);
     // When on, the control takes the size of every picture loaded into it.
     void setAutoSize(bool on) { m_autoSize = on; }
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }

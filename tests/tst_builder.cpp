@@ -16,8 +16,10 @@ const QString fixture = QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/book
 
 QStringList backgrounds() {
     QStringList files;
-    for (int i = 1; i <= 5; ++i)
-        files << QStringLiteral(QAVELUND_BINARY_DIR "/backgrounds/image%1.jpg").arg(i);
+    for (const char *name : {"image%1.jpg", "image%1@2x.jpg"}) {
+        for (int i = 1; i <= 5; ++i)
+            files << QStringLiteral(QAVELUND_BINARY_DIR "/backgrounds/%1").arg(name).arg(i);
+    }
     return files;
 }
 
@@ -102,6 +104,12 @@ void TestBuilder::refuses_data() {
     QTest::newRow("a picture of the wrong size")
         << "picture"
         << "image1.jpg: the picture is 550 x 315, its window needs 640 x 480";
+    QTest::newRow("a picture at 1x where 2x belongs")
+        << "picture-2x"
+        << "image3.jpg: the picture is 640 x 250, its window needs 1280 x 500";
+    QTest::newRow("the pictures at 2x left out")
+        << "no-2x"
+        << "10 backgrounds are needed (each picture, then each at twice the size), 5 given";
     QTest::newRow("unbalanced emphasis") << "markup"
                                          << "chapters/03.txt:3: unbalanced emphasis";
 }
@@ -129,6 +137,10 @@ void TestBuilder::refuses() {
         writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\n\n").toUtf8());
     else if (fault == "picture")
         pictures[1] = pictures[0];
+    else if (fault == "picture-2x")
+        pictures[5 + 2] = pictures[2];
+    else if (fault == "no-2x")
+        pictures = pictures.mid(0, 5);
     else if (fault == "markup")
         writeFile(book + "/chapters/03.txt",
                   QString::fromUtf8("# عنوان\n\nكلمة **بارزة\n").toUtf8());

@@ -156,6 +156,10 @@ const PackageEntry packageEntries[] = {
     {"JPG", "IMAGE1", 3073, picture.constData(), picture.size()},
 };
 const int packageEntryCount = 6;
+const PackageEntry pictures2xEntries[] = {
+    {"JPG", "IMAGE1@2X", 3073, picture.constData(), picture.size()},
+};
+const int pictures2xEntryCount = 1;
 
 class TestStaging : public QObject {
     Q_OBJECT

@@ -63,8 +63,11 @@ void SkinnedForm::bindCloseAndMinimise(std::initializer_list<const char *> close
 }
 
 void SkinnedForm::loadBackground() {
-    const StagedUse background(staged::picture(m_layout.picture));
-    Image1->load(background.path());
+    // A screen denser than the layout's pixels gets the picture drawn at twice the size, staged
+    // to the same file; only the one chosen is decoded.
+    const int scale = devicePixelRatioF() > 1 ? 2 : 1;
+    const StagedUse background(staged::picture(m_layout.picture, scale));
+    Image1->load(background.path(), scale);
 }
 
 void SkinnedForm::takeShownSize() {

@@ -37,7 +37,8 @@ protected:
     // The given hot-spots close the window; the other one minimises the whole program.
     void bindCloseAndMinimise(std::initializer_list<const char *> close, const char *minimise);
 
-    // Stages the background picture, loads it into Image1 and deletes the file. A failure
+    // Stages the background picture, loads it into Image1 and deletes the file; on a screen of
+    // a device pixel ratio above 1 the picture is the one drawn at twice the size. A failure
     // leaves Image1 with the picture it had.
     void loadBackground();
     // The size the window takes when it is shown.

@@ -16,13 +16,7 @@ command -v xprop >/dev/null || { echo "xprop is missing"; exit 1; }
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
       rm -rf "$runtime"' EXIT
 
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if ! managed; then
-    command -v openbox >/dev/null || { echo "SKIPPED: no window manager, and openbox is missing"; exit 77; }
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    wait_for 10000 managed >/dev/null || { echo "FAIL: openbox did not start"; exit 1; }
-fi
+with_window_manager
 
 # The X window of the program's visible window of that size.
 window_of() { shown "$1" "$2" && echo "$WINDOW"; }

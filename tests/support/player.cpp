@@ -3,6 +3,8 @@
 
 #include "screen.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 #include <stdexcept>
 #include <string_view>
@@ -74,8 +76,11 @@ QPoint row(const layout::Window &window, const char *list, int row) {
     return {r.center().x(), r.top() + row * rowHeight + rowHeight / 2};
 }
 
+// The display counts its own pixels, which a scaled desktop has more of than the program's.
 void moveTo(QPoint at) {
-    XTestFakeMotionEvent(display(), -1, at.x(), at.y(), CurrentTime);
+    const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    const QPoint native = (QPointF(at) * (screen ? screen->devicePixelRatio() : 1.0)).toPoint();
+    XTestFakeMotionEvent(display(), -1, native.x(), native.y(), CurrentTime);
     XSync(display(), False);
 }
 

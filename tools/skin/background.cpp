@@ -152,11 +152,14 @@ void drawHtml(QPainter &p, const QRect &r) {
 
 } // namespace
 
-QImage drawBackground(const layout::Window &window) {
-    QImage image(window.pictureSize, QImage::Format_RGB32);
+QImage drawBackground(const layout::Window &window, int scale) {
+    // The painter works in the layout's pixels whatever the scale; the image's pixel ratio maps
+    // them onto its own.
+    QImage image(window.pictureSize * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect r = image.rect();
+    const QRect r(QPoint(0, 0), window.pictureSize);
     if (&window == &layout::splash)
         drawSplash(p, r);
     else if (&window == &layout::mainMenu)

@@ -2,7 +2,9 @@
 #pragma once
 
 // The background picture of one window: its ground and title art, a frame around each
-// visible control and a brass button under each visible hot-spot, all from its layout.
+// visible control and a brass button under each visible hot-spot, all from its layout. At a
+// scale of 2 the same drawing is made at twice the size in each direction, every line, face and
+// caption drawn at the finer pixels rather than enlarged, for screens of twice the density.
 
 #include "windows/layout.h"
 
@@ -10,6 +12,6 @@
 
 namespace skin {
 
-QImage drawBackground(const layout::Window &window);
+QImage drawBackground(const layout::Window &window, int scale = 1);
 
 } // namespace skin

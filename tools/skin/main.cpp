@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Draws the five window backgrounds from the window layouts and writes them as baseline JPEGs
-// named image1.jpg … image5.jpg, in the order the windows' pictures are numbered; with
+// named image1.jpg … image5.jpg, in the order the windows' pictures are numbered, and the same
+// five at twice the size, for screens of twice the density, as image1@2x.jpg … image5@2x.jpg; with
 // --icons, draws the program's icon instead, one PNG named <size>x<size>.png for each size
 // given after the directory.
 
@@ -36,11 +37,14 @@ int drawBackgrounds(const QString &dir) {
             return 1;
         }
     }
-    int number = 1;
-    for (const layout::Window *w : layout::windowsByPicture) {
-        if (!write(skin::drawBackground(*w), dir + QStringLiteral("/image%1.jpg").arg(number++),
-                   "jpeg"))
-            return 1;
+    for (const int scale : {1, 2}) {
+        const QString name =
+            scale == 1 ? QStringLiteral("/image%1.jpg") : QStringLiteral("/image%1@2x.jpg");
+        int number = 1;
+        for (const layout::Window *w : layout::windowsByPicture) {
+            if (!write(skin::drawBackground(*w, scale), dir + name.arg(number++), "jpeg"))
+                return 1;
+        }
     }
     return 0;
 }

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QApplication>
+#include <QSize>
+#include <memory>
+
+// The scale the program runs at so that a window of `largest` pixels of the layout fits inside
+// `available` device pixels: `current` when it fits already or is no more than 1, else the
+// largest multiple of 0.25 that fits, never below 1 (the layout's own pixels).
+qreal fittingScale(qreal current, QSize available, QSize largest);
+
+// Opens the display as openDisplay does. When the desktop's scale on the primary screen would
+// make a window of `largest` pixels of the layout larger than that screen's available area, it
+// closes the display again, opens it with the program's own scale factor lowered to
+// fittingScale and says so once on stderr: every size and picture of the program follows from
+// that one factor. The environment is left as it was, so programs started later get the
+// desktop's own scale.
+std::unique_ptr<QApplication> openDisplayFitting(int &argc, char **argv, const char *title,
+                                                 QSize largest);
