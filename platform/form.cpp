@@ -84,8 +84,10 @@ QWidget *openerOf(QWidget *active, const std::vector<QPointer<QWidget>> &disable
 // A box opened before this showing (by the handler whose loop delivered it) stays answering:
 // it is made transient for the modal window, which then blocks nothing of it; it is raised
 // above it once the window is shown.
-std::vector<std::pair<QPointer<QWidget>, QPointer<QWindow>>> adoptOpenMessageBoxes(QWidget *modal) {
-    std::vector<std::pair<QPointer<QWidget>, QPointer<QWindow>>> adopted;
+using AdoptedBoxes = std::vector<std::pair<QPointer<QWidget>, QPointer<QWindow>>>; // box, parent
+
+AdoptedBoxes adoptOpenMessageBoxes(QWidget *modal) {
+    AdoptedBoxes adopted;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (isMessageBox(w) && w->isVisible() && w->windowHandle()) {
             adopted.emplace_back(w, w->windowHandle()->transientParent());
