@@ -84,24 +84,20 @@ QString whyUnusable(int dir) {
     return {};
 }
 
-// Whether every entry of the directory is one a staging may replace: a plain file of this
-// user's that the user may write. Anything else (a FIFO, a directory, another user's file, a
-// read-only one) would deny its name to every run.
-bool holdsOnlyReplaceableEntries(int dir) {
+// Whether the directory holds an entry of another user's (a file, a FIFO, a directory): one
+// the directory let in while it was open to others, which would deny its name to every run.
+bool holdsEntriesOfAnotherUser(int dir) {
     DIR *entries = ::fdopendir(::dup(dir));
     if (!entries)
-        return false;
-    bool replaceable = true;
+        return true;
+    bool foreign = false;
     while (const dirent *entry = ::readdir(entries)) {
-        if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
-            continue;
         struct stat st {};
-        replaceable = replaceable &&
-                      ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR);
+        foreign = foreign || (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              st.st_uid != ::geteuid() && qstrcmp(entry->d_name, "..") != 0);
     }
     ::closedir(entries);
-    return replaceable;
+    return foreign;
 }
 
 // Opens the directory of that name in parent without following a link, checks the handle and
@@ -123,8 +119,8 @@ Fd openOwnDirectory(int parent, const QString &leaf, QString &why) {
     why = whyUnusable(dir.get());
     if (why.isEmpty() && ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
         why = QStringLiteral("another running copy of the program uses it");
-    if (why.isEmpty() && !holdsOnlyReplaceableEntries(dir.get()))
-        why = QStringLiteral("it holds entries that cannot be replaced");
+    if (why.isEmpty() && holdsEntriesOfAnotherUser(dir.get()))
+        why = QStringLiteral("it holds entries of another user");
     if (!why.isEmpty())
         dir.reset();
     return dir;

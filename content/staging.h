@@ -10,7 +10,7 @@
 // user's alone: $XDG_RUNTIME_DIR/qavelund when XDG_RUNTIME_DIR is an absolute path to a
 // directory the user owns with mode 0700, else /tmp/qavelund-<uid>. When that name is taken by
 // something the user cannot use (a link, a file, another user's directory, one of the user's
-// own open to others or holding entries no staging could replace), or another running
+// own open to others or holding entries of another user), or another running
 // copy of the program holds it, the run takes a fresh directory of its own beside it (made by
 // mkdtemp, named once on stderr, removed with its files when the program ends). The directory
 // is opened once and every file is made and removed relative to that handle, so no name is

@@ -197,8 +197,8 @@ void Browser::openOutside(const QUrl &url) {
     if (const OutsideHandler &handler = outsideHandler())
         handler(url);
     else if (!QDesktopServices::openUrl(url))
-        QTimer::singleShot(0, qApp,
-                           [] { showMessage(QString::fromUtf8("لا يوجد برنامج لفتح هذا الرابط")); });
+        QTimer::singleShot(
+            0, qApp, [] { showMessage(QString::fromUtf8("لا يوجد برنامج لفتح هذا الرابط")); });
 }
 
 Browser::OutsideHandler Browser::setOutsideHandler(OutsideHandler handler) {

@@ -17,7 +17,9 @@
 namespace {
 
 constexpr int jobResolution = 600; // the resolution PageRect was drawn for
-constexpr std::chrono::seconds spoolerWait{10}; // for the default printer's lookup
+
+// How long the spooler is given to name the default printer.
+constexpr std::chrono::seconds spoolerWait{10};
 
 bool spooling = false; // a job is under way; between its pages the event loop runs
 

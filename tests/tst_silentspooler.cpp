@@ -27,9 +27,8 @@ const QString inProgress = QStringLiteral("Printing in progress.");
 class Responsiveness : public QObject {
 public:
     Responsiveness() {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = qMax(m_longest, m_clock.restart());
-        });
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = qMax(m_longest, m_clock.restart()); });
         m_clock.start();
         m_timer.start(20);
     }
@@ -100,8 +99,7 @@ void TestSilentSpooler::theWindowAnswersAndTheLookUpGivesUp() {
     clock.start();
     bookf->hotSpot("Label5")->click();
     printReturned = clock.elapsed();
-    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), (QStringList{inProgress, noPrinter}),
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), (QStringList{inProgress, noPrinter}), 5000);
     QVERIFY2(window.longest() < 200, qPrintable(QString::number(window.longest())));
     QVERIFY2(printReturned >= 9500 && printReturned < 15000,
              qPrintable(QString::number(printReturned)));

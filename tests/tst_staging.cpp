@@ -355,22 +355,23 @@ void TestStaging::leavesAWidenedOrCrowdedDirectory_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     const QString open = "it is open to other users";
-    const QString crowded = "it holds entries that cannot be replaced";
+    const QString crowded = "it holds entries of another user";
     QTest::newRow("made 0755 before the run") << "0755" << open;
     QTest::newRow("widened to 0777 while held") << "held 0777" << open;
-    QTest::newRow("a read-only file at a staged name") << "read-only" << crowded;
-    QTest::newRow("a FIFO at a staged name") << "fifo" << crowded;
-    QTest::newRow("a directory at a staged name") << "directory" << crowded;
-    QTest::newRow("another user's file") << "other" << crowded;
+    QTest::newRow("another user's read-only file") << "read-only" << crowded;
+    QTest::newRow("another user's FIFO") << "fifo" << crowded;
+    QTest::newRow("another user's 0555 directory") << "directory" << crowded;
 }
 
-// A directory of the user's own that others could have written into, or that holds what no
-// staging can replace, is left as it is: the run stages in a fresh one beside it and says why.
+// A directory of the user's own that others could write into, or that holds what another user
+// put there while it was open, is left as it is: the run stages in a fresh one beside it and
+// says why.
 void TestStaging::leavesAWidenedOrCrowdedDirectory() {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    if (fault == "other" && !isRoot())
-        QSKIP("needs root to make a file of another user");
+    const bool foreign = fault != "0755" && fault != "held 0777";
+    if (foreign && !isRoot())
+        QSKIP("needs root to make an entry of another user");
     removeScratchDirectory(); // a directory taken by an earlier row
     const QString fixed = scratchDirectory();
     const QByteArray name = native(fixed);
@@ -393,15 +394,14 @@ void TestStaging::leavesAWidenedOrCrowdedDirectory() {
             QCOMPARE(::chmod(name.constData(), 0755), 0);
         } else if (fault == "read-only") {
             writeFile(fixed + "/5.rtf", "planted");
-            QCOMPARE(::chmod(planted.constData(), 0400), 0);
+            QCOMPARE(::chmod(planted.constData(), 0444), 0);
         } else if (fault == "fifo") {
-            QCOMPARE(::mkfifo(planted.constData(), 0600), 0);
-        } else if (fault == "directory") {
-            QCOMPARE(::mkdir(planted.constData(), 0555), 0);
+            QCOMPARE(::mkfifo(planted.constData(), 0666), 0);
         } else {
-            writeFile(fixed + "/5.rtf", "planted");
-            QCOMPARE(::chown(planted.constData(), otherUser, otherUser), 0);
+            QCOMPARE(::mkdir(planted.constData(), 0555), 0);
         }
+        if (foreign)
+            QCOMPARE(::lchown(planted.constData(), otherUser, otherUser), 0);
     }
     const mode_t before = modeOf(fixed);
     QTest::ignoreMessage(QtWarningMsg, fallbackNote(fixed, reason));
@@ -411,7 +411,7 @@ void TestStaging::leavesAWidenedOrCrowdedDirectory() {
     QCOMPARE(stageChapter(1), used + "/5.rtf");
     QCOMPARE(readStaged("5.rtf"), text1);
     QCOMPARE(modeOf(fixed), before); // left as it was
-    if (fault == "read-only" || fault == "other")
+    if (fault == "read-only")
         QCOMPARE(contents(fixed + "/5.rtf"), QByteArray("planted"));
 }
 
