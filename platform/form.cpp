@@ -77,10 +77,11 @@ bool isMessageBox(const QWidget *w) {
 
 // The window a modal showing belongs to: the program's active window, or when a box is
 // active, or none, the last of the windows it disables.
-QWidget *openerOf(QWidget *active, const std::vector<QPointer<QWidget>> &disabled) {
+QWidget *openerOf(QWidget *active,
+                  const std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> &disabled) {
     if (active && active->isVisible() && !isMessageBox(active))
         return active;
-    return disabled.empty() ? nullptr : disabled.back().data();
+    return disabled.empty() ? nullptr : disabled.back().first.data();
 }
 
 // A box opened before this showing (by the handler whose loop delivered it) stays answering:
