@@ -71,17 +71,33 @@ Place fixedPlace() {
 }
 
 // Why a directory's handle is no place to stage into, or an empty string when it is one: a
-// directory still linked, of this user's, with no access for anyone else. A wider mode on the
-// user's own directory is narrowed to 0700, not refused: only the user could have widened it.
+// directory still linked, of this user's, with no access for anyone else. One open to others
+// is left as it is, not narrowed: whatever others put in it meanwhile stays theirs.
 QString whyUnusable(int dir) {
     struct stat st {};
     if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_nlink == 0)
         return QStringLiteral("it is gone");
     if (st.st_uid != ::geteuid())
         return QStringLiteral("it belongs to another user");
-    if ((st.st_mode & 077) != 0 && ::fchmod(dir, 0700) != 0)
+    if ((st.st_mode & 077) != 0)
         return QStringLiteral("it is open to other users");
     return {};
+}
+
+// Whether the directory holds an entry of another user's (a file, a FIFO, a directory): one
+// the directory let in while it was open to others, which would deny its name to every run.
+bool holdsEntriesOfAnotherUser(int dir) {
+    DIR *entries = ::fdopendir(::dup(dir));
+    if (!entries)
+        return true;
+    bool foreign = false;
+    while (const dirent *entry = ::readdir(entries)) {
+        struct stat st {};
+        foreign = foreign || (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              st.st_uid != ::geteuid() && qstrcmp(entry->d_name, "..") != 0);
+    }
+    ::closedir(entries);
+    return foreign;
 }
 
 // Opens the directory of that name in parent without following a link, checks the handle and
@@ -103,6 +119,8 @@ Fd openOwnDirectory(int parent, const QString &leaf, QString &why) {
     why = whyUnusable(dir.get());
     if (why.isEmpty() && ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
         why = QStringLiteral("another running copy of the program uses it");
+    if (why.isEmpty() && holdsEntriesOfAnotherUser(dir.get()))
+        why = QStringLiteral("it holds entries of another user");
     if (!why.isEmpty())
         dir.reset();
     return dir;

@@ -9,7 +9,8 @@
 // Every blob reaches its control through a file in the scratch directory, a directory of this
 // user's alone: $XDG_RUNTIME_DIR/qavelund when XDG_RUNTIME_DIR is an absolute path to a
 // directory the user owns with mode 0700, else /tmp/qavelund-<uid>. When that name is taken by
-// something the user cannot use (a link, a file, another user's directory), or another running
+// something the user cannot use (a link, a file, another user's directory, one of the user's
+// own open to others or holding entries of another user), or another running
 // copy of the program holds it, the run takes a fresh directory of its own beside it (made by
 // mkdtemp, named once on stderr, removed with its files when the program ends). The directory
 // is opened once and every file is made and removed relative to that handle, so no name is
@@ -22,8 +23,9 @@ QString scratchPath(const QString &fileName);
 
 // Makes the directory of the fixed name (mode 0700) if it is absent, then opens, checks and
 // locks the directory this run stages into, unless the one held is still there. A directory of
-// the user's own that is open to others is made private again. Any failure is ignored: the
-// staging that follows fails instead.
+// the user's own that is open to others, or that holds entries a staging could not replace, is
+// left as it is, and a fresh one is taken beside it. Any failure is ignored: the staging that
+// follows fails instead.
 void ensureScratchDirectory();
 
 // Writes the blob unchanged to a new file of that name and returns the file's path. An older

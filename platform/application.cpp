@@ -61,11 +61,14 @@ Form *Application::mainForm() const {
     return m_forms.empty() ? nullptr : m_forms.front().form.get();
 }
 
+// A terminate() that came while the windows were being made (a signal during a box of theirs)
+// stands: nothing is shown and the loop is not started. One during the main window's showing
+// (its show handler's box) ends the loop before it starts.
 void Application::run() {
-    m_terminated = false;
+    if (m_terminated)
+        return;
     if (Form *main = mainForm())
         main->show();
-    // A terminate() before the loop has started must still end it.
     if (!m_terminated)
         QApplication::exec();
 }

@@ -2,6 +2,8 @@
 #include "browser.h"
 
 #include "browserview.h"
+#include "enginelimits.h"
+#include "messages.h"
 #include "base/error.h"
 #include "base/writeall.h"
 #include "guard.h"
@@ -146,6 +148,7 @@ Browser::~Browser() = default;
 void Browser::start() {
     if (m_view)
         return;
+    checkEngineLimits();
     findHelper();
     prepareEngine();
     const BrowserViewFactory create = viewFactory();
@@ -194,11 +197,15 @@ bool Browser::mayNavigate(const QUrl &url, bool clicked) const {
     return false;
 }
 
+// Without a handler on the desktop (no xdg-open, no browser) the user is told so, once for each
+// link followed; the box waits for the loop, as the engine may be asking from inside its own
+// navigation.
 void Browser::openOutside(const QUrl &url) {
     if (const OutsideHandler &handler = outsideHandler())
         handler(url);
-    else
-        QDesktopServices::openUrl(url);
+    else if (!QDesktopServices::openUrl(url))
+        QTimer::singleShot(
+            0, qApp, [] { showMessage(QString::fromUtf8("لا يوجد برنامج لفتح هذا الرابط")); });
 }
 
 Browser::OutsideHandler Browser::setOutsideHandler(OutsideHandler handler) {

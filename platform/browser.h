@@ -48,8 +48,9 @@ public:
     void readText(std::function<void(const QString &)> fn) const;
 
     // The program's one road to the desktop's handler for an outside address (the default web
-    // browser, the mail program). The handler can be replaced (tests); the previous one is
-    // returned, and an empty one restores the desktop's.
+    // browser, the mail program); when the desktop has none, a message box says so. The handler
+    // can be replaced (tests); the previous one is returned, and an empty one restores the
+    // desktop's.
     using OutsideHandler = std::function<void(const QUrl &)>;
     static void openOutside(const QUrl &url);
     static OutsideHandler setOutsideHandler(OutsideHandler handler);

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
+#include <utility>
 
 Form::Form() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     QFont font(QString::fromLatin1(windowFontFamily));
@@ -73,15 +75,35 @@ bool isMessageBox(const QWidget *w) {
     return qobject_cast<const QMessageBox *>(w) != nullptr;
 }
 
-void raiseOpenMessageBoxes() {
+// The window a modal showing belongs to: the program's active window, or when a box is
+// active, or none, the last of the windows it disables.
+QWidget *openerOf(QWidget *active,
+                  const std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> &disabled) {
+    if (active && active->isVisible() && !isMessageBox(active))
+        return active;
+    return disabled.empty() ? nullptr : disabled.back().first.data();
+}
+
+// A box opened before this showing (by the handler whose loop delivered it) stays answering:
+// it is made transient for the modal window, which then blocks nothing of it; it is raised
+// above it once the window is shown.
+using AdoptedBoxes = std::vector<std::pair<QPointer<QWidget>, QPointer<QWindow>>>; // box, parent
+
+AdoptedBoxes adoptOpenMessageBoxes(QWidget *modal) {
+    AdoptedBoxes adopted;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (isMessageBox(w) && w->isVisible())
-            w->raise();
+        if (isMessageBox(w) && w->isVisible() && w->windowHandle()) {
+            adopted.emplace_back(w, w->windowHandle()->transientParent());
+            w->windowHandle()->setTransientParent(modal->windowHandle());
+        }
     }
+    return adopted;
 }
 
 } // namespace
 
+// Modal to the desktop too: the window is transient for its opener and window-modal, so that
+// Qt blocks the opener's input and closes and no window manager raises the opener above it.
 void Form::showModal() {
     if (isVisible())
         throw Error::internal(QStringLiteral("Cannot make a visible window modal"));
@@ -94,14 +116,22 @@ void Form::showModal() {
             w->setEnabled(false);
         }
     }
+    QWidget *opener = openerOf(previous, disabled);
+    create();
+    if (opener)
+        windowHandle()->setTransientParent(opener->windowHandle());
+    setWindowModality(Qt::WindowModal);
 
     QEventLoop loop;
     m_modalLoop = &loop;
     m_closeRequested = false;
     s_host->modalShowingBegan(this);
+    const auto adopted = adoptOpenMessageBoxes(this);
     show();
-    // A box opened before this showing (by the handler whose loop delivered it) stays on top.
-    raiseOpenMessageBoxes();
+    // Qt clears the mark as it maps a window that is no dialog.
+    setTransientFor(this, opener);
+    for (const auto &adoptedBox : adopted)
+        adoptedBox.first->raise();
     // The show handler may already have closed the window or ended the program.
     if (!m_closeRequested && !s_host->terminated())
         loop.exec();
@@ -111,6 +141,13 @@ void Form::showModal() {
     if (m_closeRequested && !s_host->terminated())
         guarded(m_closeHandler);
     hide();
+    setWindowModality(Qt::NonModal);
+    windowHandle()->setTransientParent(nullptr);
+    setTransientFor(this, nullptr);
+    for (const auto &[box, parent] : adopted) {
+        if (box && box->windowHandle())
+            box->windowHandle()->setTransientParent(parent);
+    }
 
     for (const auto &[w, focus] : disabled) {
         if (!w)
@@ -136,10 +173,13 @@ void Form::close() {
         hide();
 }
 
-// A close asked for from outside (the desktop, a key) takes the same road as close().
+// A close asked for from outside (the desktop, a key) takes the same road as close(), but not
+// on a window that a modal showing has disabled: its close would end the program behind the
+// modal window.
 void Form::closeEvent(QCloseEvent *event) {
     event->ignore();
-    close();
+    if (isEnabled())
+        close();
 }
 
 void Form::changeEvent(QEvent *event) {

@@ -21,7 +21,7 @@ void noteSignal(int) {
 // A signal that the program was started with ignored (nohup, a job started in the
 // background by a shell without job control) stays ignored.
 void handle(void (*handler)(int)) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
             continue;

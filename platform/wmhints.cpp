@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -18,19 +19,23 @@ constexpr std::uint32_t stateHint = 1u << 1;
 constexpr std::uint32_t normalState = 1;
 constexpr std::uint32_t iconicState = 3;
 
+// Qt's own connection to X and the window's X id, or a null connection off X (Wayland,
+// offscreen) or before the window has a native window.
+std::pair<xcb_connection_t *, xcb_window_t> xWindow(const QWidget *window) {
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWindow *native = window ? window->windowHandle() : nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !native ||
+        !native->handle())
+        return {nullptr, XCB_WINDOW_NONE};
+    return {x11->connection(), static_cast<xcb_window_t>(native->winId())};
+}
+
 } // namespace
 
 void startNotIconic(QWidget *window) {
-    // Only on X: elsewhere (Wayland, offscreen) there are no such hints, and no connection.
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const QWindow *native = window->windowHandle();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !native ||
-        !native->handle())
-        return;
-    xcb_connection_t *connection = x11->connection();
+    const auto [connection, id] = xWindow(window);
     if (!connection)
         return;
-    const auto id = static_cast<xcb_window_t>(native->winId());
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
@@ -45,4 +50,16 @@ void startNotIconic(QWidget *window) {
     // On Qt's own connection, so the change reaches the server before the window is mapped.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
                         32, reply->value_len, hints);
+}
+
+void setTransientFor(QWidget *window, QWidget *opener) {
+    const auto [connection, id] = xWindow(window);
+    if (!connection)
+        return;
+    const xcb_window_t openerId = xWindow(opener).second;
+    if (openerId == XCB_WINDOW_NONE)
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    else
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &openerId);
 }

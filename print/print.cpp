@@ -2,6 +2,7 @@
 #include "print.h"
 
 #include "base/error.h"
+#include "defaultprinter.h"
 #include "headerfooter.h"
 #include "richtext/pageformatter.h"
 
@@ -12,10 +13,14 @@
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextDocument>
+#include <optional>
 
 namespace {
 
 constexpr int jobResolution = 600; // the resolution PageRect was drawn for
+
+// How long the spooler is given to name the default printer.
+constexpr std::chrono::seconds spoolerWait{10};
 
 bool spooling = false; // a job is under way; between its pages the event loop runs
 
@@ -28,7 +33,16 @@ void checkNotSpooling() {
 
 void printRichText(const QTextDocument &document, const QString &title) {
     checkNotSpooling();
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    // The window keeps answering while the spooler is asked; a print asked meanwhile is refused.
+    std::optional<QPrinterInfo> found;
+    {
+        spooling = true;
+        const auto cleanup = qScopeGuard([] { spooling = false; });
+        found = lookUpDefaultPrinter(spoolerWait);
+    }
+    if (!found)
+        return; // the program is ending
+    const QPrinterInfo &info = *found;
     if (info.isNull() || info.printerName().isEmpty())
         throw Error(QStringLiteral("There is no default printer currently selected"));
     QPrinter printer(info, QPrinter::HighResolution);

@@ -14,7 +14,9 @@ inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 
 // Prints the document's whole text as one job titled `title` on the system's default printer,
 // at 600 dpi on the printer's own paper and settings. The rich-text control prints the
-// document it shows (RichEdit::document()).
+// document it shows (RichEdit::document()). The printer is looked up off the window thread
+// (defaultprinter.h): a spooler silent for 10 s counts as no printer; a print asked meanwhile
+// fails with "Printing in progress", and once the program is ending nothing is printed.
 void printRichText(const QTextDocument &document, const QString &title);
 
 // The same on a printer of the caller's: page after page, each from where the last stopped,

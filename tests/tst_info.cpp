@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <csignal>
 #include <optional>
@@ -123,6 +124,8 @@ private slots:
     void theSamePageTwice();
     void outsideLinksGoToTheDesktop_data();
     void outsideLinksGoToTheDesktop();
+    void withoutAHandlerOnTheDesktopAMessageSaysSo_data();
+    void withoutAHandlerOnTheDesktopAMessageSaysSo();
     void theContentsLinkOpensTheReader();
     void theContextMenuIsTheProgramsOwn();
     void aStagingFailureShowsNothing();
@@ -256,6 +259,45 @@ void TestInfo::outsideLinksGoToTheDesktop() {
         QVERIFY(shows(browser, sentence(page)));
     });
     QCOMPARE(m_outside, QList<QUrl>{expected});
+}
+
+void TestInfo::withoutAHandlerOnTheDesktopAMessageSaysSo_data() {
+    outsideLinksGoToTheDesktop_data();
+}
+
+// No xdg-open nor any browser on the path: each link followed says so in one message box, and
+// the viewer stays on its page.
+void TestInfo::withoutAHandlerOnTheDesktopAMessageSaysSo() {
+    QFETCH(int, page);
+    Browser::setOutsideHandler({});
+    const QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    qunsetenv("BROWSER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser);
+    });
+    createWindows(m_session->app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    const QString said = QString::fromUtf8("لا يوجد برنامج لفتح هذا الرابط");
+    if (page == 0) {
+        mainf->hotSpot("Label1")->click();
+    } else {
+        open(page, [&] {
+            Browser *browser = htmlf->WebBrowser1;
+            QVERIFY(shows(browser, sentence(page)));
+            clickOnScreen(browser->mapToGlobal(linkInPage));
+            QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, 10000);
+            QTest::qWait(500);
+            QVERIFY(shows(browser, sentence(page)));
+        });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), QStringList{said}, 10000);
+    QTest::qWait(300);
+    QCOMPARE(m_session->boxes.texts(), QStringList{said});
 }
 
 // Page 1's «فهرس الكتاب»: the reader opens above the page with its chapter list focused, and

@@ -103,6 +103,7 @@ private slots:
     void closeFromTheShowHandlerEndsTheModalShowing();
     void closingTheMainWindowEndsTheProgram();
     void terminateEndsEveryLoopWithoutCloseHandlers();
+    void aTerminateDuringABoxOfTheWindowsBeingMadeStands();
     void windowsAreDestroyedInReverseOrder();
     void anErrorWhileBuildingAWindowExitsWithOne();
 
@@ -274,7 +275,7 @@ void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
             step = 1;
         } else if (step == 1 && (!box || !box->isVisible())) {
             boxGone = true;
-            modalAnswers = modal.isEnabled() && !QApplication::activeModalWidget();
+            modalAnswers = modal.isEnabled() && QApplication::activeModalWidget() == &modal;
             modal.close();
             step = 2;
         }
@@ -343,6 +344,25 @@ void TestPlatform::terminateEndsEveryLoopWithoutCloseHandlers() {
     QCOMPARE(returned, (QStringList{"inner", "outer"}));
     QCOMPARE(closeHandlers, 0);
     QVERIFY(boxReturned);
+}
+
+// A signal while a window's maker shows an error box (the program's start-up box): the box goes,
+// the main window is never shown and the program ends as its exit does.
+void TestPlatform::aTerminateDuringABoxOfTheWindowsBeingMadeStands() {
+    m_boxes.reset(); // the box stays up until the terminate
+    Probe *main = nullptr;
+    bool shown = false;
+    QElapsedTimer clock;
+    clock.start();
+    const int code = m_app->exec([&](Application &app) {
+        app.createForm(main);
+        main->onShow([&] { shown = true; });
+        QTimer::singleShot(200, [] { Application::instance().terminate(); });
+        guarded([] { throw Error(QStringLiteral("Cannot create file x.txt")); });
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(!shown);
+    QVERIFY2(clock.elapsed() < 10000, "the box did not end on the terminate");
 }
 
 void TestPlatform::windowsAreDestroyedInReverseOrder() {

@@ -185,12 +185,14 @@ void TestSequence::sequence_data() {
     QTest::newRow("the splash closed in the splash phase")
         << QStringList{"splash+ 500 close-splash"} << "splash+"
         << QStringList{"splash+ end 480 900"} << QStringList{};
+    // The menu is shown modally over the splash: a close asked of the splash meanwhile (the
+    // desktop's) does nothing, and the menu is left as usual.
     QTest::newRow("the splash closed in the menu phase, timed path")
-        << QStringList{"main+ 500 close-splash"} << "splash+ main+ splash- main-"
-        << QStringList{"main+ end 480 900"} << QStringList{};
+        << QStringList{"main+ 500 close-splash", "main+ 1000 Label9"} << timedEvents
+        << QStringList{"main- end 1450 2000"} << QStringList{};
     QTest::newRow("the splash closed in the menu phase, clicked path")
-        << QStringList{"splash+ 300 click-splash", "main+ 300 close-splash"}
-        << "splash+ main+ main-" << QStringList{"main+ end 280 700"} << QStringList{};
+        << QStringList{"splash+ 300 click-splash", "main+ 300 close-splash", "main+ 700 Label11"}
+        << "splash+ main+ main-" << QStringList{"main- end 1450 2000"} << clickedStates;
 }
 
 void TestSequence::sequence() {

@@ -179,8 +179,8 @@ private slots:
     void corruptDataKeepsTheBlocksBefore();
     void truncatedStreamEndsQuietly();
     void cannotCreate();
-    void tightensItsOwnDirectory_data();
-    void tightensItsOwnDirectory();
+    void leavesAWidenedOrCrowdedDirectory_data();
+    void leavesAWidenedOrCrowdedDirectory();
     void refusesAnUnsafeDirectory_data();
     void refusesAnUnsafeDirectory();
     void fallsBackBesideAnUnusableName_data();
@@ -351,27 +351,68 @@ void TestStaging::cannotCreate() {
                 "Cannot create file " + scratchPath("1.jpg"));
 }
 
-void TestStaging::tightensItsOwnDirectory_data() {
-    QTest::addColumn<bool>("whileHeld");
-    QTest::newRow("made 0755 before the run") << false;
-    QTest::newRow("widened to 0777 while held") << true;
+void TestStaging::leavesAWidenedOrCrowdedDirectory_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    const QString open = "it is open to other users";
+    const QString crowded = "it holds entries of another user";
+    QTest::newRow("made 0755 before the run") << "0755" << open;
+    QTest::newRow("widened to 0777 while held") << "held 0777" << open;
+    QTest::newRow("another user's read-only file") << "read-only" << crowded;
+    QTest::newRow("another user's FIFO") << "fifo" << crowded;
+    QTest::newRow("another user's 0555 directory") << "directory" << crowded;
 }
 
-// Only the user could have widened a directory of the user's own: it is narrowed, not refused.
-void TestStaging::tightensItsOwnDirectory() {
-    QFETCH(bool, whileHeld);
+// A directory of the user's own that others could write into, or that holds what another user
+// put there while it was open, is left as it is: the run stages in a fresh one beside it and
+// says why.
+void TestStaging::leavesAWidenedOrCrowdedDirectory() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const bool foreign = fault != "0755" && fault != "held 0777";
+    if (foreign && !isRoot())
+        QSKIP("needs root to make an entry of another user");
+    removeScratchDirectory(); // a directory taken by an earlier row
     const QString fixed = scratchDirectory();
-    if (whileHeld) {
-        QCOMPARE(::chmod(native(fixed).constData(), 0777), 0);
-    } else {
+    const QByteArray name = native(fixed);
+    // Whatever happens, the next test finds the fixed name held and fresh.
+    const auto cleanup = qScopeGuard([this] {
         removeScratchDirectory();
-        QCOMPARE(::mkdir(native(fixed).constData(), 0755), 0);
-        QCOMPARE(::chmod(native(fixed).constData(), 0755), 0);
+        removeScratchDirectory();
         ensureScratchDirectory();
+    });
+    removeScratchDirectory();
+    if (fault == "held 0777") {
+        ensureScratchDirectory();
+        QCOMPARE(scratchDirectory(), fixed);
+        QCOMPARE(::chmod(name.constData(), 0777), 0);
+        expectError([] { stageChapter(1); }, "Cannot create file " + scratchPath("5.rtf"));
+    } else {
+        QCOMPARE(::mkdir(name.constData(), 0700), 0);
+        const QByteArray planted = native(fixed + "/5.rtf");
+        if (fault == "0755") {
+            QCOMPARE(::chmod(name.constData(), 0755), 0);
+        } else if (fault == "read-only") {
+            writeFile(fixed + "/5.rtf", "planted");
+            QCOMPARE(::chmod(planted.constData(), 0444), 0);
+        } else if (fault == "fifo") {
+            QCOMPARE(::mkfifo(planted.constData(), 0666), 0);
+        } else {
+            QCOMPARE(::mkdir(planted.constData(), 0555), 0);
+        }
+        if (foreign)
+            QCOMPARE(::lchown(planted.constData(), otherUser, otherUser), 0);
     }
-    QCOMPARE(stageChapter(1), fixed + "/5.rtf");
-    QCOMPARE(modeOf(fixed), mode_t(0700));
+    const mode_t before = modeOf(fixed);
+    QTest::ignoreMessage(QtWarningMsg, fallbackNote(fixed, reason));
+    ensureScratchDirectory();
+    const QString used = scratchDirectory();
+    QVERIFY2(used.startsWith(fixed + "."), qPrintable(used));
+    QCOMPARE(stageChapter(1), used + "/5.rtf");
     QCOMPARE(readStaged("5.rtf"), text1);
+    QCOMPARE(modeOf(fixed), before); // left as it was
+    if (fault == "read-only")
+        QCOMPARE(contents(fixed + "/5.rtf"), QByteArray("planted"));
 }
 
 void TestStaging::refusesAnUnsafeDirectory_data() {

@@ -73,6 +73,16 @@ engine_ended() {
     done
     return 0
 }
+# Whether a window of the program other than its own windows (a box) is on screen.
+box_shown() {
+    local id
+    for id in $(program_windows); do
+        geometry "$id"
+        [ "$WIDTH" -lt 552 ] && return 0 # narrower than any window of the program
+    done
+    return 1
+}
+no_box() { ! box_shown; }
 page_staged() { [ -e "$runtime/qavelund/1.htm" ]; }
 
 # Starts the program on the display with a scratch directory of its own, in a process group
@@ -121,6 +131,82 @@ fi
 echo "== SIGINT (Ctrl+C) during the splash"
 if start; then
     stop_with INT
+fi
+
+echo "== SIGHUP (the terminal closed) with the menu open"
+if start; then
+    wait_for 10000 shown 640 480 >/dev/null || fail "the menu did not show"
+    stop_with HUP
+fi
+
+# Limits too low for the browser engine: the first page gives the error box instead of the
+# viewer, and the program goes on (the box is answered, the menu answers, SIGTERM ends it).
+for limit in "-n 32" "-v 1048576"; do
+    echo "== ulimit $limit: the first page"
+    runtime=$(mktemp -d -p "$work")
+    set -m
+    (ulimit $limit && DISPLAY=$display XDG_RUNTIME_DIR=$runtime exec "$program") >/dev/null 2>&1 &
+    pid=$!
+    set +m
+    if ! wait_for 10000 shown 640 480 >/dev/null; then
+        fail "the menu did not show"
+        kill -9 "$pid"
+        pid=
+        continue
+    fi
+    click mainf Label6
+    if wait_for 10000 box_shown >/dev/null; then
+        sleep 1
+        ended && fail "the program ended at the first page"
+        gone 800 600 && echo "ok: the box, no viewer" || fail "the viewer was shown"
+        "$play" key Return
+        wait_for 3000 no_box >/dev/null || fail "the box stayed"
+        click mainf Label6 # the menu answers: the box again
+        wait_for 10000 box_shown >/dev/null || fail "the menu did not answer after the box"
+        kill -TERM "$pid"
+        if wait_for 5000 ended >/dev/null; then
+            wait "$pid"
+            code=$?
+            [ "$code" = 0 ] && echo "ok: exit code 0 on SIGTERM" || fail "exit code $code"
+        else
+            fail "the program did not end on SIGTERM"
+            kill -9 "$pid"
+        fi
+        pid=
+    else
+        fail "no box at the first page"
+        kill -9 "$pid"
+        pid=
+    fi
+done
+
+# No place to stage into at all (no runtime directory, /tmp read-only, in a mount namespace of
+# its own): the error box comes while the windows are made, and SIGTERM ends the program there.
+echo "== SIGTERM during the start-up error box"
+if [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null; then
+    echo "SKIPPED: needs root and unshare for a read-only /tmp"
+else
+    DISPLAY=$display unshare -m sh -c 'auth=$(base64 -w0 "${XAUTHORITY:-/dev/null}")
+        mount -t tmpfs tmpfs /tmp && echo "$auth" | base64 -d >/tmp/xauth &&
+        mount -o remount,ro /tmp && XAUTHORITY=/tmp/xauth exec env -u XDG_RUNTIME_DIR "$0"' \
+        "$program" >/dev/null 2>&1 &
+    pid=$!
+    if wait_for 10000 box_shown >/dev/null; then
+        kill -TERM "$pid"
+        if wait_for 5000 ended >/dev/null; then
+            wait "$pid"
+            code=$?
+            [ "$code" = 0 ] && echo "ok: the box ended on SIGTERM, exit code 0" ||
+                fail "exit code $code on SIGTERM during the box"
+        else
+            fail "SIGTERM during the start-up box was lost"
+            kill -9 "$pid"
+        fi
+    else
+        fail "no error box with nowhere to stage"
+        kill -9 "$pid"
+    fi
+    pid=
 fi
 
 echo "== Wayland alone, with a compositor (weston, headless): the program runs there"

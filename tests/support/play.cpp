@@ -9,6 +9,8 @@
 //   qavelund-play key KEY…                           keys by their X names; "Control_L+a" a chord
 //   qavelund-play at X Y [double|right]              a point found on the screen at run time
 //   qavelund-play rect WINDOW NAME                   prints "left top width height" in the window
+//   qavelund-play close XID                          asks the window manager to close X window
+//                                                    XID, as a taskbar's close does
 //
 // Exit code 0, or 2 (with a line on standard error) for a call it cannot play.
 
@@ -55,6 +57,23 @@ void clickAt(QPoint at, const char *how) {
         throw std::runtime_error(std::string("no click ") + how);
 }
 
+// The request a pager or taskbar sends to the window manager (_NET_CLOSE_WINDOW).
+void askToClose(unsigned long window) {
+    Display *d = XOpenDisplay(nullptr);
+    if (!d)
+        throw std::runtime_error("no display");
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2; // from a pager, on the user's behalf
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XCloseDisplay(d);
+}
+
 void play(int argc, char *argv[]) {
     const std::string action = argc > 1 ? argv[1] : "";
     const auto arg = [&](int i) -> const char * { return i < argc ? argv[i] : nullptr; };
@@ -87,8 +106,11 @@ void play(int argc, char *argv[]) {
         const layout::Window &w = player::window(argv[2]);
         const QRect r = player::rect(w, argv[3]).translated(-player::origin(w));
         std::printf("%d %d %d %d\n", r.x(), r.y(), r.width(), r.height());
+    } else if (action == "close") {
+        need(1);
+        askToClose(std::stoul(argv[2], nullptr, 0));
     } else {
-        throw std::runtime_error("usage: qavelund-play click|row|type|key|at|rect …");
+        throw std::runtime_error("usage: qavelund-play click|row|type|key|at|rect|close …");
     }
 }
 
