@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "backgroundset.h"
+
+#include "platform/fonts.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QImageWriter>
+#include <future>
+
+namespace skin {
+
+QString registerArtFaces() {
+    registerBookFonts();
+    for (const QString &family : {QStringLiteral("Amiri"), QStringLiteral("DejaVu Sans")}) {
+        if (!QFontDatabase::families().contains(family))
+            return family;
+    }
+    return {};
+}
+
+namespace {
+
+QByteArray baselineJpeg(const QImage &image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(false);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+} // namespace
+
+QList<QByteArray> drawBackgroundSet(const BookTitles &titles) {
+    std::vector<std::future<QByteArray>> drawn;
+    for (const int scale : {1, 2}) {
+        for (const layout::Window *w : layout::windowsByPicture) {
+            drawn.push_back(std::async(std::launch::async, [w, scale, &titles] {
+                return baselineJpeg(drawBackground(*w, scale, titles));
+            }));
+        }
+    }
+    QList<QByteArray> pictures;
+    for (auto &picture : drawn)
+        pictures.append(picture.get());
+    return pictures;
+}
+
+} // namespace skin
