@@ -60,3 +60,5 @@ void benchRichText();
 void benchFind(const RichEdit &chapter);
 void benchPrint();
 void benchWindows();
+// qavelund-make on a book of three chapters and on this book.
+void benchMake();

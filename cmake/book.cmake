@@ -22,3 +22,28 @@ function(qavelund_add_book target book_dir)
     target_link_libraries(${target} PUBLIC qv_content)
     set_property(TARGET ${target} PROPERTY BLOB_DIR "${out}/blobs")
 endfunction()
+
+# qavelund_make_book(<target> <program target> <book dir> <output>): <output>, a copy of the
+# program with the book appended by qavelund-make, made by <target> (built with ALL).
+function(qavelund_make_book target program book_dir output)
+    file(GLOB_RECURSE sources FOLLOW_SYMLINKS CONFIGURE_DEPENDS "${book_dir}/*")
+    add_custom_command(
+        OUTPUT "${output}"
+        COMMAND qavelund-make "${book_dir}" --program $<TARGET_FILE:${program}> -o "${output}"
+        DEPENDS qavelund-make ${program} ${sources}
+        COMMENT "Appending ${book_dir} to a copy of ${program}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS "${output}")
+endfunction()
+
+# qavelund_this_book_to_make(<dir>): this book laid out for qavelund-make in <dir>: the chapters
+# and the table of contents of resources/, with the fixture book's name and pages (the book's own
+# page 1 links to a sibling page it does not carry, which qavelund-make refuses).
+function(qavelund_this_book_to_make dir)
+    set(fixture "${CMAKE_SOURCE_DIR}/tests/fixtures/makebook")
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/toc.txt" "${dir}/toc.txt" SYMBOLIC)
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/chapters" "${dir}/chapters" SYMBOLIC)
+    file(CREATE_LINK "${fixture}/pages" "${dir}/pages" SYMBOLIC)
+    file(CREATE_LINK "${fixture}/book.ini" "${dir}/book.ini" SYMBOLIC)
+endfunction()
