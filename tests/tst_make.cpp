@@ -52,6 +52,19 @@ Made make(const QString &book, const QString &out, const QStringList &more = {})
     return {maker.exitCode(), QString::fromUtf8(maker.readAllStandardError())};
 }
 
+// The made program started where there is no display, so that it ends after reading its book.
+Made runWithoutDisplay(const QString &file, const support::Scratch &runtime) {
+    QProcess made;
+    QProcessEnvironment env = runtime.environment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    made.setProcessEnvironment(env);
+    made.start(file, {});
+    if (!made.waitForFinished(30000))
+        return {};
+    return {made.exitCode(), QString::fromUtf8(made.readAllStandardError())};
+}
+
 // A copy of the fixture book to change.
 void copyBook(const QString &from, const QString &to) {
     QDir().mkpath(to);
@@ -261,16 +274,9 @@ void TestMake::aDamagedBookEndsTheProgram() {
     QCOMPARE(raised([&] { readFilePackage(out); }).contains(fault), true);
 
     const support::Scratch runtime(support::Scratch::childProcess);
-    QProcess made;
-    QProcessEnvironment env = runtime.environment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    made.setProcessEnvironment(env);
-    made.start(out, {});
-    QVERIFY(made.waitForFinished(30000));
-    QCOMPARE(made.exitCode(), 1);
-    const QString error = QString::fromUtf8(made.readAllStandardError());
+    const Made run = runWithoutDisplay(out, runtime);
+    QCOMPARE(run.exitCode, 1);
+    const QString &error = run.error;
     QVERIFY2(error.startsWith("Qavelund: " + out + ": the book appended to the program is "
                               "damaged: " + fault),
              qPrintable(error));
@@ -283,16 +289,8 @@ void TestMake::anUndamagedBookIsRead() {
     const QString out = dir.filePath("book");
     QCOMPARE(make(fixture, out).exitCode, 0);
     const support::Scratch runtime(support::Scratch::childProcess);
-    QProcess made;
-    QProcessEnvironment env = runtime.environment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    made.setProcessEnvironment(env);
-    made.start(out, {});
-    QVERIFY(made.waitForFinished(30000));
     // Past the book, the program stops only at the missing display.
-    QVERIFY(QString::fromUtf8(made.readAllStandardError()).contains("no display"));
+    QVERIFY(runWithoutDisplay(out, runtime).error.contains("no display"));
 }
 
 QTEST_MAIN(TestMake)
