@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -63,10 +64,25 @@ void makeBook(const QString &book, const QString &program, const QString &out) {
         throw BookError(QStringLiteral("%1: cannot be written: %2").arg(out, file.errorString()));
 }
 
+// Points fontconfig, before Qt starts it, at a configuration that knows no installed font, as the
+// build draws the backgrounds: only the faces the generator carries are drawn with, so a book's
+// pictures come out the same on every machine.
+void seeNoInstalledFont(const QTemporaryDir &dir) {
+    const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile file(conf);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                   "<cachedir>" + dir.filePath(QStringLiteral("cache")).toHtmlEscaped().toUtf8() +
+                   "</cachedir></fontconfig>\n");
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir fonts;
+    seeNoInstalledFont(fonts);
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription(

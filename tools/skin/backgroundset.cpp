@@ -34,15 +34,20 @@ QByteArray baselineJpeg(const QImage &image) {
 } // namespace
 
 QList<QByteArray> drawBackgroundSet(const BookTitles &titles) {
+    // The first picture is drawn here, before any thread, so that the faces and their glyphs
+    // are loaded once, by one thread: drawn at the same time by several, the pictures were
+    // seen to come out differently from one run to the next.
+    const auto draw = [&titles](const layout::Window *w, int scale) {
+        return baselineJpeg(drawBackground(*w, scale, titles));
+    };
+    QList<QByteArray> pictures{draw(layout::windowsByPicture[0], 1)};
     std::vector<std::future<QByteArray>> drawn;
     for (const int scale : {1, 2}) {
         for (const layout::Window *w : layout::windowsByPicture) {
-            drawn.push_back(std::async(std::launch::async, [w, scale, &titles] {
-                return baselineJpeg(drawBackground(*w, scale, titles));
-            }));
+            if (scale != 1 || w != layout::windowsByPicture[0])
+                drawn.push_back(std::async(std::launch::async, draw, w, scale));
         }
     }
-    QList<QByteArray> pictures;
     for (auto &picture : drawn)
         pictures.append(picture.get());
     return pictures;

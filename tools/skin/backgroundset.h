@@ -15,7 +15,7 @@ namespace skin {
 // empty string when all are there, else the family that is missing.
 QString registerArtFaces();
 
-// Draws the ten pictures, each on a thread of its own.
+// Draws the ten pictures, all but the first each on a thread of its own.
 QList<QByteArray> drawBackgroundSet(const BookTitles &titles);
 
 } // namespace skin
