@@ -20,6 +20,8 @@ struct Option {
 constexpr Option options[] = {
     {"h", "help", "Show this help and exit.", "اعرض هذه المساعدة واخرج."},
     {"v", "version", "Show the program's version and exit.", "اعرض إصدار البرنامج واخرج."},
+    {nullptr, "fresh", "Open the reader without the place kept from the last run.",
+     "افتح القارئ دون الموضع المحفوظ من المرة السابقة."},
 };
 
 bool arabicLocale() {

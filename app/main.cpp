@@ -41,5 +41,7 @@ int main(int argc, char *argv[]) {
     Application app;
     app.setTitle(QString::fromLatin1(title));
     const TerminationSignals endOnSignals(app);
-    return app.exec(createWindows);
+    const ReaderStart start =
+        commandLine.isSet("fresh") ? ReaderStart::Fresh : ReaderStart::LastPlace;
+    return app.exec([start](Application &a) { createWindows(a, start); });
 }

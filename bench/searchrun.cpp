@@ -15,6 +15,7 @@
 
 ProgramWindows::ProgramWindows() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_runtime.path() + QStringLiteral("/config")));
     m_app = std::make_unique<Application>();
     m_app->setTitle(QStringLiteral("Qavelund"));
     createWindows(*m_app);

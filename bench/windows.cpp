@@ -49,6 +49,28 @@ void runSynthetic(const char *program) {
     std::fputs(run.readAllStandardOutput().constData(), stdout);
 }
 
+// One text size step up on the largest chapter, which is on show, to the first screen drawn
+// again: at the chapter's beginning, and with the middle of the chapter at the top of the view.
+void benchZoom() {
+    RichEdit *view = bookf->RichEdit1;
+    const auto stepFrom = [view](int top) {
+        return medianMs(
+            runs,
+            [view, top] {
+                view->ZoomReset();
+                view->ScrollTo(top, 0);
+                view->grab();
+            },
+            [view] {
+                view->ZoomBy(1);
+                view->grab();
+            });
+    };
+    report("reader.zoom_ms", stepFrom(0));
+    report("reader.zoom_middle_ms", stepFrom(view->TextLength() / 2));
+    view->ZoomReset();
+}
+
 } // namespace
 
 void benchWindows() {
@@ -63,6 +85,7 @@ void benchWindows() {
                    bookf->ListBox1->SelectRow(largest - 1);
                    bookf->RichEdit1->grab();
                }));
+    benchZoom();
     bookf->hide();
 
     int rows = 0;

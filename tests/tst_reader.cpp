@@ -51,6 +51,31 @@ QString selected() {
     return bookf->RichEdit1->textCursor().selectedText();
 }
 
+// The height of the line holding the position, as laid out in the view.
+int lineHeight(int position) {
+    QTextCursor at(bookf->RichEdit1->document());
+    at.setPosition(position);
+    return bookf->RichEdit1->cursorRect(at).height();
+}
+
+void sizeKey(const QString &action) {
+    RichEdit *view = bookf->RichEdit1;
+    if (action.startsWith("wheel")) {
+        const QPoint at = view->viewport()->rect().center();
+        const int delta = action.endsWith('+') ? 120 : -120;
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        return;
+    }
+    const Qt::Key key = action == "="   ? Qt::Key_Equal
+                        : action == "+" ? Qt::Key_Plus
+                        : action == "-" ? Qt::Key_Minus
+                                        : Qt::Key_0;
+    QTest::keyClick(view, key,
+                    action == "+" ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+}
+
 } // namespace
 
 class TestReader : public QObject {
@@ -69,11 +94,22 @@ private slots:
 
     void findWalks_data();
     void findWalks();
+    void findStartsOver_data();
+    void findStartsOver();
+    void aHitStandsAThirdDown_data();
+    void aHitStandsAThirdDown();
     void findTriggers_data();
     void findTriggers();
     void aCaretOnlyClickRestartsAtTheBeginning();
     void findInAnEmptyView();
     void otherKeysDoNotFind();
+
+    void textSize_data();
+    void textSize();
+
+    void placeKept_data();
+    void placeKept();
+    void aHitBeforeTheFirstShowGoesBeforeThePlace();
 
     void copy_data();
     void copy();
@@ -82,6 +118,11 @@ private slots:
 private:
     void open(int row);
     void find();
+    // Leaves the program (the windows go) and starts it again with the configuration directory
+    // given, optionally putting bytes (or, for "<dir>", a directory) where the place file goes
+    // between the runs; shows the reader unless told not to.
+    void nextRun(const QString &config, ReaderStart start, const QByteArray &file = {},
+                 bool show = true);
 
     std::optional<gui::Session> m_session;
 };
@@ -95,6 +136,29 @@ void TestReader::init() {
 
 void TestReader::cleanup() {
     m_session.reset();
+}
+
+void TestReader::nextRun(const QString &config, ReaderStart start, const QByteArray &file,
+                         bool show) {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    m_session.reset();
+    const QString path = config + QStringLiteral("/qavelund/place");
+    if (file == "<dir>") {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    } else if (!file.isEmpty()) {
+        QFile place(path);
+        QVERIFY(place.open(QIODevice::WriteOnly));
+        place.write(file);
+    }
+    m_session.emplace();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    createWindows(m_session->app, start);
+    QCOMPARE(bookf->RichEdit1->TextLength(), 0); // nothing is loaded before the reader shows
+    if (!show)
+        return;
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
 void TestReader::open(int row) {
@@ -229,8 +293,8 @@ void TestReader::findWalks_data() {
     QTest::newRow("an empty find text") << 3 << "" << QStringList{};
 }
 
-// Each find selects the next match after the one before; once none is left, every further
-// find shows the message and changes nothing.
+// Each find selects the next match after the one before; past the last, the find starts over at
+// the first. A text the chapter lacks shows the message at every find and changes nothing.
 void TestReader::findWalks() {
     QFETCH(int, row);
     QFETCH(QString, text);
@@ -239,6 +303,7 @@ void TestReader::findWalks() {
     bookf->Edit1->SetText(text);
     const QString plain = bookf->RichEdit1->toPlainText();
     int from = 0;
+    QList<int> starts;
     for (const QString &match : matches) {
         find();
         const int at = int(plain.indexOf(match, from));
@@ -246,19 +311,27 @@ void TestReader::findWalks() {
         QCOMPARE(bookf->RichEdit1->SelLength(), int(match.size()));
         QCOMPARE(selected(), match);
         QVERIFY(bookf->RichEdit1->hasFocus());
+        starts << at;
         from = at + int(match.size());
     }
     if (row == 0)
         QCOMPARE(bookf->RichEdit1->SelStart(), 2);
     QVERIFY(m_session->boxes.seen.isEmpty());
-    const int start = bookf->RichEdit1->SelStart();
-    const int length = bookf->RichEdit1->SelLength();
+    if (!matches.isEmpty()) {
+        find();
+        QCOMPARE(bookf->RichEdit1->SelStart(), starts.first());
+        QCOMPARE(selected(), matches.first());
+        QVERIFY(m_session->boxes.seen.isEmpty());
+        return;
+    }
+    bookf->RichEdit1->SetSelStart(3);
+    bookf->RichEdit1->SetSelLength(2);
     QWidget *focused = bookf->focusWidget();
     for (int further = 1; further <= 2; ++further) {
         find();
         QCOMPARE(m_session->boxes.seen.size(), further);
-        QCOMPARE(bookf->RichEdit1->SelStart(), start);
-        QCOMPARE(bookf->RichEdit1->SelLength(), length);
+        QCOMPARE(bookf->RichEdit1->SelStart(), 3);
+        QCOMPARE(bookf->RichEdit1->SelLength(), 2);
         QCOMPARE(bookf->focusWidget(), focused);
     }
     const gui::Boxes::Box box = m_session->boxes.seen.first();
@@ -266,6 +339,84 @@ void TestReader::findWalks() {
     QCOMPARE(box.title, "Qavelund");
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, 1);
+}
+
+void TestReader::findStartsOver_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("anchor"); // the selection starts `offset` after it
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("match"); // what the find selects; none: the message
+    QTest::newRow("a stray selection after the only occurrence") << 3 << "Salt"
+                                                                 << "saltwater" << 2 << 4 << "Salt";
+    QTest::newRow("a selection ending inside the only occurrence") << 2 << "احمد"
+                                                                   << "أحمد" << -3 << 5 << "أحمد";
+    QTest::newRow("a selection at the chapter's end") << 1 << "زيتون"
+                                                      << "كثيرًا" << 0 << 6 << "زيتون";
+    QTest::newRow("a word the chapter lacks") << 1 << "نخلة"
+                                              << "البئر" << 0 << 3 << "";
+}
+
+// Wherever the selection stands, a word of the chapter is found: from the end of the selection
+// on, else from the chapter's beginning.
+void TestReader::findStartsOver() {
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(QString, anchor);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    QFETCH(QString, match);
+    open(row);
+    const QString plain = bookf->RichEdit1->toPlainText();
+    const int selStart = int(plain.indexOf(anchor)) + offset;
+    QVERIFY(plain.indexOf(anchor) >= 0);
+    bookf->RichEdit1->SetSelStart(selStart);
+    bookf->RichEdit1->SetSelLength(length);
+    bookf->Edit1->SetText(text);
+    find();
+    if (match.isEmpty()) {
+        QCOMPARE(m_session->boxes.texts(), QStringList{noResults});
+        QCOMPARE(bookf->RichEdit1->SelStart(), selStart);
+        QCOMPARE(bookf->RichEdit1->SelLength(), length);
+        return;
+    }
+    QVERIFY(m_session->boxes.seen.isEmpty());
+    QCOMPARE(bookf->RichEdit1->SelStart(), int(plain.indexOf(match)));
+    QCOMPARE(selected(), match);
+}
+
+void TestReader::aHitStandsAThirdDown_data() {
+    QTest::addColumn<bool>("fromSearch");
+    QTest::newRow("found in the reader") << false;
+    QTest::newRow("opened from the search") << true;
+}
+
+// A word far down the longest chapter: its line stands a third of the view below the top.
+void TestReader::aHitStandsAThirdDown() {
+    QFETCH(bool, fromSearch);
+    const QString word = QStringLiteral("منارة");
+    if (fromSearch) {
+        bookf->hide();
+        searchf->show();
+        searchf->Edit1->SetText(word);
+        searchf->hotSpot("Label4")->click();
+        QCOMPARE(searchf->ListBox1->count(), 1);
+        gui::doubleClickRow(searchf->ListBox1, 0);
+        QTRY_VERIFY(bookf->isVisible());
+    } else {
+        open(7);
+        bookf->Edit1->SetText(word);
+        find();
+    }
+    RichEdit *view = bookf->RichEdit1;
+    QTRY_COMPARE(selected(), word);
+    QTextCursor at(view->document());
+    at.setPosition(view->SelStart());
+    const int third = view->viewport()->height() / 3;
+    QVERIFY2(qAbs(view->cursorRect(at).top() - third) <= 2,
+             qPrintable(QString::number(view->cursorRect(at).top())));
+    QVERIFY(view->verticalScrollBar()->value() > 0);
 }
 
 void TestReader::findTriggers_data() {
@@ -332,6 +483,157 @@ void TestReader::otherKeysDoNotFind() {
     QTest::keyClick(bookf->ListBox1, Qt::Key_Tab);
     QCOMPARE(bookf->RichEdit1->SelLength(), 0);
     QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestReader::textSize_data() {
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("step");
+    QTest::newRow("Ctrl+= twice") << QStringList{"=", "="} << 2;
+    QTest::newRow("Ctrl++") << QStringList{"+"} << 1;
+    QTest::newRow("Ctrl+-") << QStringList{"-"} << -1;
+    QTest::newRow("Ctrl+0 after two steps") << QStringList{"=", "=", "0"} << 0;
+    QTest::newRow("Ctrl+wheel up, then down twice")
+        << QStringList{"wheel+", "wheel-", "wheel-"} << -1;
+    QTest::newRow("no larger than the largest")
+        << QStringList(12, "=") << int(RichEdit::LargestSizeStep);
+    QTest::newRow("no smaller than the smallest")
+        << QStringList(12, "-") << int(RichEdit::SmallestSizeStep);
+}
+
+// The size steps scale heading and text alike, keep the line at the top of the view and every
+// position, and hold for the next chapter opened.
+void TestReader::textSize() {
+    QFETCH(QStringList, actions);
+    QFETCH(int, step);
+    open(7);
+    RichEdit *view = bookf->RichEdit1;
+    const int length = view->TextLength();
+    const int word = int(view->toPlainText().indexOf(QStringLiteral("منارة")));
+    view->ScrollTo(word, 0);
+    QCOMPARE(view->TopPosition(), word);
+    const int body = lineHeight(word);
+    const int heading = lineHeight(0);
+    view->setFocus();
+    for (const QString &action : actions)
+        sizeKey(action);
+    QCOMPARE(view->SizeStep(), step);
+    QCOMPARE(view->TopPosition(), word);
+    QCOMPARE(view->TextLength(), length);
+    const int scaledBody = lineHeight(word);
+    QCOMPARE(scaledBody > body, step > 0);
+    QCOMPARE(scaledBody < body, step < 0);
+    const qreal proportion = qreal(lineHeight(0)) / scaledBody;
+    QVERIFY2(qAbs(proportion / (qreal(heading) / body) - 1) < 0.15,
+             qPrintable(QString::number(proportion)));
+    bookf->Edit1->SetText(QStringLiteral("منارة"));
+    find();
+    QCOMPARE(view->SelStart(), word);
+
+    open(1);
+    QCOMPARE(view->SizeStep(), step);
+    const int nextHeading = lineHeight(0);
+    view->ZoomReset();
+    QCOMPARE(nextHeading > lineHeight(0), step > 0);
+    QCOMPARE(nextHeading < lineHeight(0), step < 0);
+}
+
+void TestReader::placeKept_data() {
+    QTest::addColumn<QByteArray>("file"); // between the runs; none: the one the first run left
+    QTest::addColumn<bool>("fresh");
+    QTest::addColumn<bool>("runWithoutReader"); // a run between that never shows the reader
+    QTest::addColumn<int>("chapter");           // restored; 0: today's first showing
+    QTest::addColumn<bool>("atTheWord");        // the top line is the word's, else the first
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("caret"); // where the caret stands when not at the word
+    const QByteArray header = "qavelund place 1\n";
+    QTest::newRow("the place the last run left")
+        << QByteArray() << false << false << 8 << true << 2 << 0;
+    QTest::newRow("a run between that never showed the reader")
+        << QByteArray() << false << true << 8 << true << 2 << 0;
+    QTest::newRow("--fresh") << QByteArray() << true << false << 0 << false << 0 << 0;
+    QTest::newRow("a place written by hand") << header + "chapter=2\ntop=7\nsize=-1\n"
+                                             << false << false << 2 << false << -1 << 7;
+    QTest::newRow("a top past the chapter's end") << header + "chapter=4\ntop=99999\nsize=0\n"
+                                                  << false << false << 4 << false << 0 << 34;
+    QTest::newRow("foreign content")
+        << QByteArray("[General]\nchapter=3\n") << false << false << 0 << false << 0 << 0;
+    QTest::newRow("bytes of no text")
+        << QByteArray("\x00\xff\x13qavelund\n", 13) << false << false << 0 << false << 0 << 0;
+    QTest::newRow("cut short") << header + "chapter=2\ntop=0\n"
+                               << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a chapter past the book") << header + "chapter=9\ntop=0\nsize=1\n"
+                                             << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a size past the largest") << header + "chapter=2\ntop=0\nsize=99\n"
+                                             << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a number that is not one") << header + "chapter=2x\ntop=0\nsize=1\n"
+                                              << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a directory where the file goes")
+        << QByteArray("<dir>") << false << false << 0 << false << 0 << 0;
+}
+
+// The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
+// The next run's first showing takes that place, its row marked, or, with --fresh or a file it
+// cannot use, shows as the program's first run does; the rest of the show is as always.
+void TestReader::placeKept() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, fresh);
+    QFETCH(bool, runWithoutReader);
+    QFETCH(int, chapter);
+    QFETCH(bool, atTheWord);
+    QFETCH(int, size);
+    QFETCH(int, caret);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(7);
+    const int word = int(bookf->RichEdit1->toPlainText().indexOf(QStringLiteral("منارة")));
+    bookf->RichEdit1->ScrollTo(word, 0);
+    bookf->RichEdit1->ZoomBy(2);
+    QCOMPARE(bookf->RichEdit1->TopPosition(), word);
+    if (runWithoutReader)
+        nextRun(config.path(), ReaderStart::LastPlace, {}, false);
+    nextRun(config.path(), fresh ? ReaderStart::Fresh : ReaderStart::LastPlace, file);
+
+    RichEdit *view = bookf->RichEdit1;
+    QCOMPARE(view->SizeStep(), size);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), chapter - 1);
+    QCOMPARE(bookf->Edit1->Text(), "");
+    QCOMPARE(bookf->focusWidget(), view);
+    QCOMPARE(view->SelLength(), 0);
+    QVERIFY(m_session->boxes.seen.isEmpty());
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    if (chapter == 0) {
+        QCOMPARE(view->TextLength(), 0);
+        return;
+    }
+    QCOMPARE(view->Line(0), headings[chapter - 1]);
+    const int top = atTheWord ? word : 0;
+    QCOMPARE(view->TopPosition(), top);
+    QCOMPARE(view->SelStart(), atTheWord ? word : caret);
+    if (atTheWord) {
+        QTextCursor at(view->document());
+        at.setPosition(word);
+        QVERIFY(qAbs(view->cursorRect(at).top()) <= 1);
+    }
+}
+
+// A search hit opened before the reader's first showing: the hit's chapter shows, at the size
+// kept.
+void TestReader::aHitBeforeTheFirstShowGoesBeforeThePlace() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(7);
+    bookf->RichEdit1->ZoomBy(1);
+    nextRun(config.path(), ReaderStart::LastPlace, {}, false);
+    searchf->show();
+    searchf->Edit1->SetText(QStringLiteral("السابع"));
+    searchf->hotSpot("Label4")->click();
+    QVERIFY(searchf->ListBox1->count() > 0);
+    gui::doubleClickRow(searchf->ListBox1, 0);
+    QTRY_VERIFY(bookf->isVisible());
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[SearchHits[0].HitChapter - 1]);
+    QCOMPARE(bookf->ListBox1->ItemIndex(), SearchHits[0].HitChapter - 1);
+    QCOMPARE(bookf->RichEdit1->SelLength(), SearchHits[0].HitLength);
+    QCOMPARE(bookf->RichEdit1->SizeStep(), 1);
 }
 
 void TestReader::copy_data() {

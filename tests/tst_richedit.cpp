@@ -6,6 +6,7 @@
 #include "support/raised.h"
 
 #include <QClipboard>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -89,9 +90,11 @@ void TestRichEdit::readOnlyWrappedAndColoured() {
 void TestRichEdit::loadReplacesTheContent() {
     RichEdit edit;
     edit.LoadFromFile(write("{\\rtf1 first chapter\\par more}"));
+    const QPointer<QTextDocument> first = edit.document();
     edit.SetSelStart(5);
     edit.SetSelLength(3);
     edit.LoadFromFile(write("{\\rtf1\\ansi\\ansicpg1256 \\'c7\\'e1\\'e3\\'e1\\'cd}"));
+    QVERIFY2(first.isNull(), "the chapter replaced is still held");
     QCOMPARE(edit.toPlainText(), QString::fromUtf8("الملح"));
     QCOMPARE(edit.SelStart(), 0);
     QCOMPARE(edit.SelLength(), 0);

@@ -9,6 +9,7 @@
 #include "platform/listbox.h"
 #include "platform/messages.h"
 #include "print/print.h"
+#include "readerplace.h"
 #include "richtext/control/richedit.h"
 #include "work.h"
 
@@ -20,7 +21,8 @@ Tbookf *bookf = nullptr;
 
 namespace {
 constexpr int chapterRowHeight = 13;
-}
+constexpr qreal hitFromTop = 1.0 / 3; // a found occurrence stands a third down the view
+} // namespace
 
 QString noSearchResults() {
     return QStringLiteral("ليس هناك نتائج للبحث");
@@ -57,6 +59,10 @@ Tbookf::Tbookf()
     guarded([this] { FormCreate(); });
 }
 
+Tbookf::~Tbookf() {
+    keepPlace();
+}
+
 void Tbookf::FormCreate() {
     activateArabicKeyboard();
     fillChapterList();
@@ -77,14 +83,45 @@ void Tbookf::FormShow() {
     takeShownSize();
     Edit1->Clear();
     applyLastHit();
+    // A place that cannot be shown is reported; the show goes on.
+    guarded([this] { restorePlace(); });
     keepAboveOtherPrograms();
     loadBackground();
 }
 
+// The first showing of a run takes the text size kept and, unless a search hit has put its
+// chapter into the text view already, shows the chapter kept with the line kept at the top
+// and its row marked.
+void Tbookf::restorePlace() {
+    m_shown = true;
+    if (std::exchange(m_placeRead, true))
+        return;
+    const std::optional<ReaderPlace> place = loadReaderPlace();
+    if (!place || place->chapter > ListBox1->count())
+        return;
+    RichEdit1->SetSizeStep(place->sizeStep);
+    if (m_chapterOnShow != 0)
+        return;
+    const StagedUse chapter(staged::chapterToShow(place->chapter));
+    RichEdit1->LoadFromFile(chapter.path());
+    m_chapterOnShow = place->chapter;
+    ListBox1->MarkRow(place->chapter - 1);
+    RichEdit1->SetSelStart(place->top);
+    RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
+}
+
+void Tbookf::keepPlace() const {
+    if (m_shown && m_chapterOnShow != 0)
+        saveReaderPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+}
+
+// The hit stands a third down the view once the reader shows it.
 void Tbookf::loadHit(const HitHandOff &hit) {
     const StagedUse chapter(staged::chapterKept(hit.HitChapter));
     RichEdit1->LoadFromFile(chapter.path());
+    m_chapterOnShow = hit.HitChapter;
     RichEdit1->SetSelStart(hit.HitStart);
+    RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
 
 void Tbookf::showLastHit() {
@@ -122,26 +159,32 @@ void Tbookf::FormKeyDown(int key) {
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus
 // and the find box its text.
 void Tbookf::ListBox1Click() {
-    const StagedUse chapter(staged::chapterToShow(ListBox1->ItemIndex() + 1));
+    const int n = ListBox1->ItemIndex() + 1;
+    const StagedUse chapter(staged::chapterToShow(n));
     RichEdit1->LoadFromFile(chapter.path());
+    m_chapterOnShow = n;
     RichEdit1->ScrollCaret();
 }
 
-// The find button: finds the find box's text from the end of the selection (from the beginning when the
-// selection is empty) to the end of the chapter, and selects the match; it never starts over.
+// The find button: finds the find box's text from the end of the selection (from the beginning
+// when the selection is empty) to the end of the chapter and, when there is none there, from the
+// chapter's beginning on, so a word in the chapter is always found; the match is selected and
+// shown a third down the view. Only a chapter without the word says so.
 void Tbookf::Button2Click() {
     int start = 0;
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    const FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    if (found.start == -1 && start > 0)
+        found = RichEdit1->FindText(Edit1->Text(), 0, length);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
     }
     RichEdit1->setFocus();
     RichEdit1->SetSelStart(found.start);
-    RichEdit1->ScrollCaret();
+    RichEdit1->ScrollTo(found.start, hitFromTop);
     RichEdit1->SetSelLength(found.length);
 }
 

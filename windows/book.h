@@ -38,6 +38,13 @@ class Tbookf : public SkinnedForm {
     Q_OBJECT
 public:
     Tbookf();
+    // Leaving the program keeps the place of the chapter on show (when the reader has shown in
+    // this run) for the next run's first showing.
+    ~Tbookf() override;
+
+    // This run's first showing is that of a reader without a place kept: no chapter, the
+    // book's own text size.
+    void startFresh() { m_placeRead = true; }
 
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
     void takeHitsFrom(const HitHandOffSource &search) { m_hits = &search; }
@@ -68,9 +75,14 @@ private:
     void fillChapterList();
     void applyLastHit();
     void keepAboveOtherPrograms();
+    void restorePlace();
+    void keepPlace() const;
 
     KeyPreview m_keyPreview;
     const HitHandOffSource *m_hits = nullptr;
+    int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
+    bool m_placeRead = false; // the place kept has been taken (or is not wanted) this run
+    bool m_shown = false;     // the reader has shown in this run
 };
 
 extern Tbookf *bookf;

@@ -9,7 +9,7 @@
 #include "splash.h"
 #include "work.h"
 
-void createWindows(Application &app) {
+void createWindows(Application &app, ReaderStart start) {
     app.createForm(splashf);
     app.createForm(Form1);
     app.createForm(bookf);
@@ -18,4 +18,6 @@ void createWindows(Application &app) {
     app.createForm(searchf);
     mainf->belongTo(*splashf);
     bookf->takeHitsFrom(*searchf);
+    if (start == ReaderStart::Fresh)
+        bookf->startFresh();
 }

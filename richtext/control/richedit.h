@@ -3,6 +3,7 @@
 
 #include "richtext/arabicfind.h"
 
+#include <QImage>
 #include <QRgb>
 #include <QTextEdit>
 
@@ -39,6 +40,25 @@ public:
     // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
     FindResult FindText(const QString &text, int start, int length) const;
     void ScrollCaret();
+    // Scrolls so that the line holding the position stands `fromTop` of the view's height below
+    // its top edge (0: it is the top line), as far as the text allows. While the document waits
+    // for the show, the show does it.
+    void ScrollTo(int position, qreal fromTop);
+    // The first position of the line at the top of the view (0 while waiting for the show,
+    // unless a scroll is waiting with it).
+    int TopPosition() const;
+
+    // Text size, in steps from the book's own sizes (step 0): every size of the document, the
+    // headings' included, scales by one factor, drawn larger or smaller on the view alone;
+    // positions, the document and its printing are untouched. The line at the top of the
+    // view stays there. The size holds for every document loaded afterwards. Ctrl+wheel,
+    // Ctrl+= (Ctrl++), Ctrl+- and Ctrl+0 in the view take the steps.
+    static constexpr int SmallestSizeStep = -4;
+    static constexpr int LargestSizeStep = 7;
+    int SizeStep() const { return m_sizeStep; }
+    void SetSizeStep(int step);
+    void ZoomBy(int steps) { SetSizeStep(m_sizeStep + steps); }
+    void ZoomReset() { SetSizeStep(0); }
     // Copies the selection to the clipboard; an empty selection leaves the clipboard as it was.
     void CopyToClipboard();
 
@@ -50,6 +70,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     using QTextEdit::append;
@@ -68,8 +90,14 @@ private:
     void layOut();
     void select(int start, int length);
     void handSelectionToView();
+    void applySize();
 
     QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
+    int m_waitingScroll = -1; // the position ScrollTo was given while waiting, -1 for none
+    qreal m_waitingScrollFromTop = 0;
+    int m_sizeStep = 0;
+    int m_wheelTurn = 0;  // the part of a wheel step turned with Ctrl held, not yet taken
+    QImage m_sizedDevice; // the view's resolution times the size factor, for the layout
 };

@@ -207,14 +207,19 @@ journey_reader() {
     click bookf Label4
     no_message "$step"
     expect_copied "$word"
-    step="reader: find again with Enter, to past the last occurrence"
-    local finds=1
-    while [ "$finds" -lt 20 ] && ! { "$play" key Return; sleep 0.5; message_box; }; do
-        finds=$((finds + 1))
+    step="reader: find again with Enter, past the last occurrence and over to the first"
+    local finds
+    for finds in 1 2 3 4 5 6 7 8 9 10; do
+        "$play" key Return
+        sleep 0.2
     done
-    expect_message "$step after $finds finds"
+    no_message "$step"
     expect_copied "$word"
     screenshot reader-find
+    step="reader: find a word the chapter lacks"
+    type_into bookf Edit1 "$missing_keys"
+    click bookf Label4
+    expect_message "$step"
     journey_print
     step="reader: minimise"
     minimise_and_restore bookf Label2 800 600 "$reader"

@@ -10,6 +10,8 @@ play=${QAVELUND_PLAY:?the player, qavelund-play}
 
 runtime=$(mktemp -d)
 scratch=$runtime/qavelund
+# The place the reader keeps between runs goes there too, never into the user's own.
+export XDG_CONFIG_HOME=$runtime/config
 pid=
 trap 'rm -rf "$runtime"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

@@ -15,6 +15,7 @@ for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli file xdotool 
 done
 
 work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config # the reader's place kept, away from the user's own
 trap 'rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -7,8 +7,10 @@
 namespace support {
 
 Scratch::Scratch(Whose whose) {
-    if (whose == thisProcess)
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    if (whose != thisProcess)
+        return;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config()));
 }
 
 QString Scratch::dir() const {
@@ -22,6 +24,7 @@ QString Scratch::path(const QString &name) const {
 QProcessEnvironment Scratch::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
     return env;
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 
 // A private runtime directory for the length of a test or a benchmark, so that the program's
-// scratch directory is made inside it and nowhere else.
+// scratch directory is made inside it and nowhere else; and a configuration directory inside it,
+// where the reader keeps its place instead of in the user's own.
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -14,15 +15,16 @@ class Scratch {
 public:
     enum Whose { thisProcess, childProcess };
 
-    // For thisProcess, XDG_RUNTIME_DIR points at the directory from now on; for childProcess,
-    // only environment() carries it, for a program started with it.
+    // For thisProcess, XDG_RUNTIME_DIR and XDG_CONFIG_HOME point here from now on; for
+    // childProcess, only environment() carries them, for a program started with it.
     explicit Scratch(Whose whose = thisProcess);
 
     QString runtime() const { return m_runtime.path(); }
+    QString config() const { return m_runtime.path() + QStringLiteral("/config"); }
     // Where the program makes its scratch directory, and a file in it.
     QString dir() const;
     QString path(const QString &name) const;
-    // The system environment, with XDG_RUNTIME_DIR pointing here.
+    // The system environment, with XDG_RUNTIME_DIR and XDG_CONFIG_HOME pointing here.
     QProcessEnvironment environment() const;
 
     // Makes a staged file impossible to create: a directory stands where it would go.
