@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/scalefit.h"
 #include "platform/signals.h"
+#include "platform/translations.h"
 #include "windows/layout.h"
 #include "windows/windowset.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char *argv[]) {
     const std::unique_ptr<QApplication> qt =
         openDisplayFitting(argc, argv, title, layout::book.shownSize);
     registerBookFonts();
+    installArabicTranslations();
 
     Application app;
     app.setTitle(QString::fromLatin1(title));

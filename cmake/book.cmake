@@ -36,14 +36,13 @@ function(qavelund_make_book target program book_dir output)
     add_custom_target(${target} ALL DEPENDS "${output}")
 endfunction()
 
-# qavelund_this_book_to_make(<dir>): this book laid out for qavelund-make in <dir>: the chapters
-# and the table of contents of resources/, with the fixture book's name and pages (the book's own
-# page 1 links to a sibling page it does not carry, which qavelund-make refuses).
+# qavelund_this_book_to_make(<dir>): this book laid out for qavelund-make in <dir>: resources/
+# with the fixture book's book.ini.
 function(qavelund_this_book_to_make dir)
-    set(fixture "${CMAKE_SOURCE_DIR}/tests/fixtures/makebook")
     file(MAKE_DIRECTORY "${dir}")
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/toc.txt" "${dir}/toc.txt" SYMBOLIC)
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/chapters" "${dir}/chapters" SYMBOLIC)
-    file(CREATE_LINK "${fixture}/pages" "${dir}/pages" SYMBOLIC)
-    file(CREATE_LINK "${fixture}/book.ini" "${dir}/book.ini" SYMBOLIC)
+    foreach(part toc.txt chapters pages)
+        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/${part}" "${dir}/${part}" SYMBOLIC)
+    endforeach()
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/tests/fixtures/makebook/book.ini" "${dir}/book.ini"
+         SYMBOLIC)
 endfunction()

@@ -203,7 +203,7 @@ void TestMake::refusesAFaultyBook_data() {
     QTest::newRow("a missing chapter") << "chapters/02.txt" << QByteArray() << "";
     QTest::newRow("a dead local link")
         << "pages/2.htm" << QByteArray("<html><body><a href=\"notes.htm\">x</a></body></html>")
-        << ":1: the local link notes.htm leads nowhere";
+        << ":1: the link notes.htm leads to no page of the book";
     QTest::newRow("a missing page") << "pages/3.htm" << QByteArray() << ": cannot be read";
     QTest::newRow("a picture of the wrong size")
         << "pictures/image1.jpg" << QByteArray("the menu's") << "";

@@ -9,7 +9,6 @@
 #include "bookinfo.h"
 #include "content/blobnames.h"
 #include "pack/bookerror.h"
-#include "pagelinks.h"
 #include "skin/backgroundset.h"
 #include "windows/layout.h"
 
@@ -45,10 +44,6 @@ void makeBook(const QString &book, const QString &program, const QString &out) {
     if (!QFileInfo(book).isDir())
         throw BookError(QStringLiteral("%1: not a book directory").arg(book));
     const BookInfo info = readBookInfo(book + QStringLiteral("/book.ini"));
-    for (int page = 1; page <= blob::pageCount; ++page) {
-        const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        checkPageLinks(path, readUtf8(path), blob::pageCount);
-    }
     const Package package = buildPackage(book, backgrounds(book, info));
     const QByteArray bytes = programBytes(program);
     QSaveFile file(out);

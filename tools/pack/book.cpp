@@ -13,11 +13,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTimeZone>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <zlib.h>
@@ -157,6 +159,34 @@ Blob markupChapter(int n, const QString &path, const QDateTime &stamp) {
     return {blob::chapterKind, blob::chapterName(n), pack(rtf), chapter.plainText()};
 }
 
+// A page's links must lead somewhere: outside (the desktop's browser or mail program), to a place
+// of the program the viewer routes, or within the page itself. The other pages are never beside
+// it when it shows (one page is staged at a time), so a link to any other file is dead.
+void checkLinks(const QString &page, const QString &path) {
+    static const QRegularExpression link(
+        QStringLiteral("<a\\s[^>]*?\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList outside{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto")};
+    const QString self = QFileInfo(path).fileName();
+    for (auto it = link.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        const QString target = m.captured(1) + m.captured(2) + m.captured(3);
+        const QUrl url(target);
+        const QString file = url.path();
+        const bool fine = outside.contains(url.scheme()) ||
+                          url == QUrl(blob::contentsLink) ||
+                          (url.scheme().isEmpty() && (file.isEmpty() || file == self));
+        if (!fine) {
+            const int line = int(page.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
+            throw BookError(QStringLiteral("%1:%2: the link %3 leads to no page of the book")
+                                .arg(path)
+                                .arg(line)
+                                .arg(target));
+        }
+    }
+}
+
 } // namespace
 
 Package buildPackage(const QString &book, const QList<Picture> &backgrounds) {
@@ -175,8 +205,9 @@ Package buildPackage(const QString &book, const QList<Picture> &backgrounds) {
                   {}});
     for (int page = 1; page <= blob::pageCount; ++page) {
         const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        blobs.append(
-            {blob::pageKind, blob::pageName(page), windows1256Lines(readUtf8(path), path), {}});
+        const QString source = readUtf8(path);
+        checkLinks(source, path);
+        blobs.append({blob::pageKind, blob::pageName(page), windows1256Lines(source, path), {}});
     }
     const auto &windows = layout::windowsByPicture;
     const qsizetype count = qsizetype(std::size(windows));
