@@ -2,7 +2,9 @@
 // Qavelund: the command line, the book's title, its six windows and the message loop that runs
 // them.
 
+#include "base/error.h"
 #include "commandline.h"
+#include "content/ownpackage.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "platform/scalefit.h"
@@ -11,11 +13,21 @@
 #include "windows/layout.h"
 #include "windows/windowset.h"
 
+#include <cstdio>
+
 int main(int argc, char *argv[]) {
     const CommandLine commandLine(argc, argv);
     if (const std::optional<int> code = commandLine.answered())
         return *code;
     static constexpr char title[] = "Qavelund";
+    // The book is read from the program's own file before anything is shown or staged: a
+    // damaged appended book ends the program here.
+    try {
+        ownPackage();
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s: %s\n", title, e.what());
+        return 1;
+    }
     // Nothing of the program draws with OpenGL, the info pages' browser included: without it no
     // GPU driver is loaded at all.
     qputenv("QT_XCB_GL_INTEGRATION", "none");

@@ -64,3 +64,5 @@ void benchWindows();
 void benchSpeech();
 // Run by benchWindows with the reader up, on chapter n.
 void benchReadingView(int chapter);
+// qavelund-make on a book of three chapters and on this book.
+void benchMake();

@@ -17,5 +17,6 @@ int main(int argc, char *argv[]) {
     benchPrint();
     benchWindows();
     benchSpeech();
+    benchMake();
     return 0;
 }

@@ -2,9 +2,10 @@
 // The program's start as the user sees it, read from the screen: the time from starting the
 // executable until the splash picture's pixels are on the screen, and the resident memory of the
 // program's whole process tree once the main menu is up. Beside each, the floor: the same
-// figures for a bare Qt window showing the same picture. Then the information pages' figures
-// (info.cpp) and the whole journey to a search hit (journey.cpp). Each figure is the median of five
-// starts. Run it on an X display, e.g. under xvfb-run.
+// figures for a bare Qt window showing the same picture; and the splash time of the program
+// qavelund-make made from this book, whose appended book is mapped and checked at start. Then the
+// information pages' figures (info.cpp) and the whole journey to a search hit (journey.cpp). Each
+// figure is the median of five starts. Run it on an X display, e.g. under xvfb-run.
 
 #include "bench.h"
 #include "screen.h"
@@ -53,16 +54,18 @@ void measure() {
         fail("the screen already shows the pictures");
 
     const int runs = 5;
-    std::vector<double> splashMs, floorMs, rssMb, floorMb;
+    std::vector<double> splashMs, madeMs, floorMs, rssMb, floorMb;
     for (int i = 0; i < runs; ++i) {
         const Run r = start(QStringLiteral(QAVELUND_PROGRAM), splash, &menu);
         splashMs.push_back(r.splashMs);
         rssMb.push_back(r.rssMb);
+        madeMs.push_back(start(QStringLiteral(MADE_PROGRAM), splash, &menu).splashMs);
         const Run bare = start(QStringLiteral(BARE_WINDOW), splash, nullptr);
         floorMs.push_back(bare.splashMs);
         floorMb.push_back(bare.rssMb);
     }
     report("startup.splash_ms", median(splashMs));
+    report("startup.made_splash_ms", median(madeMs)); // this book appended by qavelund-make
     report("startup.splash_floor_ms", median(floorMs));
     report("startup.rss_mb", median(rssMb));
     report("startup.rss_floor_mb", median(floorMb));

@@ -22,3 +22,27 @@ function(qavelund_add_book target book_dir)
     target_link_libraries(${target} PUBLIC qv_content)
     set_property(TARGET ${target} PROPERTY BLOB_DIR "${out}/blobs")
 endfunction()
+
+# qavelund_make_book(<target> <program target> <book dir> <output>): <output>, a copy of the
+# program with the book appended by qavelund-make, made by <target> (built with ALL).
+function(qavelund_make_book target program book_dir output)
+    file(GLOB_RECURSE sources FOLLOW_SYMLINKS CONFIGURE_DEPENDS "${book_dir}/*")
+    add_custom_command(
+        OUTPUT "${output}"
+        COMMAND qavelund-make "${book_dir}" --program $<TARGET_FILE:${program}> -o "${output}"
+        DEPENDS qavelund-make ${program} ${sources}
+        COMMENT "Appending ${book_dir} to a copy of ${program}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS "${output}")
+endfunction()
+
+# qavelund_this_book_to_make(<dir>): this book laid out for qavelund-make in <dir>: resources/
+# with the fixture book's book.ini.
+function(qavelund_this_book_to_make dir)
+    file(MAKE_DIRECTORY "${dir}")
+    foreach(part toc.txt chapters pages)
+        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/${part}" "${dir}/${part}" SYMBOLIC)
+    endforeach()
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/tests/fixtures/makebook/book.ini" "${dir}/book.ini"
+         SYMBOLIC)
+endfunction()

@@ -22,7 +22,7 @@ configure_file("${packaging_dir}/${QAVELUND_APP_ID}.metainfo.xml.in"
                "${made_dir}/${QAVELUND_APP_ID}.metainfo.xml" @ONLY)
 # The manual page and the changelog are installed compressed, as Debian has them.
 set(compressed)
-foreach(name qavelund.1 changelog)
+foreach(name qavelund.1 qavelund-make.1 changelog)
     configure_file("${packaging_dir}/${name}.in" "${made_dir}/${name}" @ONLY)
     add_custom_command(OUTPUT "${made_dir}/${name}.gz"
                        COMMAND gzip -9 -n -k -f "${made_dir}/${name}"
@@ -31,7 +31,8 @@ foreach(name qavelund.1 changelog)
 endforeach()
 add_custom_target(qavelund_docs ALL DEPENDS ${compressed})
 
-install(TARGETS qavelund RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# qavelund-make copies the program beside it: the two are installed together.
+install(TARGETS qavelund qavelund-make RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${packaging_dir}/${QAVELUND_APP_ID}.desktop"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES "${made_dir}/${QAVELUND_APP_ID}.metainfo.xml"
@@ -41,7 +42,8 @@ foreach(size ${QAVELUND_ICON_SIZES})
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${QAVELUND_APP_ID}.png)
 endforeach()
-install(FILES "${made_dir}/qavelund.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${made_dir}/qavelund.1.gz" "${made_dir}/qavelund-make.1.gz"
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${made_dir}/changelog.gz" "${packaging_dir}/copyright"
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -2,8 +2,8 @@
 #include "package.h"
 
 #include "base/error.h"
+#include "ownpackage.h"
 
-#include <utility>
 
 namespace {
 
@@ -24,11 +24,9 @@ bool equalsIgnoringAsciiCase(const QString &asked, const char *stored) {
 } // namespace
 
 QByteArrayView lookupBlob(const QString &kind, const QString &name) {
-    const std::pair<const PackageEntry *, int> tables[] = {
-        {packageEntries, packageEntryCount}, {pictures2xEntries, pictures2xEntryCount}};
-    for (const auto &[entries, count] : tables) {
-        for (int i = 0; i < count; ++i) {
-            const PackageEntry &entry = entries[i];
+    const FilePackage &own = ownPackage();
+    for (const auto *table : {&own.blobs, &own.pictures2x}) {
+        for (const PackageEntry &entry : *table) {
             if (equalsIgnoringAsciiCase(kind, entry.kind) &&
                 equalsIgnoringAsciiCase(name, entry.name))
                 return QByteArrayView(entry.data, entry.size);

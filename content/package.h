@@ -23,7 +23,8 @@ extern const int packageEntryCount;
 extern const PackageEntry pictures2xEntries[];
 extern const int pictures2xEntryCount;
 
-// Looks a blob up by kind and name, ignoring ASCII case, in the package and then among the
-// pictures at twice the size. The view lies over the bytes in the executable: nothing is copied
+// Looks a blob up by kind and name, ignoring ASCII case, in the program's package (the book
+// appended to its file, else the linked-in one; ownpackage.h) and then among the pictures at
+// twice the size. The view lies over the bytes in the executable: nothing is copied
 // or decompressed. Throws "Resource %s not found" with the name as asked.
 QByteArrayView lookupBlob(const QString &kind, const QString &name);

@@ -2,6 +2,7 @@
 // The content package as the program carries it: lookups and the format of every blob.
 
 #include "base/error.h"
+#include "content/ownpackage.h"
 #include "content/package.h"
 #include "richtext/arabicfind.h"
 #include "support/inflate.h"
@@ -17,6 +18,7 @@
 class TestPackage : public QObject {
     Q_OBJECT
 private slots:
+    void theBookAppendedIsPreferred();
     void lookup_data();
     void lookup();
     void holdsTheBook();
@@ -70,6 +72,20 @@ static int occurrences(const QString &text, const QString &word) {
     return count;
 }
 
+// The suite runs twice: linked with the book, and as a copy made by qavelund-make with the same
+// chapters appended (QAVELUND_APPENDED_BOOK=1), whose blobs are found in place of the linked-in
+// ones.
+void TestPackage::theBookAppendedIsPreferred() {
+    const bool appended = qEnvironmentVariableIntValue("QAVELUND_APPENDED_BOOK") == 1;
+    QCOMPARE(ownPackage().appended, appended);
+    const QByteArrayView menu = lookupBlob("jpg", "image2");
+    const auto linked = std::find_if(packageEntries, packageEntries + packageEntryCount,
+                                     [](const PackageEntry &e) { return qstrcmp(e.name, "IMAGE2") == 0; });
+    QVERIFY(linked != packageEntries + packageEntryCount);
+    QCOMPARE(menu.data() == linked->data, !appended);
+    QCOMPARE(lookupBlob("jpg", "image2@2x").size() > menu.size(), true);
+}
+
 void TestPackage::lookup_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
@@ -105,8 +121,7 @@ void TestPackage::lookup() {
 
 void TestPackage::holdsTheBook() {
     QStringList names;
-    for (int i = 0; i < packageEntryCount; ++i) {
-        const PackageEntry &e = packageEntries[i];
+    for (const PackageEntry &e : ownPackage().blobs) {
         QCOMPARE(QByteArray(e.kind), QByteArray(e.kind).toUpper());
         QCOMPARE(QByteArray(e.name), QByteArray(e.name).toUpper());
         QCOMPARE(e.language, 3073);

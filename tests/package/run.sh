@@ -202,6 +202,22 @@ else
 fi
 [ "$failures" = 0 ] || cat "$work/program.log"
 
+# The installed qavelund-make makes the fixture book from the installed program; the program
+# it writes reads its book and stops only at the missing display.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+made=$work/made-book
+if PATH=$root/usr/bin:$PATH XDG_RUNTIME_DIR=$work/runtime \
+    "$root/usr/bin/qavelund-make" "$source_dir/tests/fixtures/makebook" -o "$made" \
+    >"$work/make.log" 2>&1 && [ -x "$made" ]; then
+    ok "the installed qavelund-make made the fixture book"
+    nodisplay XDG_RUNTIME_DIR=$work/runtime "$made" 2>"$work/made.err"
+    grep -q 'no display' "$work/made.err" && ok "the made program reads its book" ||
+        fail "the made program: $(cat "$work/made.err")"
+else
+    cat "$work/make.log"
+    fail "qavelund-make"
+fi
+
 "$(dirname "$0")/../../scripts/spdx" check && ok "every source file carries its licence line" ||
     fail "source files without the licence line"
 

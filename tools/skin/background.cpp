@@ -12,10 +12,6 @@ namespace skin {
 
 namespace {
 
-const QString title = QStringLiteral("قافلوند");
-const QString subtitle = QStringLiteral("مدينة بين الملح والضباب");
-const QString publisher = QStringLiteral("دار Morvani للنشر · سلسلة مدن الساحل");
-
 QBrush gilt(const QRectF &box) {
     QLinearGradient g(box.topLeft(), box.bottomLeft());
     g.setColorAt(0, QColor(0xfff4cf));
@@ -24,13 +20,15 @@ QBrush gilt(const QRectF &box) {
     return g;
 }
 
-void drawGiltTitle(QPainter &p, const QRectF &box, qreal pixels) {
+void drawGiltTitle(QPainter &p, const QString &title, const QRectF &box, qreal pixels) {
     const QPainterPath text = textPath(title, bookFont(pixels), box);
     drawTitle(p, text, gilt(text.boundingRect()), pixels / 10);
 }
 
 void drawNote(QPainter &p, const QString &text, const QRectF &box, qreal pixels, QRgb colour,
               Qt::Alignment align = Qt::AlignHCenter) {
+    if (text.isEmpty())
+        return;
     drawTitle(p, textPath(text, noteFont(pixels), box, align), QColor(colour), 3);
 }
 
@@ -68,7 +66,7 @@ void drawEmblem(QPainter &p, QPointF base, qreal height) {
     p.drawLine(base + QPointF(-height * 0.3, 0.5), base + QPointF(height * 0.3, 0.5));
 }
 
-void drawSplash(QPainter &p, const QRect &r) {
+void drawSplash(QPainter &p, const QRect &r, const BookTitles &t) {
     drawScene(p, r);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(brass), 1));
@@ -77,13 +75,13 @@ void drawSplash(QPainter &p, const QRect &r) {
     p.drawRect(QRectF(r).adjusted(9.5, 9.5, -9.5, -9.5));
     drawScrim(p, QRectF(240, 3, 340, 170));
     drawScrim(p, QRectF(0, r.height() - 70, 330, 70));
-    drawGiltTitle(p, QRectF(300, 20, 220, 92), 84);
+    drawGiltTitle(p, t.title, QRectF(300, 20, 220, 92), 84);
     drawRule(p, 330, 490, 120);
-    drawNote(p, subtitle, QRectF(290, 126, 240, 34), 24, ivory);
-    drawNote(p, publisher, QRectF(24, r.height() - 40, 260, 22), 15, mist, Qt::AlignLeft);
+    drawNote(p, t.subtitle, QRectF(290, 126, 240, 34), 24, ivory);
+    drawNote(p, t.publisher, QRectF(24, r.height() - 40, 260, 22), 15, mist, Qt::AlignLeft);
 }
 
-void drawMenu(QPainter &p, const QRect &r) {
+void drawMenu(QPainter &p, const QRect &r, const BookTitles &t) {
     drawGround(p, r);
     // The column the menu's buttons stand in.
     QLinearGradient column(QPointF(478, 0), QPointF(r.width(), 0));
@@ -112,46 +110,51 @@ void drawMenu(QPainter &p, const QRect &r) {
     p.drawPath(pointedArch(vignette.adjusted(-6, -6, 6, 6), 90));
     drawDiamond(p, {vignette.center().x(), vignette.top() - 8}, 4);
 
-    drawGiltTitle(p, QRectF(38, 330, 398, 84), 80);
+    drawGiltTitle(p, t.title, QRectF(38, 330, 398, 84), 80);
     drawRule(p, 140, 334, 424);
-    drawNote(p, subtitle, QRectF(38, 432, 398, 34), 24, ivory);
+    drawNote(p, t.subtitle, QRectF(38, 432, 398, 34), 24, ivory);
 }
 
-void drawTitleBar(QPainter &p, qreal height, qreal right) {
+void drawTitleBar(QPainter &p, const BookTitles &t, qreal height, qreal right) {
     const QRectF box(right / 2 - 120, 4, 240, height - 8);
-    drawGiltTitle(p, box, height * 0.8);
+    drawGiltTitle(p, t.title, box, height * 0.8);
     const qreal y = height / 2 + 1;
     drawRule(p, 64, right / 2 - 70, y);
     drawRule(p, right / 2 + 70, right - 8, y);
     drawEmblem(p, {34, height - 3}, (height - 8) * 0.95);
 }
 
-void drawSearch(QPainter &p, const QRect &r) {
+void drawSearch(QPainter &p, const QRect &r, const BookTitles &t) {
     drawGround(p, r);
     drawEmblem(p, {36, 58}, 48);
-    drawGiltTitle(p, QRectF(62, 14, 130, 42), 40);
+    drawGiltTitle(p, t.title, QRectF(62, 14, 130, 42), 40);
     drawNote(p, QStringLiteral("البحث في الكتاب كله"), QRectF(436, 24, 138, 34), 22, ivory,
              Qt::AlignRight);
 }
 
-void drawBook(QPainter &p, const QRect &r) {
+void drawBook(QPainter &p, const QRect &r, const BookTitles &t) {
     drawGround(p, r);
-    drawTitleBar(p, 46, 722);
+    drawTitleBar(p, t, 46, 722);
     drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
              Qt::AlignRight);
     drawRule(p, 268, 370, 207); // from the read-aloud button to the find's note
-    drawNote(p, subtitle, QRectF(200, 562, 400, 28), 18, mist);
+    drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist);
 }
 
-void drawHtml(QPainter &p, const QRect &r) {
+void drawHtml(QPainter &p, const QRect &r, const BookTitles &t) {
     drawGround(p, r);
-    drawTitleBar(p, 58, 722);
-    drawNote(p, publisher, QRectF(50, 562, 400, 28), 17, mist, Qt::AlignLeft);
+    drawTitleBar(p, t, 58, 722);
+    drawNote(p, t.publisher, QRectF(50, 562, 400, 28), 17, mist, Qt::AlignLeft);
 }
 
 } // namespace
 
-QImage drawBackground(const layout::Window &window, int scale) {
+BookTitles BookTitles::ownBook() {
+    return {QStringLiteral("قافلوند"), QStringLiteral("مدينة بين الملح والضباب"),
+            QStringLiteral("دار Morvani للنشر · سلسلة مدن الساحل")};
+}
+
+QImage drawBackground(const layout::Window &window, int scale, const BookTitles &titles) {
     // The painter works in the layout's pixels whatever the scale; the image's pixel ratio maps
     // them onto its own.
     QImage image(window.pictureSize * scale, QImage::Format_RGB32);
@@ -160,15 +163,15 @@ QImage drawBackground(const layout::Window &window, int scale) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRect r(QPoint(0, 0), window.pictureSize);
     if (&window == &layout::splash)
-        drawSplash(p, r);
+        drawSplash(p, r, titles);
     else if (&window == &layout::mainMenu)
-        drawMenu(p, r);
+        drawMenu(p, r, titles);
     else if (&window == &layout::search)
-        drawSearch(p, r);
+        drawSearch(p, r, titles);
     else if (&window == &layout::book)
-        drawBook(p, r);
+        drawBook(p, r, titles);
     else
-        drawHtml(p, r);
+        drawHtml(p, r, titles);
     if (&window != &layout::splash)
         drawBorder(p, r);
 

@@ -9,9 +9,20 @@
 #include "windows/layout.h"
 
 #include <QImage>
+#include <QString>
 
 namespace skin {
 
-QImage drawBackground(const layout::Window &window, int scale = 1);
+// The words the backgrounds carry: the book's title in gilt, a line under it (the subtitle, or
+// the author) and the publisher's line; an empty line is left out.
+struct BookTitles {
+    QString title;
+    QString subtitle;
+    QString publisher;
+    static BookTitles ownBook(); // this program's own book
+};
+
+QImage drawBackground(const layout::Window &window, int scale = 1,
+                      const BookTitles &titles = BookTitles::ownBook());
 
 } // namespace skin

@@ -5,24 +5,19 @@
 // --icons, draws the program's icon instead, one PNG named <size>x<size>.png for each size
 // given after the directory.
 
-#include "background.h"
+#include "backgroundset.h"
 #include "icon.h"
-#include "platform/fonts.h"
 
 #include <QDir>
-#include <QFontDatabase>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <cstdio>
 
 namespace {
 
-bool write(const QImage &image, const QString &file, const char *format) {
-    QImageWriter writer(file, format);
-    if (qstrcmp(format, "jpeg") == 0) {
-        writer.setQuality(90);
-        writer.setProgressiveScanWrite(false);
-    }
+bool writePng(const QImage &image, const QString &file) {
+    QImageWriter writer(file, "png");
     if (writer.write(image))
         return true;
     std::fprintf(stderr, "qavelund-skin: %s\n", qPrintable(writer.errorString()));
@@ -30,20 +25,21 @@ bool write(const QImage &image, const QString &file, const char *format) {
 }
 
 int drawBackgrounds(const QString &dir) {
-    registerBookFonts();
-    for (const QString &family : {QStringLiteral("Amiri"), QStringLiteral("DejaVu Sans")}) {
-        if (!QFontDatabase::families().contains(family)) {
-            std::fprintf(stderr, "qavelund-skin: the %s face is missing\n", qPrintable(family));
-            return 1;
-        }
+    const QString missing = skin::registerArtFaces();
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "qavelund-skin: the %s face is missing\n", qPrintable(missing));
+        return 1;
     }
-    for (const int scale : {1, 2}) {
-        const QString name =
-            scale == 1 ? QStringLiteral("/image%1.jpg") : QStringLiteral("/image%1@2x.jpg");
-        int number = 1;
-        for (const layout::Window *w : layout::windowsByPicture) {
-            if (!write(skin::drawBackground(*w, scale), dir + name.arg(number++), "jpeg"))
-                return 1;
+    const QList<QByteArray> pictures = skin::drawBackgroundSet(skin::BookTitles::ownBook());
+    const qsizetype count = pictures.size() / 2;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const QString name = i < count ? QStringLiteral("/image%1.jpg") : QStringLiteral("/image%1@2x.jpg");
+        QFile file(dir + name.arg(i % count + 1));
+        if (pictures.at(i).isEmpty() || !file.open(QIODevice::WriteOnly) ||
+            file.write(pictures.at(i)) != pictures.at(i).size()) {
+            std::fprintf(stderr, "qavelund-skin: %s: cannot be written\n",
+                         qPrintable(file.fileName()));
+            return 1;
         }
     }
     return 0;
@@ -56,7 +52,7 @@ int drawIcons(const QString &dir, const QStringList &sizes) {
             std::fprintf(stderr, "qavelund-skin: not an icon size: %s\n", qPrintable(text));
             return 2;
         }
-        if (!write(skin::drawIcon(size), dir + QStringLiteral("/%1x%1.png").arg(size), "png"))
+        if (!writePng(skin::drawIcon(size), dir + QStringLiteral("/%1x%1.png").arg(size)))
             return 1;
     }
     return 0;

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "package.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The package a program file carries: the one linked in, or a book appended to the file after
+// it (appendedformat.h), which is preferred. The file is mapped read-only and stays mapped for
+// the life of the process, so the blobs are read where they lie.
+struct FilePackage {
+    QString file;
+    bool appended = false;
+    std::vector<PackageEntry> blobs;
+    std::vector<PackageEntry> pictures2x;
+    std::vector<QByteArray> names; // the appended entries' kinds and names, NUL-terminated
+};
+
+// Reads the package of `file`: the appended one when the file ends in a trailer, else the
+// linked-in tables. A damaged trailer, checksum or index throws an Error whose message names
+// the file and the fault.
+std::unique_ptr<FilePackage> readFilePackage(const QString &file);
+
+// The package of the running program's own file (/proc/self/exe), read once; throws as above.
+const FilePackage &ownPackage();

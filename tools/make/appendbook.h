@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "pack/book.h"
+
+#include <QByteArray>
+
+// The program's own bytes, without any book appended to it earlier; a program whose appended
+// book is damaged is refused.
+QByteArray programBytes(const QString &program);
+
+// The package and its trailer, to follow `offset` bytes of program (content/appendedformat.h).
+QByteArray appendedPackage(const Package &package, quint64 offset);

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "bookinfo.h"
+
+#include "pack/book.h"
+#include "pack/bookerror.h"
+
+BookInfo readBookInfo(const QString &path) {
+    const QString text = readUtf8(path);
+    BookInfo info;
+    int number = 0;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        ++number;
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';') ||
+            line == QLatin1String("[book]"))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        QString *field = key == QLatin1String("title")    ? &info.title
+                         : key == QLatin1String("author") ? &info.author
+                                                          : nullptr;
+        if (equals < 0 || !field)
+            throw BookError(QStringLiteral("%1:%2: not a line `title = …` or `author = …`")
+                                .arg(path)
+                                .arg(number));
+        if (value.isEmpty())
+            throw BookError(QStringLiteral("%1:%2: the %3 is empty").arg(path).arg(number).arg(key));
+        *field = value;
+    }
+    for (const auto &[key, value] : {std::pair{"title", &info.title}, {"author", &info.author}}) {
+        if (value->isEmpty())
+            throw BookError(QStringLiteral("%1: the book's %2 is missing").arg(path, QLatin1String(key)));
+    }
+    return info;
+}

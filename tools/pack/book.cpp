@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: MIT
+#include "book.h"
+
+#include "base/error.h"
+#include "bookerror.h"
+#include "chapter.h"
+#include "content/blobnames.h"
+#include "cp1256.h"
+#include "richtext/loading.h"
+#include "rtfwriter.h"
+#include "windows/layout.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTimeZone>
+#include <QUrl>
+#include <map>
+#include <memory>
+#include <zlib.h>
+
+QByteArray readFile(const QString &path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw BookError(QStringLiteral("%1: cannot be read").arg(path));
+    return in.readAll();
+}
+
+QString readUtf8(const QString &path) {
+    const QByteArray bytes = readFile(path);
+    QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        throw BookError(QStringLiteral("%1: is not UTF-8 text").arg(path));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+namespace {
+
+// The table of contents may be UTF-8 or, as older tools write it, Windows-1256.
+QString readTitles(const QString &path) {
+    const QByteArray bytes = readFile(path);
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        return readUtf8(path);
+    QString text = QStringDecoder("windows-1256").decode(bytes);
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+QStringList tableOfContents(const QString &path) {
+    QString text = readTitles(path);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        throw BookError(QStringLiteral("%1: the table of contents is empty").arg(path));
+    const QStringList titles = text.split(QLatin1Char('\n'));
+    // An empty last line is not counted when the titles are read back: the book would list
+    // one chapter fewer than it carries.
+    if (titles.last().isEmpty())
+        throw BookError(
+            QStringLiteral("%1:%2: the last title is empty").arg(path).arg(titles.size()));
+    return titles;
+}
+
+QByteArray pack(const QByteArray &rtf) {
+    uLongf size = compressBound(uLong(rtf.size()));
+    QByteArray packed(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
+                  reinterpret_cast<const Bytef *>(rtf.constData()), uLong(rtf.size()), 9) != Z_OK)
+        throw BookError(QStringLiteral("zlib could not pack a chapter"));
+    packed.resize(qsizetype(size));
+    return packed;
+}
+
+// Chapters are the files NN.txt (light markup) or NN.rtf, numbered 1 … N without a gap, N being
+// the number of titles.
+std::map<int, QString> chapterFiles(const QString &dir, int titles) {
+    static const QRegularExpression name(QStringLiteral("^0*([1-9][0-9]*)\\.(txt|rtf)$"));
+    std::map<int, QString> files;
+    for (const QString &entry : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+        const QString path = dir + u'/' + entry;
+        const auto m = name.match(entry);
+        if (!m.hasMatch())
+            throw BookError(QStringLiteral("%1: not a chapter file name (NN.txt or NN.rtf)").arg(path));
+        const int n = m.captured(1).toInt();
+        if (!files.emplace(n, path).second)
+            throw BookError(QStringLiteral("%1: a second file for chapter %2").arg(path).arg(n));
+        if (n > titles)
+            throw BookError(QStringLiteral("%1: extra chapter %2, the table of contents lists %3")
+                                .arg(path)
+                                .arg(n)
+                                .arg(titles));
+    }
+    for (int n = 1; n <= titles; ++n) {
+        if (!files.count(n))
+            throw BookError(QStringLiteral("%1/%2.txt: missing chapter %3 of the %4 the table of "
+                                           "contents lists")
+                                .arg(dir)
+                                .arg(n, 2, 10, QLatin1Char('0'))
+                                .arg(n)
+                                .arg(titles));
+    }
+    return files;
+}
+
+// A background must be a baseline JPEG of exactly its window's picture size.
+QByteArray background(const Picture &picture, QSize expected) {
+    const QString &path = picture.origin;
+    const QByteArray &bytes = picture.bytes;
+    QBuffer buffer(const_cast<QByteArray *>(&bytes));
+    QImageReader reader(&buffer);
+    if (reader.format() != "jpeg")
+        throw BookError(QStringLiteral("%1: not a JPEG picture").arg(path));
+    if (reader.size() != expected)
+        throw BookError(QStringLiteral("%1: the picture is %2 x %3, its window needs %4 x %5")
+                            .arg(path)
+                            .arg(reader.size().width())
+                            .arg(reader.size().height())
+                            .arg(expected.width())
+                            .arg(expected.height()));
+    if (!bytes.contains("\xFF\xC0"))
+        throw BookError(QStringLiteral("%1: not a baseline JPEG").arg(path));
+    return bytes;
+}
+
+QByteArray windows1256Lines(const QString &text, const QString &path) {
+    QString crlf = text;
+    crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return encode1256(crlf, path);
+}
+
+// A chapter written by a word processor: it must be RTF the program's own reader reads.
+Blob rtfChapter(int n, const QString &path) {
+    const QByteArray rtf = readFile(path);
+    if (!rtf.startsWith("{\\rtf"))
+        throw BookError(QStringLiteral("%1: not an RTF document").arg(path));
+    std::unique_ptr<QTextDocument> document;
+    try {
+        document = loadDocument(path);
+    } catch (const Error &e) {
+        throw BookError(QStringLiteral("%1: the program cannot read it: %2").arg(path, e.message()));
+    }
+    const QString text = document->toPlainText();
+    if (text.trimmed().isEmpty())
+        throw BookError(QStringLiteral("%1: the chapter holds no text").arg(path));
+    return {blob::chapterKind, blob::chapterName(n), pack(rtf), text};
+}
+
+Blob markupChapter(int n, const QString &path, const QDateTime &stamp) {
+    const QString source = readUtf8(path);
+    encode1256(source, path); // refuses a character the code page lacks, with its line
+    const Chapter chapter = parseChapter(source, path);
+    const QByteArray rtf = chapterRtf(chapter, path, stamp);
+    return {blob::chapterKind, blob::chapterName(n), pack(rtf), chapter.plainText()};
+}
+
+// A page's links must lead somewhere: outside (the desktop's browser or mail program), to a place
+// of the program the viewer routes, or within the page itself. The other pages are never beside
+// it when it shows (one page is staged at a time), so a link to any other file is dead.
+void checkLinks(const QString &page, const QString &path) {
+    static const QRegularExpression link(
+        QStringLiteral("<a\\s[^>]*?\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList outside{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto")};
+    const QString self = QFileInfo(path).fileName();
+    for (auto it = link.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        const QString target = m.captured(1) + m.captured(2) + m.captured(3);
+        const QUrl url(target);
+        const QString file = url.path();
+        const bool fine = outside.contains(url.scheme()) ||
+                          url == QUrl(blob::contentsLink) ||
+                          (url.scheme().isEmpty() && (file.isEmpty() || file == self));
+        if (!fine) {
+            const int line = int(page.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
+            throw BookError(QStringLiteral("%1:%2: the link %3 leads to no page of the book")
+                                .arg(path)
+                                .arg(line)
+                                .arg(target));
+        }
+    }
+}
+
+} // namespace
+
+Package buildPackage(const QString &book, const QList<Picture> &backgrounds) {
+    QList<Blob> blobs;
+    const QString tocPath = book + QStringLiteral("/toc.txt");
+    const QStringList titles = tableOfContents(tocPath);
+    const QDateTime stamp(QDate(2026, 12, 19), QTime(9, 0), Qt::UTC);
+    for (const auto &[n, path] :
+         chapterFiles(book + QStringLiteral("/chapters"), int(titles.size()))) {
+        blobs.append(path.endsWith(QLatin1String(".rtf")) ? rtfChapter(n, path)
+                                                          : markupChapter(n, path, stamp));
+    }
+    blobs.append({blob::contentsKind,
+                  blob::contentsName,
+                  windows1256Lines(titles.join(QLatin1Char('\n')), tocPath),
+                  {}});
+    for (int page = 1; page <= blob::pageCount; ++page) {
+        const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
+        const QString source = readUtf8(path);
+        checkLinks(source, path);
+        blobs.append({blob::pageKind, blob::pageName(page), windows1256Lines(source, path), {}});
+    }
+    const auto &windows = layout::windowsByPicture;
+    const qsizetype count = qsizetype(std::size(windows));
+    if (backgrounds.size() != 2 * count)
+        throw BookError(QStringLiteral("%1 backgrounds are needed (each picture, then each at "
+                                       "twice the size), %2 given")
+                            .arg(2 * count)
+                            .arg(backgrounds.size()));
+    QList<Blob> pictures2x;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(windows[i]->picture);
+        const QSize size = windows[i]->pictureSize;
+        blobs.append({blob::pictureKind, name, background(backgrounds.at(i), size), {}});
+        pictures2x.append({blob::pictureKind,
+                           blob::picture2xName(name),
+                           background(backgrounds.at(count + i), size * 2),
+                           {}});
+    }
+    return {blobs, pictures2x};
+}
