@@ -48,6 +48,8 @@ private:
 
 // The information pages' figures (info.cpp), from runs starts of the program.
 void benchInfo(const QString &path, const screen::Probe &menu, int runs);
+// The reader's and the search's figures on screen (onscreen.cpp), from runs starts of the program.
+void benchOnScreen(const QString &path, const screen::Probe &menu, int runs);
 // The whole journey to a search hit (journey.cpp), from runs starts of the program.
 void benchJourney(const QString &path, const screen::Probe &splash, const screen::Probe &menu,
                   int runs);

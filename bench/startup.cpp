@@ -2,11 +2,12 @@
 // The program's start as the user sees it, read from the screen: the time from starting the
 // executable until the splash picture's pixels are on the screen, and the memory of the
 // program's whole process tree once the main menu is up (resident, and proportional: PSS counts
-// a page shared by several processes once in all). Beside each, the floor: the same
-// figures for a bare Qt window showing the same picture. Then the information pages' figures
-// (info.cpp) and the whole journey to a search hit (journey.cpp). Each figure is the median of five
-// starts. Run it on an X display, e.g. under xvfb-run; an argument names another build of the
-// program to measure instead of this build's (to set two builds side by side).
+// a page shared by several processes once in all). Beside each, the floor: the same figures for
+// a bare Qt window showing the same picture. Then the information pages' figures (info.cpp), the
+// reader's and the search's on screen (onscreen.cpp) and the whole journey to a search hit
+// (journey.cpp). Each figure is the median of five starts. Run it on an X display, e.g. under
+// xvfb-run; an argument names another build of the program to measure instead of this build's
+// (to set two builds side by side).
 
 #include "bench.h"
 #include "screen.h"
@@ -79,6 +80,7 @@ void measure(const QString &program) {
     report("startup.pss_mb", median(pssMb));
     report("startup.pss_floor_mb", median(pssFloorMb));
     benchInfo(program, menu, runs);
+    benchOnScreen(program, menu, runs);
     benchJourney(program, splash, menu, runs);
 }
 

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// What the user waits for in the reader and the search window, read from the screen: the first
+// chapter opened after the start (cold) and a later one, from the click on its row to its text
+// painted; and a whole-book search of the most frequent word, from Enter to its rows painted.
+
+#include "bench.h"
+#include "screen.h"
+#include "support/player.h"
+
+#include <QThread>
+
+#include <X11/keysym.h>
+
+using namespace screen;
+
+namespace {
+
+// Waits until the screen under the window's control no longer shows `before`; returns the
+// clock's milliseconds, or -1 after limitMs.
+double waitForChange(const layout::Window &window, const char *control, const QImage &before,
+                     const QElapsedTimer &clock, qint64 limitMs) {
+    const QRect area = player::rect(window, control);
+    while (clock.elapsed() < limitMs) {
+        if (grab(window, area) != before)
+            return double(clock.nsecsElapsed()) / 1e6;
+        QThread::usleep(300);
+    }
+    return -1;
+}
+
+// The milliseconds from the click on the list's row to the chapter's text changing on screen.
+double openRow(int row) {
+    const QImage before = grab(layout::book, player::rect(layout::book, "RichEdit1"));
+    player::moveTo(player::row(layout::book, "ListBox1", row));
+    QElapsedTimer clock;
+    clock.start();
+    player::click();
+    const double ms = waitForChange(layout::book, "RichEdit1", before, clock, 20000);
+    if (ms < 0)
+        fail("the chapter did not show");
+    return ms;
+}
+
+// The milliseconds from Enter in the search window's box to the list's rows changing.
+double searchFrequentWord() {
+    player::clickOn(layout::search, "Edit1");
+    player::type("td"); // في, typed through the program's Arabic layout as a Latin keyboard does
+    QThread::msleep(200);
+    const QImage before = grab(layout::search, player::rect(layout::search, "ListBox1"));
+    QElapsedTimer clock;
+    clock.start();
+    player::key(XK_Return);
+    const double ms = waitForChange(layout::search, "ListBox1", before, clock, 30000);
+    if (ms < 0)
+        fail("the search listed no hit");
+    return ms;
+}
+
+} // namespace
+
+void benchOnScreen(const QString &path, const Probe &menu, int runs) {
+    const Probe reader = probe(layout::book, {20, 20});
+    const Probe search = probe(layout::search, {600, 230});
+    std::vector<double> firstMs, laterMs, searchMs;
+    for (int i = 0; i < runs; ++i) {
+        Program program(path);
+        QElapsedTimer clock;
+        clock.start();
+        if (waitFor(menu, clock, 30000) < 0)
+            fail("the main menu did not show");
+        QThread::msleep(500); // the splash hidden below the menu
+        player::clickOn(layout::mainMenu, "Label4");
+        if (waitFor(reader, clock, 30000) < 0)
+            fail("the reader did not show");
+        QThread::msleep(300);
+        firstMs.push_back(openRow(3));
+        QThread::msleep(300);
+        laterMs.push_back(openRow(6));
+        QThread::msleep(300);
+        player::clickOn(layout::book, "Label1"); // back to the menu
+        if (waitFor(menu, clock, 30000) < 0)
+            fail("the reader did not close");
+        player::clickOn(layout::mainMenu, "Label5");
+        if (waitFor(search, clock, 30000) < 0)
+            fail("the search window did not show");
+        QThread::msleep(300);
+        searchMs.push_back(searchFrequentWord());
+        QThread::msleep(300);
+        player::clickOn(layout::search, "Label1");
+        if (waitFor(menu, clock, 30000) < 0)
+            fail("the search window did not close");
+        player::clickOn(layout::mainMenu, "Label9");
+        program.finish();
+    }
+    report("open.first_onscreen_ms", median(firstMs));
+    report("open.onscreen_ms", median(laterMs));
+    report("search.onscreen_ms", median(searchMs));
+}
