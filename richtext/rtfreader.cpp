@@ -37,10 +37,13 @@ void RtfReader::read(QByteArrayView data) {
             skipToken(t, tokenizer);
             continue;
         }
+        if (!isText(t))
+            writeTextRun(); // the state it was gathered in is about to change
         if (t.kind == RtfToken::GroupEnd && !closeGroup())
             break;
         token(t, tokenizer);
     }
+    writeTextRun();
     while (closeGroup()) { // groups still open at the end of the data end there
     }
     m_writer.finish();
@@ -56,13 +59,27 @@ void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
         tokenizer.skipBinary(t.parameter);
 }
 
+// Text, a \'hh byte or an escaped \\, \{ or \} (a trail byte of a double-byte character may
+// be one): the tokens that leave the group's state as it is.
+bool RtfReader::isText(const RtfToken &t) {
+    return t.kind == RtfToken::Text || t.kind == RtfToken::HexByte ||
+           (t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}'));
+}
+
+// The text's bytes gathered since the last token that was not text go to the writer in one
+// call, in the state they share.
+void RtfReader::writeTextRun() {
+    if (m_textRun.isEmpty())
+        return;
+    m_writer.appendBytes(m_textRun, state());
+    m_textRun.resize(0); // keeps its buffer for the next run
+}
+
 void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
-    // The fallback of \uN is its text, \'hh bytes and escaped \\, \{ and \} (a trail byte
-    // of a double-byte character may be one): a control word, another control symbol or a
-    // group ends it, however many bytes \uc promised.
-    const bool escapedByte =
-        t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}');
-    if (t.kind != RtfToken::Text && t.kind != RtfToken::HexByte && !escapedByte)
+    // The fallback of \uN is its text, \'hh bytes and escaped characters: a control word,
+    // another control symbol or a group ends it, however many bytes \uc promised.
+    const bool escapedByte = t.kind == RtfToken::Symbol && isText(t);
+    if (!isText(t))
         m_pendingSkip = 0;
     switch (t.kind) {
     case RtfToken::End:
@@ -479,7 +496,10 @@ void RtfReader::controlSymbol(char symbol) {
 void RtfReader::textBytes(QByteArrayView bytes) {
     switch (state().destination) {
     case Destination::Text:
-        m_writer.appendBytes(bytes, state());
+        if (bytes.size() == 1)
+            m_textRun.append(bytes.front()); // a \'hh byte, the most frequent
+        else
+            m_textRun.append(bytes);
         break;
     case Destination::FontTable:
         for (const char b : bytes) {
