@@ -15,13 +15,17 @@ using namespace screen;
 
 namespace {
 
+// The screen under the window's control.
+QImage grabControl(const layout::Window &window, const char *control) {
+    return grab(window, player::rect(window, control).translated(-player::origin(window)));
+}
+
 // Waits until the screen under the window's control no longer shows `before`; returns the
 // clock's milliseconds, or -1 after limitMs.
 double waitForChange(const layout::Window &window, const char *control, const QImage &before,
                      const QElapsedTimer &clock, qint64 limitMs) {
-    const QRect area = player::rect(window, control);
     while (clock.elapsed() < limitMs) {
-        if (grab(window, area) != before)
+        if (grabControl(window, control) != before)
             return double(clock.nsecsElapsed()) / 1e6;
         QThread::usleep(300);
     }
@@ -30,7 +34,7 @@ double waitForChange(const layout::Window &window, const char *control, const QI
 
 // The milliseconds from the click on the list's row to the chapter's text changing on screen.
 double openRow(int row) {
-    const QImage before = grab(layout::book, player::rect(layout::book, "RichEdit1"));
+    const QImage before = grabControl(layout::book, "RichEdit1");
     player::moveTo(player::row(layout::book, "ListBox1", row));
     QElapsedTimer clock;
     clock.start();
@@ -46,7 +50,7 @@ double searchFrequentWord() {
     player::clickOn(layout::search, "Edit1");
     player::type("td"); // في, typed through the program's Arabic layout as a Latin keyboard does
     QThread::msleep(200);
-    const QImage before = grab(layout::search, player::rect(layout::search, "ListBox1"));
+    const QImage before = grabControl(layout::search, "ListBox1");
     QElapsedTimer clock;
     clock.start();
     player::key(XK_Return);

@@ -22,6 +22,13 @@ int twips(int value) {
     return qBound(-maxTwips, value, maxTwips);
 }
 
+// Text, a \'hh byte or an escaped \\, \{ or \} (a trail byte of a double-byte character may
+// be one): the tokens that leave the group's state as it is.
+bool isText(const RtfToken &t) {
+    return t.kind == RtfToken::Text || t.kind == RtfToken::HexByte ||
+           (t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}'));
+}
+
 } // namespace
 
 RtfReader::RtfReader(RichTextSink &sink) : m_writer(sink, m_tables, m_decoders) {
@@ -57,13 +64,6 @@ void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
         closeGroup();
     else if (t.kind == RtfToken::Word && t.bytes == "bin")
         tokenizer.skipBinary(t.parameter);
-}
-
-// Text, a \'hh byte or an escaped \\, \{ or \} (a trail byte of a double-byte character may
-// be one): the tokens that leave the group's state as it is.
-bool RtfReader::isText(const RtfToken &t) {
-    return t.kind == RtfToken::Text || t.kind == RtfToken::HexByte ||
-           (t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}'));
 }
 
 // The text's bytes gathered since the last token that was not text go to the writer in one

@@ -75,7 +75,6 @@ private:
     void tableWord(rtf::Action action, int value);
     void controlSymbol(char symbol);
     void textBytes(QByteArrayView bytes);
-    static bool isText(const RtfToken &token);
     void writeTextRun();
 
     void commitFont();
