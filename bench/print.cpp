@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page; and,
+// Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page, as
+// it is and with a header and a footer on every page; and,
 // when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
 // the whole-book print does it, until the queue has finished the last of these jobs (others'
 // jobs in the queue are not waited on), beside as many empty one-page jobs through the same
@@ -15,6 +16,7 @@
 #include "content/staging.h"
 #include "print/print.h"
 #include "richtext/control/richedit.h"
+#include "richtext/documentparts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,21 +27,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QThread>
 #include <functional>
 #include <optional>
 
 namespace {
 
-void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
-    QString largest = chapters.value(0);
-    for (const QString &file : chapters) {
-        if (QFileInfo(file).size() > QFileInfo(largest).size())
-            largest = file;
-    }
-    RichEdit edit;
-    edit.LoadFromFile(largest);
-    const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
+// The median milliseconds a page of printing the document to a PDF file, and its pages.
+std::pair<double, int> msPerPage(const QTextDocument &document, const QString &pdf) {
     // Made before the clock starts: a new printer asks the spooler for its default printer.
     std::optional<QPrinter> printer;
     const double ms = medianMs(
@@ -50,11 +46,40 @@ void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
             printer->setOutputFileName(pdf);
             printer->setResolution(600);
         },
-        [&] { printRichText(*edit.document(), QStringLiteral("print"), *printer); });
+        [&] { printRichText(document, QStringLiteral("print"), *printer); });
     const int pages = pdf::pageCount(pdf);
+    return {pages > 0 ? ms / pages : 0, pages};
+}
+
+// A header of one line and a footer that numbers its page.
+void addHeaderAndFooter(QTextDocument &document) {
+    DocumentParts &parts = DocumentParts::on(document);
+    QTextCursor(&parts.make(DocumentParts::Header)).insertText(QStringLiteral("رأس الفصل"));
+    QTextCursor footer(&parts.make(DocumentParts::Footer));
+    footer.insertText(QStringLiteral("صفحة "));
+    QTextCharFormat field;
+    field.setProperty(DocumentParts::PageNumberProperty, true);
+    footer.insertText(QStringLiteral("#"), field);
+}
+
+void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
+    QString largest = chapters.value(0);
+    for (const QString &file : chapters) {
+        if (QFileInfo(file).size() > QFileInfo(largest).size())
+            largest = file;
+    }
+    RichEdit edit;
+    edit.LoadFromFile(largest);
+    const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
+    const auto [ms, pages] = msPerPage(*edit.document(), pdf);
     report("print.chapter_pages", pages);
     if (pages > 0)
-        report("print.chapter_ms", ms / pages);
+        report("print.chapter_ms", ms);
+    addHeaderAndFooter(*edit.document());
+    const auto [partsMs, partsPages] = msPerPage(*edit.document(), pdf);
+    report("print.chapter_parts_pages", partsPages);
+    if (partsPages > 0)
+        report("print.chapter_parts_ms", partsMs);
 }
 
 struct QueueRun {

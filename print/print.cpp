@@ -2,6 +2,7 @@
 #include "print.h"
 
 #include "base/error.h"
+#include "headerfooter.h"
 #include "richtext/pageformatter.h"
 
 #include <QCoreApplication>
@@ -49,11 +50,13 @@ void printRichText(const QTextDocument &document, const QString &title, QPrinter
     const QRect block = PageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
     const int length = document.characterCount() - 1;
     PageFormatter formatter; // the job's layout, kept from page to page
+    const HeaderFooter headerFooter(document);
     // Input is handled between pages: should the document's owner drop it meanwhile, the job
     // ends with the pages it has.
     const QPointer<const QTextDocument> alive(&document);
-    for (int p = 0;;) {
-        const int next = formatter.formatRange(document, painter, p, block);
+    for (int p = 0, page = 1;; ++page) {
+        const QRect text = headerFooter.draw(painter, page, block);
+        const int next = formatter.formatRange(document, painter, p, text);
         if (next == -1 || next >= length || next <= p) // a page that did not advance ends it too
             break;
         p = next;

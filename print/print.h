@@ -18,7 +18,8 @@ inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 void printRichText(const QTextDocument &document, const QString &title);
 
 // The same on a printer of the caller's: page after page, each from where the last stopped,
-// none after the last character; an empty text gives one empty page. Where PageRect reaches
+// none after the last character; an empty text gives one empty page. A document with a page
+// header or footer (DocumentParts) has them drawn in the block on every page, numbered from 1. Where PageRect reaches
 // past the printable area the block ends at its edge, so no text falls off the paper.
 // Pending input is handled between pages; a print started from there fails with "Printing in
 // progress" and the running job goes on; a document deleted meanwhile ends the job there.

@@ -40,6 +40,8 @@ QByteArray codecName(int codePage) {
         return "Big5";
     case 10000:
         return "macintosh";
+    case 65001:
+        return "UTF-8";
     case 10001: // Mac Japanese: Shift_JIS but for a few single bytes
         return "Shift_JIS";
     case 10006:

@@ -3,12 +3,27 @@
 
 #include <QTextDocument>
 
-DocumentSink::DocumentSink(QTextDocument &document) : m_cursor(&document) {
+DocumentSink::DocumentSink(QTextDocument &document) : m_document(document), m_cursor(&document) {
     m_cursor.beginEditBlock();
 }
 
 DocumentSink::~DocumentSink() {
+    for (auto &part : m_parts)
+        part.reset(); // each ends its own edit block before the body's
     m_cursor.endEditBlock();
+}
+
+RichTextSink *DocumentSink::pagePart(DocumentParts::Part part) {
+    if (m_parts[part])
+        return nullptr;
+    m_parts[part] = std::make_unique<DocumentSink>(DocumentParts::on(m_document).make(part));
+    return m_parts[part].get();
+}
+
+void DocumentSink::pageRules(bool titlePage, bool facingPages) {
+    DocumentParts &parts = DocumentParts::on(m_document);
+    parts.setTitlePage(titlePage);
+    parts.setFacingPages(facingPages);
 }
 
 void DocumentSink::text(QStringView text, const QTextCharFormat &format) {

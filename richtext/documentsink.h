@@ -4,10 +4,13 @@
 #include "richtextsink.h"
 
 #include <QTextCursor>
+#include <array>
+#include <memory>
 
 class QTextDocument;
 
-// Writes what a reader reads into a document, one block per paragraph.
+// Writes what a reader reads into a document, one block per paragraph; page headers and
+// footers into the document's parts (DocumentParts).
 class DocumentSink : public RichTextSink {
 public:
     explicit DocumentSink(QTextDocument &document);
@@ -16,7 +19,11 @@ public:
     void text(QStringView text, const QTextCharFormat &format) override;
     void paragraphEnd(const QTextBlockFormat &format, const QTextCharFormat &mark) override;
     void finish(const QTextBlockFormat &format, const QTextCharFormat &mark) override;
+    RichTextSink *pagePart(DocumentParts::Part part) override;
+    void pageRules(bool titlePage, bool facingPages) override;
 
 private:
+    QTextDocument &m_document;
     QTextCursor m_cursor;
+    std::array<std::unique_ptr<DocumentSink>, DocumentParts::PartCount> m_parts;
 };

@@ -3,9 +3,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -34,6 +34,11 @@ void PageFormatter::layOut(const QTextDocument &document, qreal width) {
     m_width = width;
 }
 
+int PageFormatter::height(const QTextDocument &document, const QPaintDevice &device, int width) {
+    layOut(document, width / (device.logicalDpiX() / screenDpi));
+    return qCeil(m_layout->size().height() * device.logicalDpiY() / screenDpi);
+}
+
 int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter, int start,
                                const QRect &rect) {
     const QPaintDevice *device = painter.device();
@@ -46,12 +51,17 @@ int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter,
     start = qMax(0, start);
     const qreal height = rect.height() / scaleY;
 
+    // The lines that fit, block by block: the first one's block and line, then the last.
     QTextBlock block = m_layout->findBlock(start);
-    int line = block.layout()->lineForTextPosition(start - block.position()).lineNumber();
-    const qreal top = block.layout()->position().y() + block.layout()->lineAt(qMax(0, line)).y();
+    int line = qMax(0, block.layout()->lineForTextPosition(start - block.position()).lineNumber());
+    const QTextBlock first = block;
+    const int firstLine = line;
+    const qreal top = block.layout()->position().y() + block.layout()->lineAt(line).y();
     qreal bottom = top;
     int next = -1;
-    for (line = qMax(0, line); block.isValid(); block = block.next(), line = 0) {
+    QTextBlock last;
+    int lastLine = -1;
+    for (; block.isValid(); block = block.next(), line = 0) {
         const QTextLayout *layout = block.layout();
         for (; line < layout->lineCount(); ++line) {
             const QTextLine textLine = layout->lineAt(line);
@@ -61,6 +71,8 @@ int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter,
                 break;
             }
             bottom = lineBottom;
+            last = block;
+            lastLine = line;
         }
         if (next >= 0)
             break;
@@ -72,11 +84,36 @@ int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter,
     painter.translate(rect.topLeft());
     painter.scale(scaleX, scaleY);
     painter.translate(0, -top);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, top, rect.width() / scaleX, bottom - top);
-    context.palette.setColor(QPalette::Text, Qt::black);
-    painter.setClipRect(context.clip);
-    m_layout->documentLayout()->draw(&painter, context);
+    painter.setClipRect(QRectF(0, top, rect.width() / scaleX, bottom - top));
+    painter.setPen(Qt::black);
+    drawLines(painter, first, firstLine, last, lastLine);
     painter.restore();
     return next;
+}
+
+// Draws each line of the range once, and nothing of the lines before or after it: the whole
+// layout drawn under a clip would put those in a PDF's text layer out of sight.
+void PageFormatter::drawLines(QPainter &painter, QTextBlock block, int line, const QTextBlock &last,
+                              int lastLine) {
+    for (;; block = block.next(), line = 0) {
+        const QTextLayout *layout = block.layout();
+        const int end = block == last ? lastLine + 1 : layout->lineCount();
+        for (; line < end; ++line)
+            layout->lineAt(line).draw(&painter, layout->position());
+        if (end == layout->lineCount())
+            drawRule(painter, block);
+        if (block == last)
+            break;
+    }
+}
+
+// A paragraph that closes with a horizontal rule (the one above a chapter's notes) gets it
+// under its last line, across the text's width.
+void PageFormatter::drawRule(QPainter &painter, const QTextBlock &block) {
+    const QTextBlockFormat format = block.blockFormat();
+    if (!format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return;
+    const QRectF box = m_layout->documentLayout()->blockBoundingRect(block);
+    const qreal y = box.bottom() - format.bottomMargin() / 2;
+    painter.drawLine(QLineF(box.left(), y, box.right(), y));
 }

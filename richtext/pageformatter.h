@@ -3,8 +3,10 @@
 
 #include <QImage>
 #include <QRect>
+#include <QTextBlock>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -22,9 +24,14 @@ public:
     // or -1 when the text ran out. When not even one line fits, nothing is drawn and
     // `start` comes back.
     int formatRange(const QTextDocument &document, QPainter &painter, int start, const QRect &rect);
+    // The height in the device's pixels the whole text takes at `width` of them.
+    int height(const QTextDocument &document, const QPaintDevice &device, int width);
 
 private:
     void layOut(const QTextDocument &document, qreal width);
+    void drawLines(QPainter &painter, QTextBlock block, int line, const QTextBlock &last,
+                   int lastLine);
+    void drawRule(QPainter &painter, const QTextBlock &block);
 
     QImage m_screen; // stands for the screen the layout is made for: 96 dots an inch
     std::unique_ptr<QTextDocument> m_layout;

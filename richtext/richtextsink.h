@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "documentparts.h"
+
 #include <QStringView>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -17,4 +19,9 @@ public:
     virtual void paragraphEnd(const QTextBlockFormat &format, const QTextCharFormat &mark) = 0;
     // Gives the last paragraph its format; nothing follows.
     virtual void finish(const QTextBlockFormat &format, const QTextCharFormat &mark) = 0;
+    // Where the text of a page header or footer goes, or nullptr where this sink keeps none
+    // (or has this one already): the part is read and dropped.
+    virtual RichTextSink *pagePart(DocumentParts::Part) { return nullptr; }
+    // Which part serves which page, as the file states it; said once the parts are read.
+    virtual void pageRules(bool /*titlePage*/, bool /*facingPages*/) {}
 };

@@ -18,6 +18,15 @@ enum class Action {
     Field,
     FieldInstruction,
     FieldResult,
+    Header,
+    HeaderLeft,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterFirst,
+    Footnote,
+    Wrapper, // a group that shows only its Wrapped part: \upr, \object, a shape
+    Wrapped, // what such a group shows: \ud, \result, \shptxt
     Skipped,
     // flags
     Pard,
@@ -44,6 +53,10 @@ enum class Action {
     Mac,
     Pc,
     Pca,
+    FootnoteMark,
+    PageNumber,
+    TitlePage,
+    FacingPages,
     // toggles
     Bold,
     Italic,

@@ -58,3 +58,8 @@ SymbolField parseSymbolField(const QString &instruction) {
     field.unicode = field.unicode || field.code > 255;
     return field;
 }
+
+bool isPageField(const QString &instruction) {
+    const QStringList words = instructionWords(instruction);
+    return !words.isEmpty() && words.at(0).compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0;
+}

@@ -13,3 +13,6 @@ struct SymbolField {
 };
 
 SymbolField parseSymbolField(const QString &instruction);
+
+// A PAGE field: the number of the page it is printed on.
+bool isPageField(const QString &instruction);

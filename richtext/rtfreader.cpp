@@ -31,7 +31,8 @@ bool isText(const RtfToken &t) {
 
 } // namespace
 
-RtfReader::RtfReader(RichTextSink &sink) : m_writer(sink, m_tables, m_decoders) {
+RtfReader::RtfReader(RichTextSink &sink)
+    : m_sink(sink), m_writer(sink, m_tables, m_decoders) {
     m_groups.emplace_back();
 }
 
@@ -41,7 +42,8 @@ void RtfReader::read(QByteArrayView data) {
     RtfTokenizer tokenizer(data);
     for (RtfToken t = tokenizer.next(); t.kind != RtfToken::End; t = tokenizer.next()) {
         if (m_skipDepth > 0) {
-            skipToken(t, tokenizer);
+            if (!skipToken(t, tokenizer))
+                break;
             continue;
         }
         if (!isText(t))
@@ -53,17 +55,25 @@ void RtfReader::read(QByteArrayView data) {
     writeTextRun();
     while (closeGroup()) { // groups still open at the end of the data end there
     }
+    if (m_noteCount > 0 && m_notesPart > 0) {
+        m_partWriters[m_notesPart - 1]->finish();
+        m_writer.appendNotes(*m_notes);
+    }
     m_writer.finish();
+    if (m_titlePage || m_facingPages)
+        m_sink.pageRules(m_titlePage, m_facingPages);
 }
 
-// A token of a group skipped whole, read only for where the group ends.
-void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
+// A token of a group skipped whole, read only for where the group ends; false once that
+// was the document's own group.
+bool RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
     if (t.kind == RtfToken::GroupStart)
         ++m_skipDepth;
     else if (t.kind == RtfToken::GroupEnd && --m_skipDepth == 0)
-        closeGroup();
+        return closeGroup();
     else if (t.kind == RtfToken::Word && t.bytes == "bin")
         tokenizer.skipBinary(t.parameter);
+    return true;
 }
 
 // The text's bytes gathered since the last token that was not text go to the writer in one
@@ -71,7 +81,7 @@ void RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
 void RtfReader::writeTextRun() {
     if (m_textRun.isEmpty())
         return;
-    m_writer.appendBytes(m_textRun, state());
+    writer().appendBytes(m_textRun, state());
     m_textRun.resize(0); // keeps its buffer for the next run
 }
 
@@ -148,6 +158,9 @@ bool RtfReader::closeGroup() {
         commitFont();
     if (state().opensField)
         endField();
+    const int part = state().part;
+    if (part != m_groups[m_groups.size() - 2].part)
+        endPart(part);
     m_groups.pop_back();
     return m_groups.size() > 1;
 }
@@ -188,7 +201,7 @@ void RtfReader::word(const RtfToken &t, RtfTokenizer &tokenizer) {
         break;
     case rtf::Kind::Symbol:
         if (inText)
-            m_writer.appendText(QStringView(&control->character, 1), s);
+            writer().appendText(QStringView(&control->character, 1), s);
         break;
     }
 }
@@ -218,9 +231,30 @@ void RtfReader::destination(Action action) {
     case Action::FieldResult:
         if (inText && !m_fields.empty()) {
             checkSymbolField(m_fields.back());
-            if (!m_fields.back().symbol.isEmpty())
+            if (!m_fields.back().symbol.isEmpty() || m_fields.back().pageNumber)
                 s.destination = Destination::Skipped; // the field shows its character instead
         }
+        break;
+    case Action::Header:
+    case Action::HeaderLeft:
+    case Action::HeaderFirst:
+    case Action::Footer:
+    case Action::FooterLeft:
+    case Action::FooterFirst:
+        openPart(DocumentParts::Part(int(action) - int(Action::Header)));
+        break;
+    case Action::Footnote:
+        openFootnote();
+        break;
+    case Action::Wrapper:
+        if (inText || s.destination == Destination::Wrapper)
+            s.destination = Destination::Wrapper;
+        else
+            s.destination = Destination::Skipped;
+        break;
+    case Action::Wrapped:
+        if (s.destination == Destination::Wrapper)
+            s.destination = Destination::Text;
         break;
     default:
         s.destination = Destination::Skipped;
@@ -232,7 +266,10 @@ void RtfReader::encoding(Action action, int v, RtfTokenizer &tokenizer) {
     rtf::GroupState &s = state();
     switch (action) {
     case Action::Binary:
-        tokenizer.skipBinary(v);
+        // A length past the data is a fault of its group alone: the rest of the group is
+        // passed over, and what follows the group is read.
+        if (!tokenizer.skipBinary(v))
+            m_skipDepth = 1;
         break;
     case Action::UnicodeSkip:
         s.unicodeSkip = qBound(0, v, maxUnicodeSkip);
@@ -241,7 +278,7 @@ void RtfReader::encoding(Action action, int v, RtfTokenizer &tokenizer) {
         const int unit = v < 0 ? v + 65536 : v;
         if (s.destination == Destination::Text && unit >= 0 && unit <= 0xFFFF) {
             const QChar character{char16_t(unit)};
-            m_writer.appendText(QStringView(&character, 1), s);
+            writer().appendText(QStringView(&character, 1), s);
         }
         m_pendingSkip = s.unicodeSkip;
         break;
@@ -263,17 +300,29 @@ bool RtfReader::textFlag(Action action) {
     switch (action) {
     case Action::Par:
         if (!state().chars.hidden)
-            m_writer.endParagraph(state());
+            writer().endParagraph(state());
         return true;
     case Action::Row:
-        m_writer.endParagraph(state());
+        writer().endParagraph(state());
         return true;
     case Action::Line:
-        m_writer.appendText(u"\u2028", state());
+        writer().appendText(u"\u2028", state());
         return true;
     case Action::Tab:
     case Action::Cell:
-        m_writer.appendText(u"\t", state());
+        writer().appendText(u"\t", state());
+        return true;
+    case Action::FootnoteMark:
+        footnoteMark();
+        return true;
+    case Action::PageNumber:
+        pageNumber(m_tables.charFormat(state().chars, state().chars.rtlRun));
+        return true;
+    case Action::TitlePage:
+        m_titlePage = true;
+        return true;
+    case Action::FacingPages:
+        m_facingPages = true;
         return true;
     default:
         return false;
@@ -476,17 +525,17 @@ void RtfReader::controlSymbol(char symbol) {
         return;
     switch (symbol) {
     case '~':
-        m_writer.appendText(u"\u00A0", s);
+        writer().appendText(u"\u00A0", s);
         break;
     case '-':
-        m_writer.appendText(u"\u00AD", s);
+        writer().appendText(u"\u00AD", s);
         break;
     case '_':
-        m_writer.appendText(u"\u2011", s);
+        writer().appendText(u"\u2011", s);
         break;
     case '\r':
     case '\n':
-        m_writer.endParagraph(s);
+        writer().endParagraph(s);
         break;
     default:
         break;
@@ -514,6 +563,8 @@ void RtfReader::textBytes(QByteArrayView bytes) {
             if (b == ';')
                 commitColour();
         }
+        break;
+    case Destination::Wrapper:
         break;
     case Destination::FieldInstruction: {
         QByteArray &instruction = m_fields.back().instruction;
@@ -578,8 +629,11 @@ void RtfReader::checkSymbolField(Field &field) {
     field.symbolChecked = true;
     const SymbolField symbol =
         parseSymbolField(m_decoders.decode(m_tables.codePage(), field.instruction));
-    if (!symbol.valid)
+    if (!symbol.valid) {
+        field.pageNumber = state().part > 0 && m_isPagePart[state().part - 1] &&
+                           isPageField(m_decoders.decode(m_tables.codePage(), field.instruction));
         return;
+    }
     QString text;
     if (symbol.unicode) {
         if (symbol.code <= 0x10FFFF && !QChar::isSurrogate(symbol.code)) {
@@ -602,13 +656,83 @@ void RtfReader::endField() {
     Field field = std::move(m_fields.back());
     m_fields.pop_back();
     checkSymbolField(field);
+    const rtf::GroupState &s = state();
+    if (field.pageNumber && s.destination == Destination::Text)
+        pageNumber(m_tables.charFormat(s.chars, s.chars.rtlRun));
     if (field.symbol.isEmpty())
         return;
-    const rtf::GroupState &s = state();
     QTextCharFormat format = m_tables.charFormat(s.chars, s.chars.rtlRun);
     if (!field.symbolFamily.isEmpty())
         format.setFontFamilies({field.symbolFamily});
     if (field.symbolPoints > 0)
         format.setFontPointSize(field.symbolPoints);
-    m_writer.appendFormatted(field.symbol, format, s);
+    writer().appendFormatted(field.symbol, format, s);
+}
+
+RtfTextWriter &RtfReader::writer() {
+    const int part = state().part;
+    return part == 0 ? m_writer : *m_partWriters[part - 1];
+}
+
+// A header or footer of the body, the first of its kind, goes to the sink's page part when
+// the sink keeps one; any other is passed over.
+void RtfReader::openPart(DocumentParts::Part part) {
+    rtf::GroupState &s = state();
+    RichTextSink *sink = s.destination == Destination::Text && s.part == 0 && m_extraDepth == 0
+                             ? m_sink.pagePart(part)
+                             : nullptr;
+    if (!sink) {
+        s.destination = Destination::Skipped;
+        return;
+    }
+    m_partWriters.push_back(std::make_unique<RtfTextWriter>(*sink, m_tables, m_decoders));
+    m_isPagePart.push_back(true);
+    s.part = int(m_partWriters.size());
+}
+
+// A footnote of the body: its text goes to the notes, one after another.
+void RtfReader::openFootnote() {
+    rtf::GroupState &s = state();
+    if (s.destination != Destination::Text || s.part != 0 || m_extraDepth > 0) {
+        s.destination = Destination::Skipped;
+        return;
+    }
+    if (m_notesPart == 0) {
+        m_notes = std::make_unique<QTextDocument>();
+        m_notesSink = std::make_unique<DocumentSink>(*m_notes);
+        m_partWriters.push_back(
+            std::make_unique<RtfTextWriter>(*m_notesSink, m_tables, m_decoders));
+        m_isPagePart.push_back(false);
+        m_notesPart = int(m_partWriters.size());
+    }
+    ++m_noteCount;
+    s.part = m_notesPart;
+}
+
+// The end of a part's group: a note ends its paragraph, a header or footer its document.
+void RtfReader::endPart(int part) {
+    RtfTextWriter &partWriter = *m_partWriters[part - 1];
+    if (part == m_notesPart)
+        partWriter.closeParagraph(state());
+    else
+        partWriter.finish();
+}
+
+// \chftn: the number of the note, in the body the one that follows, in a note its own.
+void RtfReader::footnoteMark() {
+    const int part = state().part;
+    if (part != 0 && part != m_notesPart)
+        return;
+    const QString number = QString::number(part == 0 ? m_noteCount + 1 : m_noteCount);
+    writer().appendText(number, state());
+}
+
+// The page's number in a header or footer, written as a field the print fills in.
+void RtfReader::pageNumber(const QTextCharFormat &format) {
+    const int part = state().part;
+    if (part == 0 || !m_isPagePart[part - 1])
+        return;
+    QTextCharFormat field = format;
+    field.setProperty(DocumentParts::PageNumberProperty, true);
+    writer().appendFormatted(u"#", field, state());
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "codepages.h"
+#include "documentparts.h"
+#include "documentsink.h"
 #include "rtfcontrols.h"
 #include "rtfstate.h"
 #include "rtftables.h"
@@ -9,6 +11,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextDocument>
+#include <memory>
 #include <vector>
 
 class RichTextSink;
@@ -17,9 +21,11 @@ struct RtfToken;
 
 // Reads an RTF document into a sink: the body text with its character and paragraph
 // formats; the font and colour tables as they bear on the text; fields through their
-// result (a SYMBOL field through its character); headers, footers, the document
-// information, the style sheet, pictures, objects, hidden text and unknown \* destinations
-// left out.
+// result (a SYMBOL field through its character); an object through its result, a text box
+// where it stands, the Unicode twin of \upr in place of its 8-bit one; footnotes as their
+// marks and, after the text, a rule and the notes in order; page headers and footers into
+// the sink's page parts, out of the text. The document information, the style sheet,
+// pictures, hidden text and unknown \* destinations are left out.
 // The walk through the tokens keeps the groups, fills the document's tables and hands the
 // text to a writer that reads those tables.
 // Any bytes are read to their end without fault: groups deeper than the limit go on in the
@@ -50,6 +56,7 @@ private:
     struct Field {
         QByteArray instruction;
         bool symbolChecked = false;
+    bool pageNumber = false; // a PAGE field in a header or footer, numbered when printed
         QString symbol; // the character a SYMBOL field shows
         QString symbolFamily;
         qreal symbolPoints = 0;
@@ -57,7 +64,7 @@ private:
 
     rtf::GroupState &state() { return m_groups.back(); }
     void token(const RtfToken &token, RtfTokenizer &tokenizer);
-    void skipToken(const RtfToken &token, RtfTokenizer &tokenizer);
+    bool skipToken(const RtfToken &token, RtfTokenizer &tokenizer);
     void openGroup();
     bool closeGroup();
     void word(const RtfToken &token, RtfTokenizer &tokenizer);
@@ -81,6 +88,12 @@ private:
     void commitColour();
     void checkSymbolField(Field &field);
     void endField();
+    RtfTextWriter &writer();
+    void openPart(DocumentParts::Part part);
+    void openFootnote();
+    void endPart(int part);
+    void footnoteMark();
+    void pageNumber(const QTextCharFormat &format);
 
     std::vector<rtf::GroupState> m_groups;
     int m_extraDepth = 0; // groups open past maxGroupDepth, in the state of the deepest kept
@@ -94,5 +107,16 @@ private:
     ColourEntry m_colour;
     std::vector<Field> m_fields;
     CodePageDecoders m_decoders;
+    RichTextSink &m_sink;
     RtfTextWriter m_writer;
+    // The writers of the page parts and of the footnotes, by GroupState::part - 1.
+    std::vector<std::unique_ptr<RtfTextWriter>> m_partWriters;
+    std::vector<bool> m_isPagePart; // beside them: a page part, not the notes
+    // The footnotes' text, written after the body's; made at the first note.
+    std::unique_ptr<QTextDocument> m_notes;
+    std::unique_ptr<DocumentSink> m_notesSink;
+    int m_notesPart = 0;
+    int m_noteCount = 0;
+    bool m_titlePage = false;
+    bool m_facingPages = false;
 };

@@ -7,7 +7,9 @@
 
 namespace rtf {
 
-enum class Destination { Text, Skipped, FontTable, ColourTable, FieldInstruction };
+// Wrapper: a group whose own text is not shown, only that of the part it wraps (the Unicode
+// twin of \upr, an object's result, a shape's text box).
+enum class Destination { Text, Skipped, FontTable, ColourTable, FieldInstruction, Wrapper };
 
 // One set of font properties. Word processors keep two: one for left-to-right scripts and
 // an associated one (\af, \afs, \ab, \ai) for right-to-left and other complex scripts.
@@ -52,6 +54,7 @@ struct GroupState {
     int unicodeSkip = 1;     // \ucN: fallback characters after each \uN
     bool ignorable = false;  // \* opened this group: skip it unless its destination is known
     bool opensField = false; // this group is a \field
+    int part = 0;            // where the text goes: 0 the body, else the reader's part writer
     // \loch, \hich or \dbch came last, not \rtlch or \ltrch: an \af names the font of
     // that class of characters (single-byte or double-byte), not the associated font.
     bool charClassFont = false;

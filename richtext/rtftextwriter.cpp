@@ -6,6 +6,9 @@
 #include "rtftables.h"
 #include "textcharacters.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 namespace {
 
 constexpr qreal twipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
@@ -173,6 +176,40 @@ void RtfTextWriter::endParagraph(const rtf::GroupState &state) {
     m_markPending = true;
     m_markFormat = blockFormat(state.para);
     m_markChars = m_tables.charFormat(state.chars, state.chars.rtlRun);
+}
+
+void RtfTextWriter::closeParagraph(const rtf::GroupState &state) {
+    flushText();
+    if (!m_markPending)
+        endParagraph(state);
+}
+
+// Ends the last paragraph: with its own mark when it had one, else in the format of its text.
+void RtfTextWriter::writeMark() {
+    if (m_markPending)
+        m_sink.paragraphEnd(m_markFormat, m_markChars);
+    else
+        m_sink.paragraphEnd(blockFormat(m_lastTextPara),
+                            m_tables.charFormat(m_runChars, m_runChars.rtlRun));
+    m_markPending = false;
+}
+
+void RtfTextWriter::appendNotes(const QTextDocument &notes) {
+    flushText();
+    writeMark();
+    QTextBlockFormat rule;
+    rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                     QTextLength(QTextLength::PercentageLength, 100));
+    m_sink.paragraphEnd(rule, {});
+    for (QTextBlock block = notes.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            m_sink.text(it.fragment().text(), it.fragment().charFormat());
+        if (block.next().isValid())
+            m_sink.paragraphEnd(block.blockFormat(), block.charFormat());
+    }
+    m_markPending = true;
+    m_markFormat = notes.lastBlock().blockFormat();
+    m_markChars = notes.lastBlock().charFormat();
 }
 
 void RtfTextWriter::finish() {

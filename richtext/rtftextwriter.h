@@ -11,6 +11,7 @@
 class CodePageDecoders;
 class RichTextSink;
 class RtfTables;
+class QTextDocument;
 
 // Writes the text an RTF reader meets into a sink: bytes decoded in the code page of their
 // font, gathered into runs of one character state, each character in the font properties of
@@ -27,6 +28,10 @@ public:
     void appendFormatted(QStringView text, const QTextCharFormat &format,
                          const rtf::GroupState &state);
     void endParagraph(const rtf::GroupState &state);
+    // Ends the paragraph unless one has just ended.
+    void closeParagraph(const rtf::GroupState &state);
+    // After the text: a paragraph closed by a rule, then the paragraphs of `notes`.
+    void appendNotes(const QTextDocument &notes);
     // Writes what is waiting and gives the last paragraph its format.
     void finish();
 
@@ -36,6 +41,7 @@ private:
     void flushRun();
     void flushText();
     void send(QStringView text, const QTextCharFormat &format);
+    void writeMark();
 
     RichTextSink &m_sink;
     const RtfTables &m_tables;

@@ -57,9 +57,12 @@ RtfToken RtfTokenizer::next() {
     return {};
 }
 
-void RtfTokenizer::skipBinary(qint64 count) {
+bool RtfTokenizer::skipBinary(qint64 count) {
+    if (count > m_data.size() - m_at)
+        return false;
     if (count > 0)
-        m_at += qsizetype(qMin<qint64>(count, m_data.size() - m_at));
+        m_at += qsizetype(count);
+    return true;
 }
 
 // A backslash: a control word (letters, an optional signed number, an optional space that

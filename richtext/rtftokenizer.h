@@ -22,8 +22,8 @@ public:
     explicit RtfTokenizer(QByteArrayView data) : m_data(data) {}
 
     RtfToken next();
-    // Steps over the binary data of \binN, never past the end of the data.
-    void skipBinary(qint64 count);
+    // Steps over the binary data of \binN; false, without a step, when the data are shorter.
+    bool skipBinary(qint64 count);
 
 private:
     RtfToken control();

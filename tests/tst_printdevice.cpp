@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The rich-text print operation on PDF writer devices: the text block at 300, 600 and 1200 dpi,
 // pages that follow each other to the end of the text and no further, the block kept inside the
-// printable area, a page that cannot take a line, a device that cannot be opened, a print
+// printable area, each line once in the text layer, a chapter's header and footer on every page
+// with its number, a page that cannot take a line, a device that cannot be opened, a print
 // started while one is spooling, and a document dropped while it is.
 
 #include "base/error.h"
@@ -10,6 +11,7 @@
 #include "print/print.h"
 #include "richtext/control/richedit.h"
 #include "richtext/pageformatter.h"
+#include "richtexttest.h"
 #include "support/chapters.h"
 #include "support/pdf.h"
 #include "support/raised.h"
@@ -53,6 +55,46 @@ int formatterPages(const QTextDocument &document, int dpi, const QRect &rect) {
     return pages;
 }
 
+// The words of the text layer of the document drawn whole, in one block as wide as `block`
+// on one page as tall as a PDF page can be: each line there once, as the PDF writer spells it.
+QStringList wholeTextLayer(const QTextDocument &document, int dpi, const QRect &block,
+                           const QString &file) {
+    auto printer = pdfPrinter(file, dpi);
+    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(8.27, 200), QPageSize::Inch),
+                                       QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                       QPageLayout::Point));
+    QPainter painter(printer.get());
+    PageFormatter formatter;
+    const QRect tall(block.x(), block.y(), block.width(), printer->height() - block.y());
+    if (formatter.formatRange(document, painter, 0, tall) != -1)
+        return {}; // the text did not fit
+    painter.end();
+    printer.reset();
+    return pdf::words(pdf::text(file));
+}
+
+// A chapter of numbered paragraphs (1001, 1002, ...) under a header that numbers its page by a
+// PAGE field and a footer that does by \chpgn.
+QByteArray chapterWithHeaderAndFooter(int paragraphs) {
+    const auto escaped = [](const QString &text) {
+        QByteArray rtf;
+        for (const QChar c : text)
+            rtf += c.unicode() < 128 ? QByteArray(1, char(c.unicode()))
+                                     : "\\u" + QByteArray::number(c.unicode()) + '?';
+        return rtf;
+    };
+    QByteArray rtf = R"({\rtf1\ansi\ansicpg1256\deff0{\fonttbl{\f0\fcharset178 Amiri;}})"
+                     R"({\header\pard\qc\f0\fs24 )" +
+                     escaped(QStringLiteral("رأس الفصل ")) +
+                     R"({\field{\*\fldinst PAGE}{\fldrslt 1}}\par})"
+                     R"({\footer\pard\qc\f0\fs24 )" +
+                     escaped(QStringLiteral("ذيل الصفحة ")) + R"(\chpgn\par})";
+    for (int n = 1; n <= paragraphs; ++n)
+        rtf += R"(\pard\rtlpar\f0\fs28 )" +
+               escaped(QStringLiteral("الفقرة %1 من نص التجربة").arg(1000 + n)) + "\\par\n";
+    return rtf + '}';
+}
+
 } // namespace
 
 class TestPrintDevice : public QObject {
@@ -61,6 +103,8 @@ private slots:
     void initTestCase();
     void textBlock_data();
     void textBlock();
+    void headerAndFooter_data();
+    void headerAndFooter();
     void emptyText();
     void aPageThatTakesNoLine();
     void aDeviceThatCannotBeOpened();
@@ -132,18 +176,73 @@ void TestPrintDevice::textBlock() {
 
     // The chapter's letters are in the text layer, in order. The PDF writer maps a lam-alef
     // ligature back to one letter only and some marks over a letter to none, so lams, alefs and
-    // marks are left out of the comparison. The layer also holds the lines next to a page's
-    // block, drawn there but clipped away, so it may hold more than the chapter.
+    // marks are left out of the comparison.
     const QStringList expected = pdf::words(m_chapter.toPlainText());
     const QStringList got = pdf::words(pdf::text(file));
     qInfo("word F1 of the text layer against the chapter: %.4f, of its part within the block "
           "%.4f (%lld words, %lld read back)",
           pdf::wordF1(expected, got), pdf::wordF1(expected, pdf::words(pdf::text(file, block))),
           qlonglong(expected.size()), qlonglong(got.size()));
+    // Every line is in the layer once: the pages hold the words of the text drawn whole on one
+    // page, no more (no line drawn out of sight at a page's edge) and no fewer.
+    const QStringList whole = wholeTextLayer(*m_chapter.document(), dpi, dots,
+                                             m_out.filePath(QStringLiteral("whole%1.pdf").arg(dpi)));
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(got.size(), whole.size());
+    QCOMPARE(pdf::wordF1(whole, got), 1.0);
     const QString want = pdf::skeleton(expected.join(QString()));
     const double kept =
         double(pdf::commonSubsequence(want, pdf::skeleton(got.join(QString())))) / want.size();
     QVERIFY2(kept > 0.995, qPrintable(QString::number(kept)));
+}
+
+void TestPrintDevice::headerAndFooter_data() {
+    textBlock_data();
+}
+
+// On every page the header is above the text and the footer below it, both inside the block,
+// each with the page's number; every paragraph's line is printed once.
+void TestPrintDevice::headerAndFooter() {
+    QFETCH(int, dpi);
+    QFETCH(QRectF, block);
+    constexpr int paragraphs = 120;
+    const auto chapter = readDocument(chapterWithHeaderAndFooter(paragraphs));
+    const QString file = m_out.filePath(QStringLiteral("parts%1.pdf").arg(dpi));
+    printRichText(*chapter, QStringLiteral("print"), *pdfPrinter(file, dpi));
+
+    const QList<pdf::Page> pages = pdf::pages(file);
+    QVERIFY(pages.size() > 1);
+    QMap<int, int> printed; // paragraph number: times printed
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+        const pdf::Page &page = pages.at(k);
+        const QString number = QString::number(k + 1);
+        QList<QRectF> numbers; // where the page's number is printed
+        qreal textTop = 1e9, textBottom = -1e9;
+        for (qsizetype w = 0; w < page.words.size(); ++w) {
+            const QRectF &box = page.boxes.at(w);
+            QVERIFY2(block.adjusted(-1, -1, 1, 1).contains(box),
+                     qPrintable(QStringLiteral("page %1: %2").arg(k + 1).arg(page.words.at(w))));
+            const int value = page.words.at(w).toInt();
+            if (value > 1000) {
+                ++printed[value];
+                textTop = qMin(textTop, box.top());
+                textBottom = qMax(textBottom, box.bottom());
+            } else if (page.words.at(w) == number) {
+                numbers << box;
+            }
+        }
+        // the header's number above the text, the footer's below it
+        QCOMPARE(numbers.size(), 2);
+        std::sort(numbers.begin(), numbers.end(),
+                  [](const QRectF &a, const QRectF &b) { return a.top() < b.top(); });
+        QVERIFY2(numbers.at(0).bottom() < textTop && numbers.at(1).top() > textBottom,
+                 qPrintable(QStringLiteral("page %1").arg(k + 1)));
+    }
+    QCOMPARE(printed.size(), paragraphs);
+    QCOMPARE(printed.firstKey(), 1001);
+    QCOMPARE(printed.lastKey(), 1000 + paragraphs);
+    for (auto it = printed.cbegin(); it != printed.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(QString::number(it.key())));
 }
 
 void TestPrintDevice::emptyText() {

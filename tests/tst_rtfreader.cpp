@@ -3,6 +3,7 @@
 // that small documents give, bad input, and the plain-text fallback.
 
 #include "base/error.h"
+#include "richtext/documentparts.h"
 #include "richtexttest.h"
 #include "support/raised.h"
 
@@ -39,6 +40,9 @@ private slots:
     void fileThatCannotBeOpened_data();
     void fileThatCannotBeOpened();
     void deepNestingIsBounded();
+    void footnotes();
+    void pageParts_data();
+    void pageParts();
     void regressions_data();
     void regressions();
 };
@@ -101,7 +105,7 @@ void TestRtfReader::text_data() {
     row("unknown \\* destination skipped", R"({\rtf1 a{\*\generator Word;}{\*\unknown{x}}b})",
         "ab");
     row("\\* before a word that is not a destination", R"({\rtf1 a{\*\cs10 Default;}b})", "ab");
-    row("unknown destination without \\* is text", R"({\rtf1 {\upr{a}{\*\ud{b}}}})", "a");
+    row("unknown destination without \\* is text", R"({\rtf1 {\nosuchgroup{a}{\*\ud{b}}}})", "ab");
     row("tables of the document are not text",
         R"({\rtf1{\fonttbl{\f0 Times;}}{\colortbl;\red255\green0\blue0;}{\stylesheet{\s0 Normal;}})"
         R"({\info{\title T}{\author A}{\*\company C}}x})",
@@ -128,8 +132,21 @@ void TestRtfReader::text_data() {
     row("\\bin skips its bytes", "{\\rtf1 a{\\pict\\bin5 {}\\}{z}b}", "ab");
     row("\\bin in the text", "{\\rtf1 a\\bin3 xyzb}", "ab");
     row("\\bin past the end", "{\\rtf1 a\\bin99 xy", "a");
-    row("pictures and objects",
-        R"({\rtf1 a{\pict\wmetafile8 0123abcd}{\object{\*\objdata 00}{\result r}}b})", "ab");
+    row("pictures, and objects through their result",
+        R"({\rtf1 a{\pict\wmetafile8 0123abcd}{\object{\*\objdata 00}{\result r}}b})", "arb");
+    // the shapes other writers give, one hand-made file each
+    row("UTF-8 bytes under code page 65001, by font and by document",
+        fixture("cases/utf8-code-page.rtf"), "كتاب الرحلة\nسفر طويل");
+    row("the Unicode twin of \\upr, not its 8-bit one", fixture("cases/ud-over-upr.rtf"),
+        "مدينة بعيدة");
+    row("an object shows its result", fixture("cases/object-result.rtf"), "قبل معادلة بعد");
+    row("a column break ends the paragraph", fixture("cases/column-break.rtf"),
+        "العمود الأول\nالعمود الثاني");
+    row("a text box's paragraphs where the box stands", fixture("cases/text-box.rtf"),
+        "قبل الصندوق\nسطر أول\nسطر ثان\nبعد الصندوق");
+    row("a \\bin past the data ends its group only", fixture("cases/bin-past-end.rtf"),
+        "أولثانثالث\nرابع");
+    row("\\result and \\ud outside their groups are text", R"({\rtf1 {\result a}{\*\ud b}})", "ab");
     row("special characters",
         R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\~\-\_})",
         QString::fromUtf8("—–•‘’“”\u00A0\u00AD\u2011"));
@@ -379,6 +396,57 @@ void TestRtfReader::deepNestingIsBounded() {
     QCOMPARE(documentText(*readDocument("{\\rtf1 " + QByteArray(500, '{') + "x" +
                                         QByteArray(500, '}') + "y}")),
              "xy");
+}
+
+// Footnote marks stay in the text where they stand, raised as the file has them; the notes
+// follow the text after a rule, each with its number, in order. The body's positions are
+// those of the text without notes, so what points into the body stays right.
+void TestRtfReader::footnotes() {
+    const auto document = readDocument(fixture(QStringLiteral("cases/footnotes.rtf")));
+    const QString body = QStringLiteral("نص أول1، ثم نص ثان2.\nخاتمة");
+    QCOMPARE(documentText(*document),
+             body + QStringLiteral("\n\n1 حاشية أولى\n2 حاشية ثانية"));
+    for (const int mark : {6, 18}) {
+        QTextCursor cursor(document.get());
+        cursor.setPosition(mark + 1);
+        QCOMPARE(cursor.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        cursor.setPosition(mark);
+        QCOMPARE(cursor.charFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
+    }
+    const QTextBlock rule = document->findBlockByNumber(2);
+    QVERIFY(rule.text().isEmpty());
+    QVERIFY(rule.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
+    QVERIFY(!document->findBlockByNumber(1).blockFormat().hasProperty(
+        QTextFormat::BlockTrailingHorizontalRulerWidth));
+    // A document without notes ends with its text.
+    QCOMPARE(documentText(*readDocument(R"({\rtf1 a{\super\chftn}\par})")), "a1");
+}
+
+// Headers and footers are parts of the document beside its text, chosen for a page by the
+// file's rules, their page fields (\chpgn or PAGE) numbered when a page is printed.
+void TestRtfReader::pageParts_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QTest::newRow("the title page") << 1 << QStringLiteral("صفحة العنوان") << QString();
+    QTest::newRow("page 2") << 2 << QStringLiteral("رأس الفصل 2") << QStringLiteral("ذيل 2");
+    QTest::newRow("page 11") << 11 << QStringLiteral("رأس الفصل 11") << QStringLiteral("ذيل 11");
+}
+
+void TestRtfReader::pageParts() {
+    QFETCH(int, page);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    const auto document = readDocument(fixture(QStringLiteral("cases/headers-footers.rtf")));
+    QCOMPARE(documentText(*document), QStringLiteral("المتن"));
+    const DocumentParts *parts = DocumentParts::of(*document);
+    QVERIFY(parts);
+    const auto text = [page](const QTextDocument *part) {
+        return part ? documentText(*DocumentParts::numbered(*part, page)) : QString();
+    };
+    QCOMPARE(text(parts->header(page)), header);
+    QCOMPARE(text(parts->footer(page)), footer);
+    QVERIFY(!DocumentParts::of(*readDocument(R"({\rtf1 a})")));
 }
 
 // Inputs that once made the reader fail, each NAME.rtf beside NAME.txt, the text it must show

@@ -42,6 +42,7 @@ inline int pageCount(const QString &file) {
 struct Page {
     QSizeF size;         // in points
     QList<QRectF> boxes; // of the words, in points from the page's top-left corner
+    QStringList words;   // beside them, each as pdftotext spells it
 };
 
 inline QList<Page> pages(const QString &file) {
@@ -54,10 +55,12 @@ inline QList<Page> pages(const QString &file) {
         const QXmlStreamAttributes a = xml.attributes();
         auto value = [&a](const char *name) { return a.value(QLatin1String(name)).toDouble(); };
         if (xml.name() == QLatin1String("page"))
-            result.push_back({QSizeF(value("width"), value("height")), {}});
-        else if (xml.name() == QLatin1String("word") && !result.isEmpty())
+            result.push_back({QSizeF(value("width"), value("height")), {}, {}});
+        else if (xml.name() == QLatin1String("word") && !result.isEmpty()) {
             result.last().boxes.push_back(QRectF(QPointF(value("xMin"), value("yMin")),
                                                  QPointF(value("xMax"), value("yMax"))));
+            result.last().words.push_back(xml.readElementText());
+        }
     }
     return result;
 }
