@@ -53,11 +53,7 @@ void benchInfo(const QString &path, const Probe &menu, int runs) {
     std::vector<double> firstMs, laterMs, rssMb, pssMb;
     for (int i = 0; i < runs; ++i) {
         Program program(path);
-        QElapsedTimer clock;
-        clock.start();
-        if (waitFor(menu, clock, 30000) < 0)
-            fail("the main menu did not show");
-        QThread::msleep(500); // the splash hidden below the menu
+        awaitMenu(menu);
         firstMs.push_back(openPage("Label6"));
         rssMb.push_back(support::treeResidentMb(program.pid()));
         pssMb.push_back(support::treeProportionalMb(program.pid()));

@@ -68,31 +68,23 @@ void benchOnScreen(const QString &path, const Probe &menu, int runs) {
     std::vector<double> firstMs, laterMs, searchMs;
     for (int i = 0; i < runs; ++i) {
         Program program(path);
-        QElapsedTimer clock;
-        clock.start();
-        if (waitFor(menu, clock, 30000) < 0)
-            fail("the main menu did not show");
-        QThread::msleep(500); // the splash hidden below the menu
+        awaitMenu(menu);
         player::clickOn(layout::mainMenu, "Label4");
-        if (waitFor(reader, clock, 30000) < 0)
-            fail("the reader did not show");
+        expect(reader, "the reader did not show");
         QThread::msleep(300);
         firstMs.push_back(openRow(3));
         QThread::msleep(300);
         laterMs.push_back(openRow(6));
         QThread::msleep(300);
         player::clickOn(layout::book, "Label1"); // back to the menu
-        if (waitFor(menu, clock, 30000) < 0)
-            fail("the reader did not close");
+        expect(menu, "the reader did not close");
         player::clickOn(layout::mainMenu, "Label5");
-        if (waitFor(search, clock, 30000) < 0)
-            fail("the search window did not show");
+        expect(search, "the search window did not show");
         QThread::msleep(300);
         searchMs.push_back(searchFrequentWord());
         QThread::msleep(300);
         player::clickOn(layout::search, "Label1");
-        if (waitFor(menu, clock, 30000) < 0)
-            fail("the search window did not close");
+        expect(menu, "the search window did not close");
         player::clickOn(layout::mainMenu, "Label9");
         program.finish();
     }
