@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/scalefit.h"
 #include "platform/signals.h"
+#include "platform/translations.h"
 #include "windows/layout.h"
 #include "windows/windowset.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char *argv[]) {
     const std::unique_ptr<QApplication> qt =
         openDisplayFitting(argc, argv, title, layout::book.shownSize);
     registerBookFonts();
+    installArabicTranslations();
 
     Application app;
     app.setTitle(QString::fromLatin1(title));

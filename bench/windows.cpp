@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reader and the whole-book search in the program's own windows: opening the largest
 // chapter from the list, searching the book for a frequent word and for one it lacks, opening
-// a hit of the largest chapter; and the same search on synthetic books of 12 and 1000 chapters,
+// a hit of the largest chapter, walking to it from the hit before; and the same search on synthetic books of 12 and 1000 chapters,
 // run by programs built around those books.
 
 #include "bench.h"
@@ -106,6 +106,25 @@ void benchWindows() {
                                   bookf->RichEdit1->grab();
                               }));
     report("hit.open_selection", bookf->RichEdit1->SelLength());
+
+    // From the reader's walk to the next hit (what F3 runs), the reader on the hit before it,
+    // in another chapter, to the hit selected in the largest chapter and drawn.
+    const int count = searchf->ListBox1->count();
+    const int before = (row - 1 + count) % count;
+    report("hit.next_ms", medianMs(
+                              runs,
+                              [&] {
+                                  searchf->ListBox1->MarkRow((before - 1 + count) % count);
+                                  searchf->walkHits(1);
+                              },
+                              [&] {
+                                  searchf->walkHits(1);
+                                  bookf->RichEdit1->grab();
+                              }));
+    report("hit.next_chapter", bookf->ListBox1->ItemIndex() + 1 == largest &&
+                                       SearchHits[before].HitChapter != largest
+                                   ? 1
+                                   : 0);
 
     runSynthetic(SYNTHETIC12);
     runSynthetic(SYNTHETIC1000);

@@ -35,4 +35,10 @@ inline QString picture2xName(const QString &picture) {
     return picture + QStringLiteral("@2x");
 }
 
+// The places of the program a page may link to, through a scheme of the program's own: the
+// viewer routes them, and the builder refuses a page that links to any other.
+inline constexpr QLatin1String programLinkScheme("qavelund");
+// The reader's table of contents: the reader opens with its chapter list focused.
+inline constexpr QLatin1String contentsLink("qavelund:contents");
+
 } // namespace blob

@@ -4,6 +4,7 @@
 #include "browserview.h"
 #include "base/error.h"
 #include "base/writeall.h"
+#include "guard.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,6 +13,7 @@
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <sys/mman.h>
@@ -151,6 +153,9 @@ void Browser::start() {
         create(this, {[this](const QUrl &url, bool clicked) { return mayNavigate(url, clicked); },
                       [this](const QUrl &url) { return local(url); }}));
     layout()->addWidget(m_view->widget());
+    // The keyboard reaches the page through the browser.
+    setFocusProxy(m_view->widget());
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Browser::navigate(const QString &file) {
@@ -183,6 +188,9 @@ bool Browser::mayNavigate(const QUrl &url, bool clicked) const {
                                      QStringLiteral("mailto")};
     if (clicked && outside.contains(url.scheme()))
         openOutside(url);
+    // The engine asks from inside its own work: the handler may open a window modally.
+    if (clicked && m_route && url.scheme() == m_routedScheme)
+        QTimer::singleShot(0, this, [this, url] { guarded([this, &url] { m_route(url); }); });
     return false;
 }
 

@@ -18,7 +18,9 @@ class BrowserView;
 //
 // Links: a page beside the one navigated to (in the same directory) opens in place; an
 // http, https or mailto link the user follows goes to openOutside() and the view stays where it
-// is; anything else is refused without a word. A page fetches nothing but files beside it.
+// is; a link of the scheme the owner routes goes to the owner's handler, from the event loop, and
+// the view stays where it is; anything else is refused without a word. A page fetches nothing
+// but files beside it.
 //
 // The engine runs in its sandbox, except when the program runs as root, where the sandbox
 // cannot work and the engine would not start at all.
@@ -31,6 +33,12 @@ public:
     // Asks the browser to show a local HTML file; the page loads on its own, later. Throws when
     // the engine cannot be started.
     void navigate(const QString &file);
+
+    // The links of that scheme the user follows go to handler.
+    void routeScheme(const QString &scheme, std::function<void(const QUrl &)> handler) {
+        m_routedScheme = scheme;
+        m_route = std::move(handler);
+    }
 
     bool started() const { return m_view != nullptr; }
     // The address the view shows or is loading; empty before the first navigation.
@@ -54,4 +62,6 @@ private:
 
     std::unique_ptr<BrowserView> m_view;
     QString m_directory; // of the page navigated to
+    QString m_routedScheme;
+    std::function<void(const QUrl &)> m_route;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The browser engine's module, loaded by the program the first time a page is to be shown. The
 // view is locked down for the program's own pages: no scripts, nothing fetched from outside, no
-// pop-up windows, downloads or permission prompts, and a profile that lives in memory only.
+// pop-up windows, downloads or permission prompts, and a profile that lives in memory only. Its
+// context menu is the program's own, in Arabic.
 
 #include "browserview.h"
 
@@ -13,6 +14,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <QMenu>
 
 namespace {
 
@@ -89,6 +91,9 @@ public:
         QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested,
                          [](QWebEngineDownloadRequest *download) { download->cancel(); });
         m_view->setPage(m_page);
+        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(m_view, &QWidget::customContextMenuRequested, m_view,
+                         [this](QPoint at) { showContextMenu(at); });
     }
     // The view, and its page with it, go before their profile, as the engine requires.
     ~View() override { delete m_view; }
@@ -101,6 +106,20 @@ public:
     }
 
 private:
+    // The program's own menu in place of the engine's: only what works on a page of the book,
+    // copy while some text is selected and select all.
+    void showContextMenu(QPoint at) {
+        auto *menu = new QMenu(m_view);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setLayoutDirection(Qt::RightToLeft);
+        if (m_page->hasSelection())
+            menu->addAction(QStringLiteral("نسخ"),
+                            [page = m_page] { page->triggerAction(QWebEnginePage::Copy); });
+        menu->addAction(QStringLiteral("تحديد الكل"),
+                        [page = m_page] { page->triggerAction(QWebEnginePage::SelectAll); });
+        menu->popup(m_view->mapToGlobal(at));
+    }
+
     BrowserViewHooks m_hooks;
     Interceptor m_interceptor;
     QWebEngineView *m_view;

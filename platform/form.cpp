@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "form.h"
 
+#include "accessible.h"
 #include "base/error.h"
 #include "colour.h"
 #include "fonts.h"
@@ -18,6 +19,7 @@ Form::Form() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     font.setPixelSize(windowFontPixels);
     setFont(font);
     setAutoFillBackground(true);
+    installWindowAccessibility();
 }
 
 void Form::SetClientSize(QSize size) {
@@ -84,11 +86,12 @@ void Form::showModal() {
     if (isVisible())
         throw Error::internal(QStringLiteral("Cannot make a visible window modal"));
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    std::vector<QPointer<QWidget>> disabled;
+    // Each window disabled keeps the control that had its focus, to give it back afterwards.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> disabled;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible() && w->isEnabled() && !isMessageBox(w)) {
+            disabled.emplace_back(w, w->focusWidget());
             w->setEnabled(false);
-            disabled.emplace_back(w);
         }
     }
 
@@ -109,9 +112,12 @@ void Form::showModal() {
         guarded(m_closeHandler);
     hide();
 
-    for (const QPointer<QWidget> &w : disabled) {
-        if (w)
-            w->setEnabled(true);
+    for (const auto &[w, focus] : disabled) {
+        if (!w)
+            continue;
+        w->setEnabled(true);
+        if (focus && focus->isVisible())
+            focus->setFocus(Qt::OtherFocusReason);
     }
     if (previous && previous->isVisible())
         previous->activateWindow();

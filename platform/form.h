@@ -38,7 +38,8 @@ QPoint firstPlace(const QRect &screen, const QRect &available, QSize size);
 // the program was put away and given back meanwhile. showModal() takes input away from the
 // program's other visible windows, runs a nested message loop (timers keep ticking) and returns
 // once the window has been closed and hidden; a message or error box that is open meanwhile
-// stays enabled and above it, so no modal path can freeze the program behind a box. close()
+// stays enabled and above it, so no modal path can freeze the program behind a box; once it
+// returns, each window it disabled has its focused control back. close()
 // ends a modal showing, its close handler running before the window is hidden; closing the main
 // window ends the program.
 class Form : public QWidget {
@@ -51,6 +52,9 @@ public:
     void SetClientSize(QSize size);
     void SetStayOnTop(bool onTop);
     void SetColour(QRgb colour);
+    // What the window is for, told to a screen reader with the program's title.
+    void SetPurpose(const QString &purpose) { m_purpose = purpose; }
+    const QString &purpose() const { return m_purpose; }
 
     void onShow(std::function<void()> handler) { m_showHandler = std::move(handler); }
     void onClose(std::function<void()> handler) { m_closeHandler = std::move(handler); }
@@ -76,4 +80,5 @@ private:
     QEventLoop *m_modalLoop = nullptr;
     bool m_closeRequested = false;
     bool m_placed = false;
+    QString m_purpose;
 };

@@ -5,10 +5,13 @@
 #include <functional>
 
 // A hot-spot: a transparent area of fixed rectangle laid over a button drawn in the window's
-// picture. It draws nothing and takes no keyboard focus; it reports a click (press and release
-// inside it), every mouse move over it and the pointer leaving it. A hidden hot-spot takes
-// nothing. It keeps the default cursor, so the window's cursor shows over it. Its accessible name
-// is what the drawn button says, and a screen reader can press it like a button.
+// picture. It reports a click (press and release inside it), every mouse move over it and the
+// pointer leaving it. A hidden hot-spot takes nothing. It keeps the default cursor, so the
+// window's cursor shows over it. Its accessible name is what the drawn button says.
+//
+// For the keyboard and for a screen reader it is a button: Tab reaches it, it draws a focus
+// mark over the picture while it has the focus, and Enter or Space presses it. It draws nothing
+// else.
 class HotSpot : public QAbstractButton {
     Q_OBJECT
 public:
@@ -18,8 +21,12 @@ public:
     void onMouseMove(std::function<void()> handler) { m_move = std::move(handler); }
     void onMouseLeave(std::function<void()> handler) { m_leave = std::move(handler); }
 
+    // Whether a hot-spot with the focus takes this key for itself (Enter, Space).
+    static bool presses(int key);
+
 protected:
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 

@@ -2,6 +2,7 @@
 #include "keypreview.h"
 
 #include "guard.h"
+#include "hotspot.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,6 +24,9 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
     if (watched != first)
         return false;
     const int key = static_cast<const QKeyEvent *>(event)->key();
+    // A hot-spot with the focus takes Enter and Space to press itself.
+    if (qobject_cast<const HotSpot *>(first) && HotSpot::presses(key))
+        return false;
     QTimer::singleShot(0, m_window, [this, key] { guarded([this, key] { m_handler(key); }); });
     return false;
 }

@@ -8,7 +8,8 @@
 // Key preview: the window's key handler is told of every key pressed in the window, whichever
 // control has the keyboard focus (the window itself when none has it). It is told the key alone,
 // runs through the handler guard, and cannot consume the key: the control receives it as it
-// would without the handler. A key that the control leaves to its parents is not told twice.
+// would without the handler. The keys a focused hot-spot presses itself with are its own and
+// are not told. A key that the control leaves to its parents is not told twice.
 // The handler runs from the event loop once the key's delivery is over, not inside it: a modal
 // box opened from inside the delivery of a key takes no input under a window manager, and the
 // program would freeze behind it. The window owns it.

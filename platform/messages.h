@@ -5,7 +5,8 @@
 
 // The two message boxes of the program. Both are captioned with the application's title, carry
 // one OK button, stay above the stay-on-top windows and return once they are dismissed; timers
-// keep ticking meanwhile.
+// keep ticking meanwhile. A box is never narrower than its caption needs, and a screen reader
+// announces it as an alert.
 
 // The caption of both boxes from now on; the application sets its title here.
 void setBoxCaption(const QString &caption);

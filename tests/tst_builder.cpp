@@ -40,12 +40,27 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+struct PackRun {
+    int exitCode;
+    QString stderrText;
+};
+
+// The builder on a book, writing the package to out.
+PackRun runPack(const QString &book, const QString &out, const QStringList &pictures) {
+    QProcess pack;
+    pack.start(PACK, QStringList{"--book", book, "--out", out} + pictures);
+    if (!pack.waitForFinished(60000))
+        return {-1, QStringLiteral("the builder did not finish")};
+    return {pack.exitCode(), QString::fromUtf8(pack.readAllStandardError())};
+}
+
 } // namespace
 
 class TestBuilder : public QObject {
     Q_OBJECT
 private slots:
     void writesTheChapters();
+    void takesLinksThatLeadSomewhere();
     void refuses_data();
     void refuses();
 };
@@ -82,6 +97,21 @@ void TestBuilder::writesTheChapters() {
     QVERIFY(pageBytes.contains("\xd5\xdd\xcd\xc9")); // "صفحة" in Windows-1256
 }
 
+// Outside addresses, the program's table of contents and places in the page itself.
+void TestBuilder::takesLinksThatLeadSomewhere() {
+    QTemporaryDir work;
+    const QString book = work.filePath("book");
+    copyTree(fixture, book);
+    writeFile(book + "/pages/2.htm",
+              "<a href=\"https://www.morvani.example/a?b=c\">x</a> <a href='mailto:a@b.example'>y</a>"
+              " <a href=qavelund:contents>z</a> <a href=\"#top\">t</a> <a href=\"2.htm#end\">e</a>"
+              " <a name=top>n</a> <link rel=File-List href=\"./2.files/filelist.xml\">");
+    const QString out = work.filePath("package_data.cpp");
+    const PackRun run = runPack(book, out, backgrounds());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
+    QVERIFY(QFile::exists(out));
+}
+
 void TestBuilder::refuses_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
@@ -112,6 +142,20 @@ void TestBuilder::refuses_data() {
         << "10 backgrounds are needed (each picture, then each at twice the size), 5 given";
     QTest::newRow("unbalanced emphasis") << "markup"
                                          << "chapters/03.txt:3: unbalanced emphasis";
+    // A page shows alone: a link to another file, even another page, would blank the view.
+    QTest::newRow("a dead local link")
+        << "page2:<p>\n<a href=\"contents.htm\">فهرس</a></p>"
+        << "pages/2.htm:2: the link contents.htm leads to no page of the book";
+    QTest::newRow("a link to another page")
+        << "page2:<p><a class=x href='1.htm#top'>عن الكتاب</a></p>"
+        << "pages/2.htm:1: the link 1.htm#top leads to no page of the book";
+    QTest::newRow("an unquoted link") << "page2:<A HREF=sub/3.htm>ن</A>"
+                                      << "pages/2.htm:1: the link sub/3.htm leads to no page";
+    QTest::newRow("a place the program does not have")
+        << "page2:<a href=\"qavelund:settings\">ن</a>"
+        << "pages/2.htm:1: the link qavelund:settings leads to no page of the book";
+    QTest::newRow("a file link") << "page2:<a href=\"file:///etc/passwd\">ن</a>"
+                                 << "pages/2.htm:1: the link file:///etc/passwd leads to no page";
 }
 
 void TestBuilder::refuses() {
@@ -135,6 +179,8 @@ void TestBuilder::refuses() {
         writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\n").toUtf8());
     else if (fault == "empty-last-title") // read back, it would list only two chapters
         writeFile(book + "/toc.txt", QString::fromUtf8("أ ب ج د\nهـ و ز\n\n").toUtf8());
+    else if (fault.startsWith("page2:"))
+        writeFile(book + "/pages/2.htm", fault.mid(6).toUtf8());
     else if (fault == "picture")
         pictures[1] = pictures[0];
     else if (fault == "picture-2x")
@@ -146,12 +192,9 @@ void TestBuilder::refuses() {
                   QString::fromUtf8("# عنوان\n\nكلمة **بارزة\n").toUtf8());
 
     const QString out = work.filePath("package_data.cpp");
-    QProcess pack;
-    pack.start(PACK, QStringList{"--book", book, "--out", out} + pictures);
-    QVERIFY(pack.waitForFinished(60000));
-    const QString stderrText = QString::fromUtf8(pack.readAllStandardError());
-    QCOMPARE(pack.exitCode(), 1);
-    QVERIFY2(stderrText.contains(message), qPrintable(stderrText));
+    const PackRun run = runPack(book, out, pictures);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.stderrText.contains(message), qPrintable(run.stderrText));
     QVERIFY(!QFile::exists(out)); // a broken package is never written
 }
 

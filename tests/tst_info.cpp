@@ -8,15 +8,19 @@
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/hotspot.h"
+#include "platform/listbox.h"
 #include "support/player.h"
 #include "support/processes.h"
 #include "support/scratch.h"
+#include "windows/book.h"
 #include "windows/html.h"
 #include "windows/layout.h"
 #include "windows/main.h"
 #include "windows/windowset.h"
 
+#include <QClipboard>
 #include <QDirIterator>
+#include <QMenu>
 #include <QTcpServer>
 #include <csignal>
 #include <optional>
@@ -56,6 +60,40 @@ void clickOnScreen(QPoint at) {
     player::click();
 }
 
+// A user's right-click on the screen, and the items of the menu it opens (empty when none does).
+QMenu *openMenu() {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+QStringList menuItems(QPoint at) {
+    player::moveTo(at);
+    player::click(3);
+    QStringList items;
+    if (!QTest::qWaitFor([] { return openMenu() != nullptr; }, 10000))
+        return items;
+    for (QAction *a : openMenu()->actions())
+        items << a->text();
+    return items;
+}
+
+// Clicks the item of the open menu that says text.
+void choose(const QString &text) {
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            QTRY_VERIFY_WITH_TIMEOUT(!openMenu(), 5000);
+            return;
+        }
+    }
+    QFAIL(qPrintable(text));
+}
+
 QString sentence(int k) {
     return QString::fromUtf8("صفحة المعلومات رقم %1.").arg(k);
 }
@@ -85,7 +123,8 @@ private slots:
     void theSamePageTwice();
     void outsideLinksGoToTheDesktop_data();
     void outsideLinksGoToTheDesktop();
-    void theMissingSiblingShowsTheEnginesErrorPage();
+    void theContentsLinkOpensTheReader();
+    void theContextMenuIsTheProgramsOwn();
     void aStagingFailureShowsNothing();
     void aPageRunsNoScriptAndFetchesNothingRemote();
     void theRealProgramLeavesNoProcessAndNoFile_data();
@@ -219,20 +258,60 @@ void TestInfo::outsideLinksGoToTheDesktop() {
     QCOMPARE(m_outside, QList<QUrl>{expected});
 }
 
-void TestInfo::theMissingSiblingShowsTheEnginesErrorPage() {
+// Page 1's «فهرس الكتاب»: the reader opens above the page with its chapter list focused, and
+// the page is there again, as it was, once the reader is closed.
+void TestInfo::theContentsLinkOpensTheReader() {
     createWindows(m_session->app);
     mainf->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    bool readerUp = false;
+    bool listFocused = false;
+    bool pageBelow = false;
+    gui::whenModal(bookf, [&] {
+        readerUp = true;
+        listFocused = bookf->focusWidget() == bookf->ListBox1;
+        pageBelow = htmlf->isVisible() && !htmlf->isEnabled();
+        bookf->close();
+    });
     open(1, [&] {
         Browser *browser = htmlf->WebBrowser1;
         QVERIFY(shows(browser, sentence(1)));
+        const QUrl page = browser->url();
         clickOnScreen(browser->mapToGlobal(linkInPage));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            browser->url(), QUrl::fromLocalFile(m_session->scratch.path("contents.htm")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!pageText(browser).contains(sentence(1)), 10000);
-        QVERIFY(htmlf->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(readerUp, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bookf->isVisible(), 10000);
+        QCOMPARE(browser->url(), page);
+        QVERIFY(shows(browser, sentence(1)));
+        QVERIFY(htmlf->isVisible() && htmlf->isEnabled());
     });
+    QVERIFY(listFocused);
+    QVERIFY(pageBelow);
     QVERIFY(m_outside.isEmpty());
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+// A right-click on a page offers select all, and copy once some text is selected; copy puts the
+// selection on the clipboard.
+void TestInfo::theContextMenuIsTheProgramsOwn() {
+    createWindows(m_session->app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    QStringList before, after;
+    open(1, [&] {
+        Browser *browser = htmlf->WebBrowser1;
+        QVERIFY(shows(browser, sentence(1)));
+        QGuiApplication::clipboard()->setText(QStringLiteral("nothing yet"));
+        const QPoint inText = browser->mapToGlobal(QPoint(350, 300));
+        before = menuItems(inText);
+        choose(QString::fromUtf8("تحديد الكل"));
+        after = menuItems(inText);
+        choose(QString::fromUtf8("نسخ"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QGuiApplication::clipboard()->text().contains(sentence(1)), 10000);
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QString::fromUtf8("فهرس الكتاب")));
+    });
+    QCOMPARE(before, QStringList{QString::fromUtf8("تحديد الكل")});
+    QCOMPARE(after, (QStringList{QString::fromUtf8("نسخ"), QString::fromUtf8("تحديد الكل")}));
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 

@@ -11,7 +11,8 @@
 // QAVELUND_MONKEY_TRACE=1 prints every action as it is done.
 //
 // Beside it, the menu's hidden link and print button stay out of reach: a screen reader is not
-// offered them, Tab never reaches them, and nothing the monkey does brings them out.
+// offered them, Tab goes round the visible buttons and never reaches them, and nothing the
+// monkey does brings them out or focuses them.
 
 #include "gui/gui.h"
 #include "platform/application.h"
@@ -299,7 +300,7 @@ private:
         if (mainf->hotSpot("Label1")->isVisibleTo(mainf) || printButton()->isVisibleTo(mainf))
             m_record.fault(QStringLiteral("the menu's hidden link or print button came out"));
         QWidget *focus = QApplication::focusWidget();
-        if (focus && (focus == printButton() || qobject_cast<HotSpot *>(focus)))
+        if (focus && (focus == printButton() || focus == mainf->hotSpot("Label1")))
             m_record.fault(QStringLiteral("the focus reached ") + describe(focus));
     }
 
@@ -389,8 +390,10 @@ void TestMonkey::theHiddenControlsAreOutOfReach() {
                         key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         for (QWidget *w : hidden)
             QVERIFY(!w->hasFocus());
-        QVERIFY(!qobject_cast<HotSpot *>(QApplication::focusWidget()));
+        QVERIFY(qobject_cast<HotSpot *>(QApplication::focusWidget()));
     }
+    // With no button focused, Space and Enter press nothing, the hidden ones neither.
+    mainf->setFocus();
     QTest::keyClick(mainf->windowHandle(), Qt::Key_Space);
     QTest::keyClick(mainf->windowHandle(), Qt::Key_Return);
     QVERIFY(m_opened->urls.isEmpty());

@@ -516,7 +516,7 @@ void TestPlatform::hotSpotHits() {
     gui::click(&form, at);
     QCOMPARE(clicks, hit ? 1 : 0);
     QCOMPARE(spot->accessibleName(), QStringLiteral("close"));
-    QCOMPARE(spot->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(spot->focusPolicy(), Qt::TabFocus);
 }
 
 void TestPlatform::aHiddenHotSpotTakesNothing() {

@@ -235,11 +235,14 @@ void TestScales::wholeAndSharp() {
     }
 
     // Each visible hot-spot takes the pointer inside the button drawn under it and not outside:
-    // the pointer, moved by the display, is a hand over it and it is the widget there.
+    // the pointer, moved by the display, is a hand over it and it is the widget there. Those
+    // a window offers only at times (the reader's hit walk) are shown for it.
     for (const layout::HotSpot &spot : layout->hotSpots) {
         if (!spot.visible)
             continue;
         HotSpot *h = form->hotSpot(spot.name);
+        if (spot.offered)
+            h->show();
         const QRect drawn = scaled(spot.rect, m_ratio).translated(native.topLeft());
         const int in = qCeil(2 * m_ratio), out = qCeil(2 * m_ratio);
         const QRect inner = drawn.adjusted(in, in, -in, -in);

@@ -11,12 +11,18 @@
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "richtext/control/richedit.h"
+#include "support/screen.h"
 #include "windows/book.h"
+#include "windows/hitcontext.h"
 #include "windows/main.h"
 #include "windows/search.h"
 #include "windows/windowset.h"
 #include "windows/work.h"
 
+#include <QAccessible>
+#include <QLabel>
+#include <QScreen>
+#include <QToolTip>
 #include <optional>
 
 namespace {
@@ -55,6 +61,16 @@ private slots:
     void openingAHitRaisesTheProgramAboveOthers();
     void aDoubleClickWithNoRowDoesNothing();
     void aHitThatCannotBeStaged();
+
+    void excerpts_data();
+    void excerpts();
+    void theExcerptFollowsTheKeysAndThePointer();
+    void counts_data();
+    void counts();
+    void theWalksArrowsShowOnlyWithHits();
+    void walks_data();
+    void walks();
+    void theReaderStandsBesideTheSearch();
 
 private:
     void search(const QString &text);
@@ -167,25 +183,39 @@ void TestSearch::rows() {
 void TestSearch::triggers_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Enter in the find box") << "Edit1" << 0;
-    QTest::newRow("Shift+Enter in the find box") << "Edit1" << int(Qt::ShiftModifier);
-    QTest::newRow("Enter in the result list") << "ListBox1" << 0;
+    QTest::addColumn<int>("row"); // the row selected, -1 for none
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Enter in the find box") << "Edit1" << 0 << 1 << false;
+    QTest::newRow("Shift+Enter in the find box") << "Edit1" << int(Qt::ShiftModifier) << 1 << false;
+    QTest::newRow("Enter in the result list, no row selected") << "ListBox1" << 0 << -1 << false;
+    QTest::newRow("Enter in the result list on a row") << "ListBox1" << 0 << 1 << true;
 }
 
-// Enter searches whatever has the focus; in the result list it opens nothing.
+// Enter searches whatever has the focus, but for the result list with a row selected, where it
+// opens that row's hit and searches nothing.
 void TestSearch::triggers() {
     QFETCH(QString, focus);
     QFETCH(int, modifiers);
+    QFETCH(int, row);
+    QFETCH(bool, opens);
     search("نخلة");
-    searchf->ListBox1->MarkRow(1);
     searchf->Edit1->SetText("زيتون");
     auto *control = searchf->findChild<QWidget *>(focus);
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());
+    searchf->ListBox1->MarkRow(row);
+    QCOMPARE(searchf->ListBox1->ItemIndex(), row);
     QTest::keyClick(control, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE(searchf->ListBox1->count(), 4);
-    QVERIFY(!bookf->isVisible());
-    QCOMPARE(searchf->lastHit().HitChapter, 0);
+    if (opens) {
+        QTRY_VERIFY(bookf->isVisible());
+        verifyHitShown(row);
+        QCOMPARE(searchf->ListBox1->count(), 2);
+        QCOMPARE(searchf->lastHit().HitChapter, 7);
+    } else {
+        QTRY_COMPARE(searchf->ListBox1->count(), 4);
+        QVERIFY(!bookf->isVisible());
+        QCOMPARE(searchf->lastHit().HitChapter, 0);
+    }
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
@@ -379,6 +409,180 @@ void TestSearch::aHitThatCannotBeStaged() {
     QCOMPARE(searchf->lastHit().HitChapter, 5);
     QCOMPARE(searchf->lastHit().HitStart, SearchHits[3].HitStart);
     QVERIFY(!bookf->isVisible());
+}
+
+void TestSearch::excerpts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("hit");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("at a chapter's start") << "aa" << 0 << "" << "aa" << "aa";
+    QTest::newRow("at a chapter's end") << "aa" << 1 << "aa" << "aa" << "";
+    QTest::newRow("in the middle of a sentence")
+        << "زيتون" << 0 << "غرس الجد شجرة " << "زيتون" << " عند البئر، ثم غرس زيتون ثانيًا قرب الباب.";
+    QTest::newRow("the second of two in one sentence")
+        << "زيتون" << 1 << "غرس الجد شجرة زيتون عند البئر، ثم غرس " << "زيتون"
+        << " ثانيًا قرب الباب.";
+    QTest::newRow("the last sentence of a chapter, the hit with its mark")
+        << "كثير" << 0 << "وفي الخريف جمعنا حب زيتون " << "كثيرً" << "ا.";
+    QTest::newRow("a hit with its diacritics") << "الريح" << 0 << "تهب " << "الرِّيحُ"
+                                               << " على نخلة وحيدة، فيقول أحمد لصاحبه إبراهيم: "
+                                                  "هذا امل قديم.";
+}
+
+// Each row's sentence, from the text the search read: nothing is staged for it.
+void TestSearch::excerpts() {
+    QFETCH(QString, text);
+    QFETCH(int, row);
+    QFETCH(QString, before);
+    QFETCH(QString, hit);
+    QFETCH(QString, after);
+    search(text);
+    QFile::remove(m_session->scratch.path("5.rtf"));
+    const HitExcerpt e = searchf->excerpt(row, 200);
+    QCOMPARE(e.before, before);
+    QCOMPARE(e.hit, hit);
+    QCOMPARE(e.after, after);
+    QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    QCOMPARE(searchf->ListBox1->item(row)->text(),
+             text + spaces + titleOf(SearchHits[row].HitChapter));
+}
+
+// The strip shows the sentence of the row selected with the keys, then of the row under the
+// pointer, whose tooltip shows it too, the hit in bold.
+void TestSearch::theExcerptFollowsTheKeysAndThePointer() {
+    search("زيتون");
+    QVERIFY(searchf->Label6->text().isEmpty());
+    searchf->ListBox1->setFocus();
+    QTRY_VERIFY(searchf->ListBox1->hasFocus());
+    searchf->ListBox1->MarkRow(0);
+    QTest::keyClick(searchf->ListBox1, Qt::Key_Down);
+    QTRY_COMPARE(searchf->ListBox1->ItemIndex(), 1);
+    QCOMPARE(searchf->Label6->text(), excerptHtml(searchf->excerpt(1, 36)));
+    QVERIFY(searchf->Label6->text().contains("غرس <b>زيتون</b> ثانيًا"));
+
+    QListWidget *list = searchf->ListBox1;
+    const QPoint over = list->viewport()->mapTo(searchf, list->visualItemRect(list->item(3)).center());
+    gui::move(searchf, over - QPoint(0, 3));
+    gui::move(searchf, over);
+    QTRY_COMPARE(searchf->Label6->text(), excerptHtml(searchf->excerpt(3, 36)));
+    QVERIFY(searchf->Label6->text().contains("بائع <b>زيتون</b> عجوز"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), excerptHtml(searchf->excerpt(3, 200)));
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestSearch::counts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one hit") << "Salt" << "نتيجة واحدة في فصل واحد";
+    QTest::newRow("two in one chapter") << "aa" << "نتيجتان في فصل واحد";
+    QTest::newRow("two chapters") << "نخلة" << "نتيجتان في فصلين";
+    QTest::newRow("four in two chapters") << "زيتون" << "4 نتائج في فصلين";
+    QTest::newRow("none") << "غغغ" << "";
+}
+
+// Once a search ends, the window says how many hits it found and in how many chapters.
+void TestSearch::counts() {
+    QFETCH(QString, text);
+    QFETCH(QString, count);
+    search("الفصل"); // an earlier count that the search replaces
+    QVERIFY(!searchf->Label5->text().isEmpty());
+    search(text);
+    QCOMPARE(searchf->Label5->text(), count);
+    QVERIFY(searchf->Label5->isVisible());
+}
+
+// The arrows and their hot-spots show only while the search holds hits; their accessible
+// names say what they do.
+void TestSearch::theWalksArrowsShowOnlyWithHits() {
+    HotSpot *previous = bookf->hotSpot("Label6");
+    HotSpot *next = bookf->hotSpot("Label7");
+    QWidget *cover = bookf->findChild<QWidget *>("Shape1");
+    auto verifyOffered = [&](bool offered) {
+        QCOMPARE(previous->isVisibleTo(bookf), offered);
+        QCOMPARE(next->isVisibleTo(bookf), offered);
+        QCOMPARE(cover->isVisibleTo(bookf), !offered);
+    };
+    verifyOffered(false);
+    search("نخلة");
+    verifyOffered(true);
+    QCOMPARE(QAccessible::queryAccessibleInterface(next)->text(QAccessible::Name), "النتيجة التالية");
+    QCOMPARE(QAccessible::queryAccessibleInterface(previous)->text(QAccessible::Name),
+             "النتيجة السابقة");
+    search("غغغ");
+    verifyOffered(false);
+}
+
+void TestSearch::walks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<QString>("steps"); // f: F3, b: Shift+F3, n: the next arrow, p: the one before
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("F3 into the next chapter, then the wrap") << "نخلة" << 0 << "ff" << QList{1, 0};
+    QTest::newRow("Shift+F3 wraps back to the last") << "نخلة" << 0 << "b" << QList{1};
+    QTest::newRow("within a chapter, then across") << "زيتون" << 1 << "ff" << QList{2, 3};
+    QTest::newRow("back across a chapter boundary") << "زيتون" << 3 << "bb" << QList{2, 1};
+    QTest::newRow("past the last to the first") << "زيتون" << 3 << "f" << QList{0};
+    QTest::newRow("the arrows") << "زيتون" << 2 << "npp" << QList{3, 2, 1};
+}
+
+// From inside the reader, each step opens its hit, selected and in view, the search's row
+// following; a step into the chapter the reader holds stages nothing.
+void TestSearch::walks() {
+    QFETCH(QString, text);
+    QFETCH(int, opened);
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, rows);
+    search(text);
+    openRow(opened);
+    verifyHitShown(opened);
+    for (int i = 0; i < steps.size(); ++i) {
+        const int before = searchf->ListBox1->ItemIndex();
+        const bool sameChapter = SearchHits[rows[i]].HitChapter == SearchHits[before].HitChapter;
+        QFile::remove(m_session->scratch.path("5.rtf"));
+        QTRY_COMPARE(QApplication::activeWindow(), bookf);
+        const QChar step = steps[i];
+        if (step == 'f' || step == 'b')
+            QTest::keyClick(bookf->focusWidget(), Qt::Key_F3,
+                            step == 'b' ? Qt::ShiftModifier : Qt::NoModifier);
+        else
+            gui::click(bookf, bookf->hotSpot(step == 'n' ? "Label7" : "Label6")->geometry().center());
+        QTRY_COMPARE(searchf->ListBox1->ItemIndex(), rows[i]);
+        QCOMPARE(QFile::exists(m_session->scratch.path("5.rtf")), !sameChapter);
+        if (sameChapter)
+            QFile(m_session->scratch.path("5.rtf")).open(QIODevice::WriteOnly);
+        verifyHitShown(rows[i]);
+        QCOMPARE(bookf->RichEdit1->textCursor().selectedText().left(2), text.left(2));
+    }
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+// A hit opened with the reader hidden puts it where the search stays in sight, both inside the
+// screen's free part, on a screen that has room for the two (1280 x 1024: one above the other);
+// on a smaller one (800 x 600) the reader stays where its showing put it.
+void TestSearch::theReaderStandsBesideTheSearch() {
+    search("نخلة");
+    const QPoint searchAt = searchf->pos();
+    openRow(0);
+    verifyHitShown(0);
+    const QRect free = searchf->screen()->availableGeometry();
+    if (free.width() >= 800 + 640 || free.height() >= 600 + 251) {
+        QTRY_VERIFY(!bookf->frameGeometry().intersects(searchf->frameGeometry()));
+        QVERIFY(free.contains(bookf->frameGeometry()));
+        QVERIFY(free.contains(searchf->frameGeometry()));
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(bookf->pos(), support::centred(bookf->size()));
+        QCOMPARE(searchf->pos(), searchAt);
+    }
+    // A reader still up stays where the user has it.
+    bookf->move(bookf->pos() + QPoint(10, 0));
+    const QPoint kept = bookf->pos();
+    openRow(1);
+    verifyHitShown(1);
+    QCOMPARE(bookf->pos(), kept);
 }
 
 QTEST_MAIN(TestSearch)

@@ -68,6 +68,8 @@ private slots:
     void hotSpotHits_data();
     void hotSpotHits();
     void theHandCursor();
+    void dragByThePicture_data();
+    void dragByThePicture();
     void accessibleControls();
 
     void theReaderFillsItsChapterListAtCreation();
@@ -143,7 +145,7 @@ void TestWindows::skin() {
     for (const layout::HotSpot &spot : layout->hotSpots) {
         HotSpot *h = form->hotSpot(spot.name);
         QCOMPARE(h->geometry(), spot.rect);
-        QCOMPARE(h->isVisibleTo(form), spot.visible);
+        QCOMPARE(h->isVisibleTo(form), spot.visible && !spot.offered);
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(h);
         QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(spot.caption));
         QCOMPARE(a->role(), QAccessible::Button);
@@ -254,6 +256,57 @@ void TestWindows::hotSpotHits() {
 
 // The window's cursor is the hand while the pointer is over a hot-spot, also after moving
 // straight from one onto its neighbour, and the arrow elsewhere.
+void TestWindows::dragByThePicture_data() {
+    QTest::addColumn<const layout::Window *>("layout");
+    QTest::addColumn<QString>("pressed"); // the hot-spot or control pressed, or "" the picture
+    QTest::addColumn<QPoint>("at");        // where on the picture, when no hot-spot or control
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("the menu's picture") << &layout::mainMenu << "" << QPoint(100, 450) << true;
+    QTest::newRow("the reader's picture") << &layout::book << "" << QPoint(400, 230) << true;
+    QTest::newRow("the search's picture") << &layout::search << "" << QPoint(300, 12) << true;
+    QTest::newRow("the info page's picture") << &layout::html << "" << QPoint(400, 40) << true;
+    QTest::newRow("the splash picture") << &layout::splash << "" << QPoint(275, 150) << true;
+    QTest::newRow("a hot-spot") << &layout::search << "Label4" << QPoint() << false;
+    QTest::newRow("a control") << &layout::search << "ListBox1" << QPoint() << false;
+}
+
+// A press on the picture and a move with the button held move the window by exactly the
+// pointer's offset, and the release is no click; a press on a hot-spot or a control moves
+// nothing.
+void TestWindows::dragByThePicture() {
+    QFETCH(const layout::Window *, layout);
+    QFETCH(QString, pressed);
+    QFETCH(QPoint, at);
+    QFETCH(bool, drags);
+    start();
+    SkinnedForm *form = window(layout);
+    bool clicked = false;
+    if (layout == &layout::splash)
+        form->Image1->onClick([&] { clicked = true; });
+    showAndWait(form);
+    if (!pressed.isEmpty())
+        at = form->findChild<QWidget *>(pressed)->geometry().center();
+    const QPoint from = form->pos();
+    QWindow *handle = form->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    const QPoint offset(-37, 23);
+    QTest::mouseMove(handle, at + offset);
+    if (drags) {
+        QTRY_COMPARE(form->pos(), from + offset);
+        QTRY_COMPARE(handle->position(), from + offset);
+        QTest::mouseMove(handle, at + QPoint(5, 6));
+        QTRY_COMPARE(form->pos(), from + offset + QPoint(5, 6));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QCOMPARE(form->pos(), from + offset + QPoint(5, 6));
+    } else {
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at + offset);
+        QTest::qWait(50);
+        QCOMPARE(form->pos(), from);
+    }
+    QVERIFY(!clicked);
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
 void TestWindows::theHandCursor() {
     start();
     showAndWait(mainf);

@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 Tbookf *bookf = nullptr;
@@ -32,7 +33,12 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
-      m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
+      m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
+      m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
+             [this](int step) {
+                 if (m_hits)
+                     m_hits->walkHits(step);
+             }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
@@ -46,9 +52,6 @@ Tbookf::Tbookf()
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
-
-    setTabOrder(ListBox1, RichEdit1);
-    setTabOrder(RichEdit1, Edit1);
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -85,6 +88,8 @@ void Tbookf::FormShow() {
     applyLastHit();
     // A place that cannot be shown is reported; the show goes on.
     guarded([this] { restorePlace(); });
+    if (m_atContents)
+        ListBox1->setFocus();
     keepAboveOtherPrograms();
     loadBackground();
 }
@@ -124,11 +129,25 @@ void Tbookf::loadHit(const HitHandOff &hit) {
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
 
+void Tbookf::moveToHit(const HitHandOff &hit) {
+    if (hit.HitChapter != m_chapterOnShow) {
+        loadHit(hit);
+        return;
+    }
+    RichEdit1->SetSelStart(hit.HitStart);
+    RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
+}
+
 void Tbookf::showLastHit() {
     const bool wasUp = isVisible();
     show();
     if (wasUp)
         applyLastHit();
+}
+
+void Tbookf::showContents() {
+    const QScopedValueRollback<bool> atContents(m_atContents, true);
+    showModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "hitwalk.h"
 #include "platform/keypreview.h"
 #include "skin.h"
 
@@ -24,6 +25,8 @@ struct HitHandOff {
 class HitHandOffSource {
 public:
     virtual const HitHandOff &lastHit() const = 0;
+    // Opens the next hit (step 1) or the one before (-1) in the reader, wrapping at the ends.
+    virtual void walkHits(int step) = 0;
 
 protected:
     ~HitHandOffSource() = default;
@@ -47,7 +50,7 @@ public:
     void startFresh() { m_placeRead = true; }
 
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
-    void takeHitsFrom(const HitHandOffSource &search) { m_hits = &search; }
+    void takeHitsFrom(HitHandOffSource &search) { m_hits = &search; }
 
     // Loads the hit's chapter into the text view with the caret at the hit. The chapter is
     // staged (the file made anew before the chapter is looked up) and kept.
@@ -55,6 +58,14 @@ public:
     // Shows the reader with the search's last hit applied; a reader that is up already comes
     // to the front and applies it the same way.
     void showLastHit();
+    // Shows the reader modally as the menu does, but with the chapter list, its table of
+    // contents, focused.
+    void showContents();
+    // Takes the text view to the hit as a walk from hit to hit does: the hit's chapter is
+    // staged and loaded only when the text view holds another; the caret goes to the hit.
+    void moveToHit(const HitHandOff &hit);
+    // The hit walk's arrows show while the search holds hits.
+    void offerHitWalk(bool hits) { m_walk.offer(hits); }
 
     ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
     RichEdit *const RichEdit1; // the text view
@@ -79,10 +90,12 @@ private:
     void keepPlace() const;
 
     KeyPreview m_keyPreview;
-    const HitHandOffSource *m_hits = nullptr;
+    HitHandOffSource *m_hits = nullptr;
+    HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     bool m_placeRead = false; // the place kept has been taken (or is not wanted) this run
     bool m_shown = false;     // the reader has shown in this run
+    bool m_atContents = false; // the showing under way focuses the chapter list
 };
 
 extern Tbookf *bookf;

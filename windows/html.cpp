@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "html.h"
 
+#include "book.h"
+#include "content/blobnames.h"
 #include "content/staging.h"
 #include "platform/browser.h"
 
@@ -10,6 +12,7 @@ Thtmlf::Thtmlf() : SkinnedForm(layout::html), WebBrowser1(place(new Browser(this
     setLayoutDirection(Qt::RightToLeft);
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
+    WebBrowser1->routeScheme(blob::programLinkScheme, [this](const QUrl &url) { followLink(url); });
 }
 
 // The page file stays while the viewer shows it and goes once the viewer has been closed.
@@ -22,4 +25,11 @@ void Thtmlf::openPage(int k) {
 void Thtmlf::FormShow() {
     takeShownSize();
     loadBackground();
+}
+
+// A page's link to a place of the program: the reader's table of contents opens above the
+// page, which shows again once the reader is closed.
+void Thtmlf::followLink(const QUrl &url) {
+    if (url == QUrl(blob::contentsLink))
+        bookf->showContents();
 }

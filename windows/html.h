@@ -4,6 +4,7 @@
 #include "skin.h"
 
 class Browser;
+class QUrl;
 
 // The information-page viewer: one of the book's three HTML pages in the embedded browser.
 class Thtmlf : public SkinnedForm {
@@ -19,6 +20,7 @@ public:
 
 private:
     void FormShow();
+    void followLink(const QUrl &url);
 };
 
 extern Thtmlf *htmlf;

@@ -18,6 +18,8 @@ struct HotSpot {
     QRect rect;          // left, top, width, height
     const char *caption; // what the drawn button says (UTF-8), also its accessible name
     bool visible = true; // hidden hot-spots take nothing and are not drawn
+    int arrow = 0;       // drawn as an arrow instead of its caption: -1 pointing left, 1 right
+    bool offered = false; // drawn, but shown only while its window offers it
 };
 
 struct Control {
@@ -38,6 +40,9 @@ struct Window {
     bool pictureFills; // the picture control fills the window instead of sizing to its picture
     std::span<const HotSpot> hotSpots = {};
     std::span<const Control> controls = {}; // the working controls the picture frames
+    const char *purpose = "";     // what the window is for (UTF-8), told to screen readers
+    const char *escape = nullptr; // the hot-spot the Escape key presses: back, else close
+    bool arrowsMove = false;      // the arrow keys move the focus between the hot-spots
 };
 
 inline constexpr QRgb black = 0x000000;
@@ -65,11 +70,18 @@ inline constexpr HotSpot bookHotSpots[] = {
     {.name = "Label3", .rect = {710, 565, 65, 28}, .caption = "رجوع"},
     {.name = "Label4", .rect = {720, 192, 73, 33}, .caption = "بحث"},
     {.name = "Label5", .rect = {32, 555, 80, 28}, .caption = "طباعة"},
+    // The hit walk, shown while the search holds hits: the reading runs from right to left.
+    {.name = "Label6", .rect = {78, 197, 27, 20}, .caption = "النتيجة السابقة", .arrow = 1,
+     .offered = true},
+    {.name = "Label7", .rect = {49, 197, 27, 20}, .caption = "النتيجة التالية", .arrow = -1,
+     .offered = true},
 };
 inline constexpr Control bookControls[] = {
     {.name = "ListBox1", .rect = {44, 57, 713, 112}, .caption = "فصول الكتاب"},
     {.name = "RichEdit1", .rect = {45, 243, 711, 308}, .caption = "نص الفصل"},
     {.name = "Edit1", .rect = {569, 194, 141, 25}, .caption = "نص البحث في الفصل"},
+    // The well the hit walk's arrows lie in; the window covers them with it while there are none.
+    {.name = "Shape1", .rect = {48, 196, 58, 22}},
 };
 
 inline constexpr HotSpot searchHotSpots[] = {
@@ -81,6 +93,8 @@ inline constexpr Control searchControls[] = {
     {.name = "Edit1", .rect = {220, 30, 127, 21}, .caption = "نص البحث في الكتاب"},
     {.name = "ListBox1", .rect = {20, 74, 601, 142}, .caption = "نتائج البحث"},
     {.name = "RichEdit1", .rect = {8, 0, 185, 49}, .visible = false}, // the search buffer
+    {.name = "Label5", .rect = {20, 226, 130, 18}, .caption = "عدد النتائج"},
+    {.name = "Label6", .rect = {160, 226, 461, 18}, .caption = "سياق النتيجة"},
 };
 
 inline constexpr HotSpot htmlHotSpots[] = {
@@ -99,7 +113,8 @@ inline constexpr Window splash{.object = "splashf",
                                .colour = black,
                                .picture = "image1",
                                .pictureSize = {550, 315},
-                               .pictureFills = false};
+                               .pictureFills = false,
+                               .purpose = "البداية"};
 inline constexpr Window mainMenu{.object = "mainf",
                                  .layoutSize = {640, 480},
                                  .shownSize = {640, 480},
@@ -109,7 +124,9 @@ inline constexpr Window mainMenu{.object = "mainf",
                                  .pictureSize = {640, 480},
                                  .pictureFills = false,
                                  .hotSpots = mainHotSpots,
-                                 .controls = mainControls};
+                                 .controls = mainControls,
+                                 .purpose = "القائمة الرئيسية",
+                                 .arrowsMove = true};
 inline constexpr Window book{.object = "bookf",
                              .layoutSize = {792, 578},
                              .shownSize = {800, 600},
@@ -119,7 +136,9 @@ inline constexpr Window book{.object = "bookf",
                              .pictureSize = {800, 600},
                              .pictureFills = false,
                              .hotSpots = bookHotSpots,
-                             .controls = bookControls};
+                             .controls = bookControls,
+                             .purpose = "قراءة الكتاب",
+                             .escape = "Label3"};
 inline constexpr Window search{.object = "searchf",
                                .layoutSize = {640, 251},
                                .shownSize = {640, 251},
@@ -129,7 +148,9 @@ inline constexpr Window search{.object = "searchf",
                                .pictureSize = {640, 250},
                                .pictureFills = true,
                                .hotSpots = searchHotSpots,
-                               .controls = searchControls};
+                               .controls = searchControls,
+                               .purpose = "البحث في الكتاب",
+                               .escape = "Label1"};
 inline constexpr Window html{.object = "htmlf",
                              .layoutSize = {792, 566},
                              .shownSize = {800, 600},
@@ -139,7 +160,9 @@ inline constexpr Window html{.object = "htmlf",
                              .pictureSize = {800, 600},
                              .pictureFills = true,
                              .hotSpots = htmlHotSpots,
-                             .controls = htmlControls};
+                             .controls = htmlControls,
+                             .purpose = "صفحة المعلومات",
+                             .escape = "Label3"};
 
 // The five visible windows in the order of their pictures (image1 … image5).
 inline constexpr const Window *windowsByPicture[] = {&splash, &mainMenu, &search, &book, &html};

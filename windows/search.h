@@ -2,6 +2,7 @@
 #pragma once
 
 #include "book.h"
+#include "hitcontext.h"
 #include "platform/keypreview.h"
 #include "skin.h"
 
@@ -10,6 +11,7 @@
 
 class Edit;
 class ListBox;
+class QLabel;
 class RichEdit;
 
 // One hit of a search: where it lies in its chapter (rich-text positions, its length being the
@@ -40,9 +42,17 @@ public:
     Edit *const Edit1;         // the find box
     ListBox *const ListBox1;   // the result list: row r shows SearchHits record r
     RichEdit *const RichEdit1; // the search buffer, never shown
+    QLabel *const Label5;      // the count of the last search
+    QLabel *const Label6;      // the sentence of the row under the pointer or selected
 
     // The hit opened last; all 0 until a hit has been opened.
     const HitHandOff &lastHit() const override { return m_lastHit; }
+    // Opens the next or previous row's hit, the list's row following; past the last row, the
+    // first.
+    void walkHits(int step) override;
+
+    // The sentence around row r's hit, from the chapter's text as the search read it.
+    HitExcerpt excerpt(int r, int reach) const;
 
 private:
     void FormShow();
@@ -51,9 +61,14 @@ private:
     void ListBox1DblClick();
 
     void searchTheBook();
+    void openHit(int r, bool walking);
+    void showExcerpt(int r);
+    void placeReaderBeside();
 
     KeyPreview m_keyPreview;
     HitHandOff m_lastHit;
+    // Each chapter's text as the last search read it: entry n - 1 for chapter n.
+    std::array<QString, chapterTitleCount> m_chapterTexts;
 };
 
 extern Tsearchf *searchf;

@@ -28,6 +28,8 @@ public:
     // Replaces the whole content with one line of plain text.
     void SetText(const QString &text);
     int TextLength() const;
+    // The whole plain text, position for position.
+    const QString &Text() const { return m_text; }
 
     int SelStart() const;
     int SelLength() const;

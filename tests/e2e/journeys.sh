@@ -94,12 +94,32 @@ expect_message() {
 no_box() { ! message_box; }
 no_message() { sleep 0.5; ! message_box || fail "$1: an unexpected message box"; }
 
-# The window of that size shows, centred; sets `at` to its origin "x,y" and WINDOW to it.
+# The window of that size shows, centred or at $3 ("x,y"); sets `at` to its origin "x,y" and
+# WINDOW to it.
 expect_window() {
     wait_for 15000 shown "$1" "$2" >/dev/null || { fail "$step: no window of $1 x $2"; return 1; }
     shown "$1" "$2"
-    [ "$X,$Y" = "$(((screen_w - $1) / 2)),$(((screen_h - $2) / 2))" ] || fail "$step: the window is at $X,$Y"
+    [ "$X,$Y" = "${3:-$(((screen_w - $1) / 2)),$(((screen_h - $2) / 2))}" ] || fail "$step: the window is at $X,$Y"
     at="$X,$Y"
+}
+
+# The reader opened from a hit stands beside the search window, neither overlapping the other
+# nor leaving the screen; sets `reader` and `search` to their origins.
+expect_beside() {
+    wait_for 15000 shown 800 600 >/dev/null || { fail "$step: no reader"; return 1; }
+    shown 800 600
+    local rx=$X ry=$Y
+    shown 640 251 || { fail "$step: the search window went"; return 1; }
+    if [ $((rx + 800)) -le "$X" ] || [ $((X + 640)) -le "$rx" ] || [ $((ry + 600)) -le "$Y" ] ||
+        [ $((Y + 251)) -le "$ry" ]; then
+        ok "$step: the reader stands beside the search window"
+    else
+        fail "$step: the reader at $rx,$ry covers the search window at $X,$Y"
+    fi
+    [ "$rx" -ge 0 ] && [ "$ry" -ge 0 ] && [ $((rx + 800)) -le "$screen_w" ] &&
+        [ $((ry + 600)) -le "$screen_h" ] || fail "$step: the reader at $rx,$ry leaves the screen"
+    reader="$rx,$ry"
+    search="$X,$Y"
 }
 expect_gone() { wait_for 10000 gone "$1" "$2" >/dev/null || fail "$step: the $1 x $2 window stayed"; }
 
@@ -191,7 +211,7 @@ journey_menu() {
 journey_reader() {
     step="reader: opened"
     click mainf Label4
-    expect_window 800 600 && reader=$at || return 1
+    expect_window 800 600 "$reader" && reader=$at || return 1
     scratch_is 5.rtf # the hit's chapter, still staged
     step="reader: find with an empty find box"
     click bookf Label4
@@ -229,7 +249,7 @@ journey_reader() {
     scratch_is
     step="reader: reopened, closed"
     click mainf Label4
-    expect_window 800 600 && reader=$at || return 1
+    expect_window 800 600 "$reader" && reader=$at || return 1
     has_text "$reader" bookf RichEdit1 || fail "$step: the chapter is gone"
     click bookf Label1
     expect_gone 800 600
@@ -286,8 +306,7 @@ journey_search() {
     screenshot search-hits
     step="search: the first hit opened"
     "$play" row searchf ListBox1 0 double
-    expect_window 800 600 && reader=$at || return 1
-    shown 640 251 || fail "$step: the search window went"
+    expect_beside || return 1
     scratch_is 5.rtf
     staged_chapter_is 2
     screenshot reader-hit

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // qavelund-play: the player (player.h) for the shell's end-to-end runs, one action a call, on
 // the display DISPLAY names. Windows and controls are named as in the layout tables; a window
-// stands centred, as the program places it.
+// is found where it stands (see player.h).
 //
 //   qavelund-play click WINDOW NAME [double|right]   the centre of a hot-spot or control
 //   qavelund-play row WINDOW LIST N [double]         row N (from 0) of a list

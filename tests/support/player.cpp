@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -42,8 +43,45 @@ constexpr int rowHeight = 13;
 
 } // namespace
 
+namespace {
+
+// Where a viewable window of the program of that size stands, searched among the top-level
+// windows and the clients a window manager's frames hold.
+std::optional<QPoint> shownAt(Window w, QSize size, int depth) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display(), w, &a) || a.map_state != IsViewable)
+        return std::nullopt;
+    char *name = nullptr;
+    const bool program = XFetchName(display(), w, &name) && name &&
+                         std::string_view(name) == "Qavelund";
+    if (name)
+        XFree(name);
+    if (program && a.width == size.width() && a.height == size.height()) {
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(display(), w, DefaultRootWindow(display()), 0, 0, &x, &y, &child);
+        return QPoint(x, y);
+    }
+    if (depth == 0)
+        return std::nullopt;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::optional<QPoint> found;
+    if (XQueryTree(display(), w, &root, &parent, &children, &count)) {
+        for (unsigned i = count; i-- > 0 && !found;) // the topmost first
+            found = shownAt(children[i], size, depth - 1);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
 QPoint origin(const layout::Window &window) {
-    return support::centred(window.shownSize);
+    const std::optional<QPoint> at =
+        shownAt(DefaultRootWindow(display()), window.shownSize, 2);
+    return at ? *at : support::centred(window.shownSize);
 }
 
 QRect rect(const layout::Window &window, const char *name) {

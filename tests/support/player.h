@@ -4,7 +4,8 @@
 // One way to play the user: the mouse (its left button) and the keys, through the display's
 // XTEST extension, aimed at the hot-spots and controls of the program's windows by their names
 // in the layout tables. Each request is synced, so the display has dealt the event out when the
-// call returns. A window stands centred on the primary screen, as the program places it.
+// call returns. A window is found where it stands on the display, the program's window of its
+// size; one not found stands centred on the primary screen, as the program first places it.
 // Failures (no XTEST, a name the layout does not have, a key the keyboard lacks) throw
 // std::runtime_error.
 
@@ -16,7 +17,8 @@
 
 namespace player {
 
-// Where the window's top-left corner stands on the screen.
+// Where the window's top-left corner stands on the screen: where the program's viewable window
+// of its shown size is, else centred.
 QPoint origin(const layout::Window &window);
 // A hot-spot's or a working control's rectangle on the screen.
 QRect rect(const layout::Window &window, const char *name);

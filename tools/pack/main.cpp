@@ -12,12 +12,14 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimeZone>
+#include <QUrl>
 #include <cstdio>
 #include <map>
 #include <zlib.h>
@@ -133,6 +135,34 @@ QByteArray windows1256Lines(const QString &text, const QString &path) {
     return encode1256(crlf, path);
 }
 
+// A page's links must lead somewhere: outside (the desktop's browser or mail program), to a place
+// of the program the viewer routes, or within the page itself. The other pages are never beside
+// it when it shows (one page is staged at a time), so a link to any other file is dead.
+void checkLinks(const QString &page, const QString &path) {
+    static const QRegularExpression link(
+        QStringLiteral("<a\\s[^>]*?\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList outside{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("mailto")};
+    const QString self = QFileInfo(path).fileName();
+    for (auto it = link.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        const QString target = m.captured(1) + m.captured(2) + m.captured(3);
+        const QUrl url(target);
+        const QString file = url.path();
+        const bool fine = outside.contains(url.scheme()) ||
+                          url == QUrl(blob::contentsLink) ||
+                          (url.scheme().isEmpty() && (file.isEmpty() || file == self));
+        if (!fine) {
+            const int line = int(page.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
+            throw BookError(QStringLiteral("%1:%2: the link %3 leads to no page of the book")
+                                .arg(path)
+                                .arg(line)
+                                .arg(target));
+        }
+    }
+}
+
 // The package proper, and beside it the window pictures at twice the size.
 struct Package {
     QList<Blob> blobs;
@@ -158,8 +188,9 @@ Package buildPackage(const QString &book, const QStringList &backgrounds) {
                   {}});
     for (int page = 1; page <= blob::pageCount; ++page) {
         const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        blobs.append(
-            {blob::pageKind, blob::pageName(page), windows1256Lines(readUtf8(path), path), {}});
+        const QString source = readUtf8(path);
+        checkLinks(source, path);
+        blobs.append({blob::pageKind, blob::pageName(page), windows1256Lines(source, path), {}});
     }
     const auto &windows = layout::windowsByPicture;
     const qsizetype count = qsizetype(std::size(windows));

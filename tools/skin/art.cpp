@@ -132,7 +132,20 @@ void drawBorder(QPainter &p, const QRect &picture) {
     p.restore();
 }
 
-void drawButton(QPainter &p, const QRect &rect, const QString &caption) {
+// A small arrow engraved in the middle of a button, pointing left (-1) or right (1).
+void drawArrow(QPainter &p, const QRect &rect, int direction) {
+    const QPointF c = QRectF(rect).center();
+    const qreal h = rect.height() * 0.28, w = h * 1.1;
+    QPainterPath arrow;
+    arrow.moveTo(c + QPointF(direction * w, 0));
+    arrow.lineTo(c + QPointF(-direction * w, -h));
+    arrow.lineTo(c + QPointF(-direction * w, h));
+    arrow.closeSubpath();
+    p.fillPath(arrow.translated(0, 1), withAlpha(0xfff6da, 170));
+    p.fillPath(arrow, QColor(captionInk));
+}
+
+void drawButton(QPainter &p, const QRect &rect, const QString &caption, int arrow) {
     const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = qMin(6.0, rect.height() / 4.0);
     p.save();
@@ -151,7 +164,9 @@ void drawButton(QPainter &p, const QRect &rect, const QString &caption) {
         p.setPen(QPen(withAlpha(brassShadow, 110), 1));
         p.drawRoundedRect(r.adjusted(4, 4, -4, -4), radius - 2, radius - 2);
     }
-    if (rect.width() < narrowestBookCaption) {
+    if (arrow != 0) {
+        drawArrow(p, rect, arrow);
+    } else if (rect.width() < narrowestBookCaption) {
         drawSmallCaption(p, rect, caption);
     } else {
         const qreal margin = large ? 10 : 4, rim = large ? 0.2 : 0.16;

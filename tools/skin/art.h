@@ -28,8 +28,9 @@ void drawGround(QPainter &p, const QRect &area);
 // A thin brass rim just inside the picture's edge.
 void drawBorder(QPainter &p, const QRect &picture);
 
-// A brass plate filling `rect` exactly, its caption engraved in the middle.
-void drawButton(QPainter &p, const QRect &rect, const QString &caption);
+// A brass plate filling `rect` exactly, its caption engraved in the middle, or instead an arrow
+// pointing left (`arrow` -1) or right (1).
+void drawButton(QPainter &p, const QRect &rect, const QString &caption, int arrow = 0);
 
 // A brass band just outside `control`, which sits inside it; the control's own area is filled
 // with its colour so that no seam shows at its edge.

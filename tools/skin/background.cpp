@@ -132,7 +132,6 @@ void drawSearch(QPainter &p, const QRect &r) {
     drawGiltTitle(p, QRectF(62, 14, 130, 42), 40);
     drawNote(p, QStringLiteral("البحث في الكتاب كله"), QRectF(436, 24, 138, 34), 22, ivory,
              Qt::AlignRight);
-    drawRule(p, 180, 460, 234);
 }
 
 void drawBook(QPainter &p, const QRect &r) {
@@ -140,7 +139,7 @@ void drawBook(QPainter &p, const QRect &r) {
     drawTitleBar(p, 46, 722);
     drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
              Qt::AlignRight);
-    drawRule(p, 52, 370, 207);
+    drawRule(p, 116, 370, 207);
     drawNote(p, subtitle, QRectF(200, 562, 400, 28), 18, mist);
 }
 
@@ -180,7 +179,7 @@ QImage drawBackground(const layout::Window &window, int scale) {
     }
     for (const layout::HotSpot &spot : window.hotSpots) {
         if (spot.visible)
-            drawButton(p, spot.rect, QString::fromUtf8(spot.caption));
+            drawButton(p, spot.rect, QString::fromUtf8(spot.caption), spot.arrow);
     }
     return image;
 }
