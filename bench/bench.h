@@ -60,3 +60,5 @@ void benchRichText();
 void benchFind(const RichEdit &chapter);
 void benchPrint();
 void benchWindows();
+// Run by benchWindows with the reader up, on chapter n.
+void benchReadingView(int chapter);

@@ -86,6 +86,7 @@ void benchWindows() {
                    bookf->RichEdit1->grab();
                }));
     benchZoom();
+    benchReadingView(largest);
     bookf->hide();
 
     int rows = 0;

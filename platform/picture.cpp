@@ -77,3 +77,10 @@ void Picture::mouseReleaseEvent(QMouseEvent *event) {
     if (click)
         guarded(m_click);
 }
+
+void Picture::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_dblClick)
+        return;
+    const QPoint at = event->position().toPoint();
+    guarded([this, at] { m_dblClick(at); });
+}

@@ -7,7 +7,7 @@
 
 // The picture control: shows a picture loaded from a file, drawn unscaled at its top-left
 // corner; where the picture does not reach, what lies below (the window's colour) shows. A click
-// is a press and a release inside it.
+// is a press and a release inside it; a double-click tells where it was.
 //
 // The file's extension chooses the decoder; ".jpg" and ".jpeg" are JPEG, anything else fails
 // with "Unknown picture file extension (.%s)". A file that cannot be read fails with "Cannot
@@ -30,6 +30,7 @@ public:
     // When on, the control takes the size of every picture loaded into it.
     void setAutoSize(bool on) { m_autoSize = on; }
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    void onDblClick(std::function<void(QPoint at)> handler) { m_dblClick = std::move(handler); }
 
     const QPixmap &pixmap() const { return m_pixmap; }
 
@@ -37,10 +38,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QPixmap m_pixmap;
     std::function<void()> m_click;
+    std::function<void(QPoint)> m_dblClick;
     bool m_autoSize = false;
     bool m_pressed = false;
 };

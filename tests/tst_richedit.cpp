@@ -2,13 +2,16 @@
 // The rich-text control in a real window: loading, positions, find, selection, copy, lines.
 
 #include "base/error.h"
+#include "gui/pagecheck.h"
 #include "richtext/control/richedit.h"
 #include "support/raised.h"
 
 #include <QClipboard>
 #include <QPointer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +20,24 @@ namespace {
 // The characters the control's selection covers, by the control's own positions.
 QString selectedChars(const RichEdit &edit) {
     return edit.document()->toRawText().mid(edit.SelStart(), edit.SelLength());
+}
+
+// A text of `paragraphs` paragraphs of running text, a heading of a larger size and spacing
+// before every `headingEvery` (0: none), and a last paragraph of `lastLines` short lines.
+QByteArray pagedText(int paragraphs, int headingEvery, int lastLines) {
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int p = 0; p < paragraphs; ++p) {
+        if (headingEvery > 0 && p % headingEvery == 0)
+            rtf += "\\pard\\sb360\\sa120\\fs56\\b Heading " + QByteArray::number(p) + "\\b0\\par ";
+        rtf += "\\pard\\sa60\\fs24 ";
+        for (int w = 0; w < 40 + 7 * (p % 5); ++w)
+            rtf += "word" + QByteArray::number(w) + " ";
+        rtf += "\\par ";
+    }
+    rtf += "\\pard\\fs24 ";
+    for (int l = 0; l < lastLines; ++l)
+        rtf += "end " + QByteArray::number(l) + "\\line ";
+    return rtf + "}";
 }
 
 } // namespace
@@ -44,8 +65,16 @@ private slots:
     void scrollBarAsNeeded();
     void hiddenAgreesWithShown();
 
+    void paging_data();
+    void paging();
+    void pagingKeepsTheSelection();
+    void theTopLine();
+    void theFootLine();
+
 private:
     QString write(const QByteArray &bytes);
+    // The control shown, 420 pixels wide, holding the text.
+    void showText(RichEdit &edit, int height, const QByteArray &rtf);
     QTemporaryDir m_dir;
     int m_files = 0;
 };
@@ -60,6 +89,13 @@ QString TestRichEdit::write(const QByteArray &bytes) {
     if (out.open(QIODevice::WriteOnly))
         out.write(bytes);
     return path;
+}
+
+void TestRichEdit::showText(RichEdit &edit, int height, const QByteArray &rtf) {
+    edit.resize(420, height);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.LoadFromFile(write(rtf));
 }
 
 // What the reader's user sees of the control: keys change nothing, a long line wraps at the
@@ -374,6 +410,107 @@ void TestRichEdit::scrollBarAsNeeded() {
     QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
     QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(edit.document()->pageSize().width(), qreal(edit.viewport()->width()));
+}
+
+void TestRichEdit::paging_data() {
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("headingEvery");
+    QTest::addColumn<int>("lastLines");
+    QTest::addColumn<int>("height");
+    QTest::newRow("running text") << 30 << 0 << 1 << 240;
+    QTest::newRow("headings between the paragraphs") << 30 << 2 << 1 << 240;
+    QTest::newRow("a heading before every paragraph, a low view") << 20 << 1 << 3 << 130;
+    QTest::newRow("a long last paragraph") << 12 << 3 << 40 << 300;
+    QTest::newRow("shorter than the view") << 1 << 1 << 1 << 400;
+}
+
+// Down to the end and back, every step checked against the layout's lines; the last page
+// starts at a whole line even where the text ends short of a view.
+void TestRichEdit::paging() {
+    QFETCH(int, paragraphs);
+    QFETCH(int, headingEvery);
+    QFETCH(int, lastLines);
+    QFETCH(int, height);
+    RichEdit edit;
+    showText(edit, height, pagedText(paragraphs, headingEvery, lastLines));
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy atEnd(&edit, &RichEdit::pageDownAtEnd);
+    const int steps = pagecheck::walk(edit, 1000);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(atEnd.size(), 1); // the one PageDown that found the end in view
+    QCOMPARE(steps > 0, paragraphs > 1);
+    QVERIFY(!edit.PageUp());
+}
+
+// Paging moves the view only: the selection and the caret stay; Shift+PageDown is the view's
+// own, extending the selection.
+void TestRichEdit::pagingKeepsTheSelection() {
+    RichEdit edit;
+    showText(edit, 200, pagedText(20, 0, 1));
+    if (QTest::currentTestFailed())
+        return;
+    edit.SetSelStart(10);
+    edit.SetSelLength(4);
+    QTest::keyClick(&edit, Qt::Key_PageDown);
+    QTest::keyClick(&edit, Qt::Key_PageDown);
+    QTest::keyClick(&edit, Qt::Key_PageUp);
+    QVERIFY(pagecheck::viewTop(edit) > 0);
+    QCOMPARE(edit.SelStart(), 10);
+    QCOMPARE(edit.SelLength(), 4);
+    QTest::keyClick(&edit, Qt::Key_PageDown, Qt::ShiftModifier);
+    QVERIFY(edit.SelLength() > 4);
+}
+
+// ScrollToTop brings the line holding a position to the top, whole; TopPosition tells its
+// first character, a line cut at the top included.
+void TestRichEdit::theTopLine() {
+    RichEdit edit;
+    showText(edit, 200, pagedText(20, 2, 1));
+    if (QTest::currentTestFailed())
+        return;
+    const QList<pagecheck::Line> all = pagecheck::lines(edit);
+    for (const int line : {5, 17, 33}) {
+        const int inside = all[line].start + 3;
+        edit.ScrollToTop(inside);
+        QVERIFY(pagecheck::topLineWhole(edit));
+        QCOMPARE(pagecheck::firstBelow(all, pagecheck::viewTop(edit)), line);
+        QCOMPARE(edit.TopPosition(), all[line].start);
+    }
+    edit.verticalScrollBar()->setValue(qRound(all[9].top + 2)); // line 9 cut at the top
+    QCOMPARE(edit.TopPosition(), all[9].start);
+    edit.ScrollToTop(0);
+    QCOMPARE(pagecheck::viewTop(edit), 0);
+}
+
+// Shown at the end of a text whose last lines reach the foot, the foot line moves the view on
+// by whole lines until the last line stands above it; scrolling or a new text takes it away.
+void TestRichEdit::theFootLine() {
+    RichEdit edit;
+    showText(edit, 200, pagedText(8, 2, 30));
+    if (QTest::currentTestFailed())
+        return;
+    edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    QSignalSpy clicked(&edit, &RichEdit::footLineClicked);
+    edit.ShowFootLine(QStringLiteral("التالي"));
+    QVERIFY(edit.FootLineShown());
+    auto *foot = edit.findChild<QLabel *>();
+    QVERIFY(foot && foot->isVisible());
+    QCOMPARE(foot->text(), QStringLiteral("التالي"));
+    QCOMPARE(foot->geometry().bottom(), edit.viewport()->geometry().bottom());
+    QCOMPARE(foot->width(), edit.viewport()->width());
+    const QList<pagecheck::Line> all = pagecheck::lines(edit);
+    QVERIFY(all.last().bottom <= pagecheck::viewBottom(edit) - foot->height());
+    QVERIFY(pagecheck::topLineWhole(edit));
+    QTest::mouseClick(foot, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+
+    QTest::keyClick(&edit, Qt::Key_PageUp);
+    QVERIFY(!edit.FootLineShown());
+    edit.ShowFootLine(QStringLiteral("التالي"));
+    edit.LoadFromFile(write(pagedText(2, 0, 1)));
+    QVERIFY(!edit.FootLineShown());
 }
 
 QTEST_MAIN(TestRichEdit)

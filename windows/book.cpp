@@ -8,8 +8,10 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/picture.h"
 #include "print/print.h"
 #include "readerplace.h"
+#include "readingview.h"
 #include "richtext/control/richedit.h"
 #include "work.h"
 
@@ -33,6 +35,7 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
+      readingView(new ReadingView(this, [this] { leaveReadingView(); })),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) {
@@ -49,6 +52,9 @@ Tbookf::Tbookf()
                    [this](QPoint at) { RichEdit1ContextPopup(at); });
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
+    connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
+    Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
@@ -124,7 +130,7 @@ void Tbookf::keepPlace() const {
 void Tbookf::loadHit(const HitHandOff &hit) {
     const StagedUse chapter(staged::chapterKept(hit.HitChapter));
     RichEdit1->LoadFromFile(chapter.path());
-    m_chapterOnShow = hit.HitChapter;
+    chapterOnShow(hit.HitChapter);
     RichEdit1->SetSelStart(hit.HitStart);
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
@@ -173,6 +179,8 @@ void Tbookf::keepAboveOtherPrograms() {
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
+    else if (key == Qt::Key_F11)
+        enterReadingView();
 }
 
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus
@@ -181,7 +189,7 @@ void Tbookf::ListBox1Click() {
     const int n = ListBox1->ItemIndex() + 1;
     const StagedUse chapter(staged::chapterToShow(n));
     RichEdit1->LoadFromFile(chapter.path());
-    m_chapterOnShow = n;
+    chapterOnShow(n);
     RichEdit1->ScrollCaret();
 }
 
@@ -220,4 +228,49 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
 // The print button: prints the whole chapter the text view holds, whatever is selected.
 void Tbookf::Label5Click() {
     printRichText(*RichEdit1->document(), QStringLiteral("print"));
+}
+
+// A double-click on the title strip, the picture above the chapter list.
+void Tbookf::Image1DblClick(QPoint at) {
+    if (at.y() < control("ListBox1").rect.top())
+        enterReadingView();
+}
+
+void Tbookf::enterReadingView() {
+    if (!readingView->isActive())
+        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow));
+}
+
+// The text view comes back to its place in the reader (its Tab cycle holds it by its place).
+void Tbookf::leaveReadingView() {
+    readingView->leave();
+}
+
+void Tbookf::chapterOnShow(int n) {
+    m_chapterOnShow = n;
+    if (readingView->isActive())
+        readingView->chapterChanged(chapterTitle(n));
+}
+
+// The title of chapter n in the work store; none for a chapter the book does not hold.
+QString Tbookf::chapterTitle(int n) const {
+    return n >= 1 && n <= Form1->contents.count() ? Form1->contents.line(n - 1) : QString();
+}
+
+// PageDown with the end of the chapter in view offers the next chapter at the foot of the
+// text; pressed again with the offer up, it opens that chapter. The last chapter offers none.
+void Tbookf::RichEdit1PageDownAtEnd() {
+    const QString next = chapterTitle(m_chapterOnShow + 1);
+    if (m_chapterOnShow == 0 || next.isEmpty())
+        return;
+    if (RichEdit1->FootLineShown())
+        openNextChapter();
+    else
+        RichEdit1->ShowFootLine(QStringLiteral("الفصل التالي: ") + next);
+}
+
+// As a click on the next chapter's row does: the row marked, the chapter from its beginning.
+void Tbookf::openNextChapter() {
+    ListBox1->MarkRow(m_chapterOnShow);
+    ListBox1Click();
 }

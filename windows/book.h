@@ -11,6 +11,7 @@ class Edit;
 class ListBox;
 class QAction;
 class QMenu;
+class ReadingView;
 class RichEdit;
 
 // The hand-off of a search hit to the reader: where the hit lies in its chapter (rich-text
@@ -36,7 +37,9 @@ protected:
 QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
-// the find box with its find button. A right-click in the text offers copy.
+// the find box with its find button. A right-click in the text offers copy. F11, or a
+// double-click on the title strip above the list, shows the text alone on the whole screen;
+// PageDown at the end of a chapter offers the next one.
 class Tbookf : public SkinnedForm {
     Q_OBJECT
 public:
@@ -72,6 +75,8 @@ public:
     Edit *const Edit1;         // the find box
     QMenu *const PopupMenu1;   // the text view's pop-up menu
     QAction *const N1;         // its one item, copy
+    // The text view alone on the whole screen.
+    ReadingView *const readingView;
 
 private:
     void FormCreate();
@@ -82,12 +87,19 @@ private:
     void N1Click();
     void RichEdit1ContextPopup(QPoint at);
     void Label5Click();
+    void Image1DblClick(QPoint at);
+    void RichEdit1PageDownAtEnd();
 
     void fillChapterList();
     void applyLastHit();
     void keepAboveOtherPrograms();
     void restorePlace();
     void keepPlace() const;
+    void enterReadingView();
+    void leaveReadingView();
+    void chapterOnShow(int n);
+    QString chapterTitle(int n) const;
+    void openNextChapter();
 
     KeyPreview m_keyPreview;
     HitHandOffSource *m_hits = nullptr;

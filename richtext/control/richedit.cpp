@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "richedit.h"
 
+#include "textlines.h"
+
 #include "richtext/loading.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -27,7 +30,7 @@ constexpr qreal inchesPerMetre = 39.37;
 
 } // namespace
 
-RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent) {
+RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
@@ -38,6 +41,19 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     SetColour(palette().color(QPalette::Base).rgb());
+
+    m_foot->hide();
+    m_foot->setAlignment(Qt::AlignCenter);
+    m_foot->setCursor(Qt::PointingHandCursor);
+    m_foot->installEventFilter(this);
+    QScrollBar *bar = verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        giveBackRoom(value);
+        if (!m_scrolling)
+            hideFootLine();
+    });
 }
 
 void RichEdit::LoadFromFile(const QString &file) {
@@ -50,6 +66,8 @@ void RichEdit::LoadFromFile(const QString &file) {
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
+    hideFootLine();
+    m_roomEnd = 0;
     setDocument(loaded.release());
     delete previous;
     m_waitingScroll = -1;
@@ -66,6 +84,8 @@ void RichEdit::LoadFromFile(const QString &file) {
 }
 
 void RichEdit::SetText(const QString &text) {
+    hideFootLine();
+    m_roomEnd = 0;
     setPlainText(text);
 }
 
@@ -137,25 +157,12 @@ void RichEdit::ScrollTo(int position, qreal fromTop) {
     verticalScrollBar()->setValue(qCeil(lineTop - fromTop * viewport()->height()));
 }
 
-// Walks down from the first block: the layout goes on in the background, and below the part
-// laid out so far a hit test has no places to go by, while a block's rectangle lays the text
-// out as far as the block.
 int RichEdit::TopPosition() const {
     if (waitingForShow())
         return m_waitingScroll >= 0 && m_waitingScrollFromTop == 0 ? m_waitingScroll : 0;
-    const qreal top = verticalScrollBar()->value();
-    const QAbstractTextDocumentLayout *layout = document()->documentLayout();
-    QTextBlock block = document()->begin();
-    while (block.next().isValid() && layout->blockBoundingRect(block.next()).top() <= top)
-        block = block.next();
-    const QTextLayout *lines = block.layout();
-    for (int i = 0; i < lines->lineCount(); ++i) {
-        const QTextLine line = lines->lineAt(i);
-        if (lines->position().y() + line.y() + line.height() > top)
-            return block.position() + line.textStart();
-    }
-    // The top edge lies below the block's last line, in the space before the next block.
-    return block.next().isValid() ? block.next().position() : block.position();
+    const std::optional<TextLine> line =
+        textlines::below(*document(), verticalScrollBar()->value());
+    return line ? line->start() : TextLength();
 }
 
 void RichEdit::SetSizeStep(int step) {
@@ -167,6 +174,7 @@ void RichEdit::SetSizeStep(int step) {
     applySize();
     if (!waitingForShow())
         ScrollTo(top, 0);
+    emit sizeStepChanged(top);
 }
 
 // The document is laid out for a device of the view's resolution times the factor: every
@@ -206,6 +214,16 @@ void RichEdit::keyPressEvent(QKeyEvent *event) {
             break;
         }
     }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && event->key() == Qt::Key_PageDown) {
+        if (!PageDown())
+            emit pageDownAtEnd();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_PageUp) {
+        PageUp();
+        return;
+    }
     QTextEdit::keyPressEvent(event);
 }
 
@@ -240,6 +258,138 @@ void RichEdit::showEvent(QShowEvent *event) {
     handSelectionToView();
     if (m_waitingScroll >= 0)
         ScrollTo(std::exchange(m_waitingScroll, -1), m_waitingScrollFromTop);
+}
+
+bool RichEdit::PageDown() {
+    if (waitingForShow())
+        return false;
+    const int top = verticalScrollBar()->value();
+    const std::optional<TextLine> fold = textlines::below(*document(), top + viewport()->height());
+    if (!fold)
+        return false;
+    // A line taller than the view can only be shown a view at a time.
+    scrollTo(fold->top > top ? fold->top : top + viewport()->height());
+    return true;
+}
+
+bool RichEdit::PageUp() {
+    const int top = verticalScrollBar()->value();
+    if (waitingForShow() || top == 0)
+        return false;
+    const std::optional<TextLine> first = textlines::below(*document(), top);
+    const std::optional<TextLine> before =
+        first ? textlines::previous(*first) : textlines::last(*document());
+    if (!before) {
+        scrollTo(0);
+        return true;
+    }
+    // The view's top may rise to here with the line before the top line still whole.
+    const qreal highest = before->bottom - viewport()->height();
+    TextLine line = *before;
+    for (std::optional<TextLine> up = textlines::previous(line); up && up->top >= highest;
+         up = textlines::previous(*up))
+        line = *up;
+    scrollTo(textlines::previous(line) ? line.top : 0);
+    return true;
+}
+
+void RichEdit::ScrollToTop(int position) {
+    if (waitingForShow())
+        return;
+    const std::optional<TextLine> line =
+        textlines::holding(*document(), qBound(0, position, TextLength()));
+    if (line)
+        scrollTo(textlines::previous(*line) ? line->top : 0);
+}
+
+void RichEdit::scrollTo(qreal y) {
+    QScrollBar *bar = verticalScrollBar();
+    const int value = qMax(0, qCeil(y));
+    if (value > bar->maximum()) {
+        m_roomEnd = value;
+        bar->setMaximum(value);
+    }
+    bar->setValue(value);
+}
+
+// The text's own range comes back whenever the view lays the text out; room made for a short
+// last page is kept on top of it.
+void RichEdit::keepRoomPastTheEnd(int maximum) {
+    if (m_roomEnd != 0 && maximum == m_roomEnd)
+        return;
+    m_naturalEnd = maximum;
+    if (m_roomEnd > maximum)
+        verticalScrollBar()->setMaximum(m_roomEnd);
+}
+
+// Back within the text's own range, the room past its end goes.
+void RichEdit::giveBackRoom(int value) {
+    if (m_roomEnd == 0 || value > m_naturalEnd)
+        return;
+    m_roomEnd = 0;
+    verticalScrollBar()->setMaximum(m_naturalEnd);
+}
+
+// A new size lays the text out anew: the room made for the old lines no longer fits them.
+void RichEdit::resizeEvent(QResizeEvent *event) {
+    hideFootLine();
+    if (m_roomEnd != 0) {
+        m_roomEnd = 0;
+        verticalScrollBar()->setMaximum(m_naturalEnd);
+    }
+    QTextEdit::resizeEvent(event);
+}
+
+void RichEdit::ShowFootLine(const QString &text) {
+    if (waitingForShow())
+        return;
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    const QFont face = end.charFormat().font();
+    const QColor ink = palette().color(QPalette::Text);
+    m_foot->setFont(face);
+    m_foot->setText(text);
+    QColor rule = ink;
+    rule.setAlpha(90);
+    m_foot->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-top: 1px "
+                       "solid %3; }")
+            .arg(palette().color(QPalette::Base).name(), ink.name(), rule.name(QColor::HexArgb)));
+    const QRect view = viewport()->geometry();
+    const int height = QFontMetrics(face).height() * 2;
+    m_foot->setGeometry(view.left(), view.bottom() + 1 - height, view.width(), height);
+
+    // The view's top must come down to here for the text's last line to stand above the foot.
+    const std::optional<TextLine> last = textlines::last(*document());
+    const qreal lowest = last ? last->bottom - (view.height() - height) : 0;
+    if (verticalScrollBar()->value() < lowest) {
+        std::optional<TextLine> line = textlines::below(*document(), lowest);
+        if (line && line->top < lowest)
+            line = textlines::next(*line);
+        m_scrolling = true;
+        scrollTo(line ? line->top : last->top);
+        m_scrolling = false;
+    }
+    m_foot->show();
+    m_foot->raise();
+}
+
+bool RichEdit::FootLineShown() const {
+    return !m_foot->isHidden();
+}
+
+void RichEdit::hideFootLine() {
+    m_foot->hide();
+}
+
+bool RichEdit::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_foot && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        m_foot->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        emit footLineClicked();
+        return true;
+    }
+    return QTextEdit::eventFilter(watched, event);
 }
 
 void RichEdit::CopyToClipboard() {

@@ -7,6 +7,8 @@
 #include <QRgb>
 #include <QTextEdit>
 
+class QLabel;
+
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
 // below; the text view's own ways of doing so are kept private. Every position it takes or
@@ -64,16 +66,42 @@ public:
     // Copies the selection to the clipboard; an empty selection leaves the clipboard as it was.
     void CopyToClipboard();
 
+    // Paging by whole lines, never showing part of a line at the top. PageDown makes the first
+    // line not wholly in view the top line; PageUp shows, whole, as many of the lines before
+    // the top line as fit. A short last page shows the blank below the end of the text. Each
+    // returns false when there was nothing to move to; the selection stays as it was. The
+    // keys PageDown and PageUp (without Shift or Ctrl) run them.
+    bool PageDown();
+    bool PageUp();
+    // Scrolls the line holding the position to the top of the view, whole, with room past the
+    // end of the text when the line is on a short last page.
+    void ScrollToTop(int position);
+
+    // A line of the program's own at the foot of the view, over the blank below the end of the
+    // text: the view moves on by whole lines until the text's end clears it. It goes when the
+    // view scrolls, changes size or takes another text.
+    void ShowFootLine(const QString &text);
+    bool FootLineShown() const;
+
     // The paragraphs, as lines.
     int LineCount() const;
     QString Line(int i) const;
 
     void SetColour(QRgb colour);
 
+signals:
+    // PageDown pressed with the end of the text in view.
+    void pageDownAtEnd();
+    void footLineClicked();
+    // The text size took another step; `top` is the position kept at the top.
+    void sizeStepChanged(int top);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using QTextEdit::append;
@@ -93,6 +121,12 @@ private:
     void select(int start, int length);
     void handSelectionToView();
     void applySize();
+    // Scrolls the view's top to y (rounded up, so nothing of a line ending at y shows), with
+    // room made past the end of the text when a short last page needs it.
+    void scrollTo(qreal y);
+    void keepRoomPastTheEnd(int maximum);
+    void giveBackRoom(int value);
+    void hideFootLine();
 
     QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
@@ -102,4 +136,9 @@ private:
     int m_sizeStep = 0;
     int m_wheelTurn = 0;  // the part of a wheel step turned with Ctrl held, not yet taken
     QImage m_sizedDevice; // the view's resolution times the size factor, for the layout
+
+    QLabel *const m_foot;     // the foot line
+    int m_naturalEnd = 0;     // the scroll range's end as the text alone makes it
+    int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
+    bool m_scrolling = false; // the control itself is scrolling for the foot line
 };
