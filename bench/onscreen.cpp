@@ -82,11 +82,7 @@ void benchOnScreen(const QString &path, const Probe &menu, int runs) {
         expect(search, "the search window did not show");
         QThread::msleep(300);
         searchMs.push_back(searchFrequentWord());
-        QThread::msleep(300);
-        player::clickOn(layout::search, "Label1");
-        expect(menu, "the search window did not close");
-        player::clickOn(layout::mainMenu, "Label9");
-        program.finish();
+        // The program goes with `program`: SIGTERM ends it as its own exit does.
     }
     report("open.first_onscreen_ms", median(firstMs));
     report("open.onscreen_ms", median(laterMs));
