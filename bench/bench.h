@@ -60,5 +60,7 @@ void benchRichText();
 void benchFind(const RichEdit &chapter);
 void benchPrint();
 void benchWindows();
+// Needs speech-dispatcher; without it, says so and gives no figure.
+void benchSpeech();
 // Run by benchWindows with the reader up, on chapter n.
 void benchReadingView(int chapter);

@@ -16,5 +16,6 @@ int main(int argc, char *argv[]) {
     benchRichText();
     benchPrint();
     benchWindows();
+    benchSpeech();
     return 0;
 }

@@ -654,8 +654,10 @@ void TestReader::copy() {
     const QPoint at = bookf->RichEdit1->viewport()->mapTo(bookf, QPoint(100, 20));
     QTest::mouseClick(bookf->windowHandle(), Qt::RightButton, {}, at);
     QTRY_VERIFY(bookf->PopupMenu1->isVisible());
-    QCOMPARE(bookf->PopupMenu1->actions().size(), 1);
+    // Copy, then read aloud beside it.
+    QCOMPARE(bookf->PopupMenu1->actions(), (QList<QAction *>{bookf->N1, bookf->N2}));
     QCOMPARE(bookf->N1->text(), "نسخ");
+    QCOMPARE(bookf->N2->text(), "قراءة بصوت مسموع");
     QTest::mouseClick(bookf->PopupMenu1, Qt::LeftButton, {},
                       bookf->PopupMenu1->actionGeometry(bookf->N1).center());
     QTRY_VERIFY(!bookf->PopupMenu1->isVisible());

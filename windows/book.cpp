@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "print/print.h"
+#include "readaloud.h"
 #include "readerplace.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
@@ -35,6 +36,8 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
+      N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
+      readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this, [this] { leaveReadingView(); })),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
@@ -52,6 +55,7 @@ Tbookf::Tbookf()
                    [this](QPoint at) { RichEdit1ContextPopup(at); });
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connectGuarded(N2, &QAction::triggered, this, [this] { readAloud->toggle(); });
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
@@ -63,6 +67,7 @@ Tbookf::Tbookf()
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
     hotSpot("Label4")->onClick([this] { Button2Click(); });
     hotSpot("Label5")->onClick([this] { Label5Click(); });
+    hotSpot("Label8")->onClick([this] { readAloud->toggle(); });
 
     // The creation handler: an error in it is shown and the window is created all the same.
     guarded([this] { FormCreate(); });
@@ -179,6 +184,8 @@ void Tbookf::keepAboveOtherPrograms() {
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
+    else if (key == Qt::Key_F5)
+        readAloud->toggle(); // Escape goes back from the reader, which stops it
     else if (key == Qt::Key_F11)
         enterReadingView();
 }

@@ -11,6 +11,7 @@ class Edit;
 class ListBox;
 class QAction;
 class QMenu;
+class ReadAloud;
 class ReadingView;
 class RichEdit;
 
@@ -37,7 +38,8 @@ protected:
 QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
-// the find box with its find button. A right-click in the text offers copy. F11, or a
+// the find box with its find button. A right-click in the text offers copy and read
+// aloud. F11, or a
 // double-click on the title strip above the list, shows the text alone on the whole screen;
 // PageDown at the end of a chapter offers the next one.
 class Tbookf : public SkinnedForm {
@@ -74,7 +76,9 @@ public:
     RichEdit *const RichEdit1; // the text view
     Edit *const Edit1;         // the find box
     QMenu *const PopupMenu1;   // the text view's pop-up menu
-    QAction *const N1;         // its one item, copy
+    QAction *const N1;         // its item copy
+    QAction *const N2;         // and read aloud
+    ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;
 

@@ -75,6 +75,7 @@ inline constexpr HotSpot bookHotSpots[] = {
      .offered = true},
     {.name = "Label7", .rect = {49, 197, 27, 20}, .caption = "النتيجة التالية", .arrow = -1,
      .offered = true},
+    {.name = "Label8", .rect = {112, 192, 150, 33}, .caption = "قراءة بصوت مسموع"},
 };
 inline constexpr Control bookControls[] = {
     {.name = "ListBox1", .rect = {44, 57, 713, 112}, .caption = "فصول الكتاب"},

@@ -63,6 +63,8 @@ void RichEdit::LoadFromFile(const QString &file) {
     // its width, a layout would be one of lines as long as their paragraphs.
     loaded->setLayoutEnabled(false);
     loaded->setParent(this);
+    // Marks laid on the old document go with it: the view would paint them on its ruins.
+    setExtraSelections({});
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;

@@ -138,7 +138,7 @@ def main(program):
         reader_buttons = [d for d in descendants(reader) if d.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         on_show = [b for b in reader_buttons if b.getState().contains(pyatspi.STATE_SHOWING)]
         check(sorted(b.name for b in on_show)
-              == sorted(["إغلاق", "تصغير", "رجوع", "بحث", "طباعة"])
+              == sorted(["إغلاق", "تصغير", "رجوع", "بحث", "طباعة", "قراءة بصوت مسموع"])
               and all(b.getState().contains(pyatspi.STATE_FOCUSABLE) for b in on_show),
               "the reader's hot-spots are focusable buttons")
         # The hit walk's arrows are offered only while a search holds hits.

@@ -139,7 +139,7 @@ void drawBook(QPainter &p, const QRect &r) {
     drawTitleBar(p, 46, 722);
     drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
              Qt::AlignRight);
-    drawRule(p, 116, 370, 207);
+    drawRule(p, 268, 370, 207); // from the read-aloud button to the find's note
     drawNote(p, subtitle, QRectF(200, 562, 400, 28), 18, mist);
 }
 

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "readaloud.h"
+
+#include "platform/guard.h"
+#include "platform/messages.h"
+#include "richtext/control/richedit.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+
+constexpr QRgb markColour = 0xCDE4F7; // a pale sea blue on the paper
+// Tells the mark apart from the view's other extra selections, which it leaves alone.
+constexpr int markProperty = QTextFormat::UserProperty + 26;
+
+} // namespace
+
+ReadAloud::ReadAloud(RichEdit *view) : QObject(view), m_view(view), m_speech(this) {
+    m_view->installEventFilter(this);
+    m_view->window()->installEventFilter(this);
+    connectGuarded(m_view, &QTextEdit::textChanged, this, [this] { stop(); });
+    connectGuarded(&m_speech, &Speech::began, this, [this] { emit spoken(); });
+    connectGuarded(&m_speech, &Speech::finished, this, [this] { sentenceFinished(); });
+}
+
+void ReadAloud::toggle() {
+    if (reading()) {
+        stop();
+        return;
+    }
+    const QString why = m_speech.open();
+    if (!why.isEmpty()) {
+        showMessage(why);
+        return;
+    }
+    m_sentences = sentencesToRead();
+    sayNext();
+}
+
+void ReadAloud::stop() {
+    m_speech.stop();
+    m_sentences.clear();
+    m_paused = m_finishedWhilePaused = false;
+    mark(nullptr);
+}
+
+// The selection alone when there is one; else from the sentence the caret stands in (or the
+// next one, between two) to the end of the text.
+QList<TextSpan> ReadAloud::sentencesToRead() const {
+    const QString text = m_view->document()->toPlainText();
+    if (m_view->SelLength() != 0) {
+        const int start = m_view->SelStart();
+        return splitSentences(text, start, start + m_view->SelLength());
+    }
+    const int caret = m_view->SelStart();
+    const int paragraph = int(text.lastIndexOf(u'\n', caret - 1)) + 1;
+    QList<TextSpan> sentences = splitSentences(text, paragraph, int(text.size()));
+    while (!sentences.isEmpty() && sentences.first().end() < caret)
+        sentences.removeFirst();
+    return sentences;
+}
+
+void ReadAloud::sayNext() {
+    if (m_sentences.isEmpty()) {
+        stop();
+        return;
+    }
+    const TextSpan sentence = m_sentences.first();
+    mark(&sentence);
+    keepInSight(sentence);
+    const QString text = m_view->document()->toPlainText().mid(sentence.start, sentence.length);
+    m_speech.say(text);
+    emit sentenceSaid(sentence.start, text);
+}
+
+void ReadAloud::sentenceFinished() {
+    if (!reading())
+        return;
+    if (m_paused) {
+        m_finishedWhilePaused = true;
+        return;
+    }
+    m_sentences.removeFirst();
+    sayNext();
+}
+
+void ReadAloud::togglePause() {
+    m_paused = !m_paused;
+    if (m_paused) {
+        m_speech.pause();
+        return;
+    }
+    m_speech.resume();
+    if (m_finishedWhilePaused) {
+        m_finishedWhilePaused = false;
+        sentenceFinished();
+    }
+}
+
+// Space in the view pauses and goes on while reading. The window closed stops it; minimised
+// (a hide the window system reports), it reads on.
+bool ReadAloud::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view && event->type() == QEvent::KeyPress && reading() &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        guarded([this] { togglePause(); });
+        return true;
+    }
+    if (watched == m_view->window() && event->type() == QEvent::Hide && !event->spontaneous())
+        guarded([this] { stop(); });
+    return false;
+}
+
+// Marks the sentence (none: takes the mark away), keeping the view's other extra selections.
+void ReadAloud::mark(const TextSpan *sentence) {
+    QList<QTextEdit::ExtraSelection> selections = m_view->extraSelections();
+    selections.removeIf([](const QTextEdit::ExtraSelection &s) {
+        return s.format.hasProperty(markProperty);
+    });
+    if (sentence) {
+        QTextEdit::ExtraSelection s;
+        s.cursor = QTextCursor(m_view->document());
+        s.cursor.setPosition(sentence->start);
+        s.cursor.setPosition(sentence->end(), QTextCursor::KeepAnchor);
+        s.format.setBackground(QColor(markColour));
+        s.format.setProperty(markProperty, true);
+        selections.append(s);
+    }
+    m_view->setExtraSelections(selections);
+}
+
+// Scrolls the view, when the sentence's start is out of sight, so that it shows near the top.
+void ReadAloud::keepInSight(const TextSpan &sentence) {
+    QTextCursor at(m_view->document());
+    at.setPosition(sentence.start);
+    const QRect where = m_view->cursorRect(at);
+    if (m_view->viewport()->rect().contains(where))
+        return;
+    QScrollBar *bar = m_view->verticalScrollBar();
+    bar->setValue(bar->value() + where.top() - where.height());
+}
