@@ -50,16 +50,13 @@ void closePage(const Probe &menu) {
 } // namespace
 
 void benchInfo(const QString &path, const Probe &menu, int runs) {
-    std::vector<double> firstMs, laterMs, rssMb;
+    std::vector<double> firstMs, laterMs, rssMb, pssMb;
     for (int i = 0; i < runs; ++i) {
         Program program(path);
-        QElapsedTimer clock;
-        clock.start();
-        if (waitFor(menu, clock, 30000) < 0)
-            fail("the main menu did not show");
-        QThread::msleep(500); // the splash hidden below the menu
+        awaitMenu(menu);
         firstMs.push_back(openPage("Label6"));
         rssMb.push_back(support::treeResidentMb(program.pid()));
+        pssMb.push_back(support::treeProportionalMb(program.pid()));
         closePage(menu);
         for (const char *later : {"Label7", "Label8"}) {
             laterMs.push_back(openPage(later));
@@ -71,4 +68,5 @@ void benchInfo(const QString &path, const Probe &menu, int runs) {
     report("info.first_open_ms", median(firstMs));
     report("info.open_ms", median(laterMs));
     report("info.rss_mb", median(rssMb));
+    report("info.pss_mb", median(pssMb));
 }

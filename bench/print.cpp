@@ -2,9 +2,11 @@
 // Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page, as
 // it is and with a header and a footer on every page; and,
 // when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
-// the whole-book print does it, until the queue has finished its last job, beside as many empty
-// one-page jobs through the same route and LibreOffice converting the same chapters to PDF in
-// one process when it is installed.
+// the whole-book print does it, until the queue has finished the last of these jobs (others'
+// jobs in the queue are not waited on), beside as many empty one-page jobs through the same
+// route and LibreOffice converting the same chapters to PDF in one process when it is installed.
+// The book goes once more to the pass-through queue when there is one (scripts/printer.sh): it
+// keeps the PDF as it comes, so its figure is our share without cups-pdf's conversions.
 
 #include "bench.h"
 #include "support/chapters.h"
@@ -16,6 +18,7 @@
 #include "richtext/control/richedit.h"
 #include "richtext/documentparts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -85,25 +88,55 @@ struct QueueRun {
     int pages = 0;
 };
 
-// Sends `jobs` jobs to the queue through `printJob` (given 1 to `jobs`), then waits until the
-// queue has completed every one of them.
+// The queue that converts nothing, set up beside the default one.
+constexpr char passThrough[] = "Qavelund_PassThrough";
+
+// The title of this run's jobs, so they are told from anyone else's in the queue.
+QString jobTitle() {
+    return QStringLiteral("qavelund-bench-%1").arg(QCoreApplication::applicationPid());
+}
+
+// Sends `jobs` jobs to the queue through `printJob` (given 1 to `jobs`), each titled
+// jobTitle(), then waits until the queue has completed every one of them.
 QueueRun printJobs(const QString &printer, int jobs, const std::function<void(int)> &printJob) {
     const int before = cups::lastJob(printer);
+    const auto ours = [&] {
+        QList<cups::Job> after = cups::jobsAfter(printer, before);
+        after.removeIf([](const cups::Job &job) { return job.name != jobTitle(); });
+        return after;
+    };
     QElapsedTimer clock;
     clock.start();
     for (int n = 1; n <= jobs; ++n)
         printJob(n);
     QueueRun run;
     run.submitted = clock.elapsed() / 1000.0;
-    QList<cups::Job> ours;
+    QList<cups::Job> done;
     do {
         QThread::msleep(50);
-        ours = cups::jobsAfter(printer, before);
-    } while ((ours.size() < jobs || !cups::allEnded(ours)) && clock.elapsed() < 600000);
+        done = ours();
+    } while ((done.size() < jobs || !cups::allEnded(done)) && clock.elapsed() < 600000);
     run.completed = clock.elapsed() / 1000.0;
-    for (const cups::Job &job : ours)
+    for (const cups::Job &job : done)
         run.pages += job.pages;
     return run;
+}
+
+// The book, chapter by chapter, as the whole-book print sends it: to the default printer, or
+// to the named one.
+QueueRun printBook(const QString &printer, int chapters, bool toDefault) {
+    RichEdit edit;
+    return printJobs(printer, chapters, [&](int n) {
+        edit.LoadFromFile(stageChapter(n));
+        if (toDefault) {
+            printRichText(*edit.document(), jobTitle());
+        } else {
+            QPrinter named(QPrinterInfo::printerInfo(printer), QPrinter::HighResolution);
+            named.setResolution(600);
+            printRichText(*edit.document(), jobTitle(), named);
+        }
+        deleteStaged(QStringLiteral("5.rtf"));
+    });
 }
 
 void benchBook(const QStringList &chapters) {
@@ -111,12 +144,7 @@ void benchBook(const QStringList &chapters) {
     if (info.isNull() || QStandardPaths::findExecutable(QStringLiteral("ipptool")).isEmpty())
         return;
     const QString printer = info.printerName();
-    RichEdit edit;
-    const QueueRun book = printJobs(printer, chapters.size(), [&edit](int n) {
-        edit.LoadFromFile(stageChapter(n));
-        printRichText(*edit.document(), QStringLiteral("print"));
-        deleteStaged(QStringLiteral("5.rtf"));
-    });
+    const QueueRun book = printBook(printer, int(chapters.size()), true);
     // our part: every job laid out, drawn and handed to the spooler
     report("print.book_submit_s", book.submitted);
     report("print.book_s", book.completed);
@@ -125,9 +153,15 @@ void benchBook(const QStringList &chapters) {
     // what the queue alone costs for the book's 12 jobs: the same route, each job one empty page
     RichEdit empty;
     const QueueRun floor = printJobs(printer, chapters.size(), [&empty](int) {
-        printRichText(*empty.document(), QStringLiteral("print"));
+        printRichText(*empty.document(), jobTitle());
     });
     report("print.queue_floor_s", floor.completed);
+
+    if (QPrinterInfo::printerInfo(QLatin1String(passThrough)).isNull())
+        return;
+    const QueueRun direct = printBook(QLatin1String(passThrough), int(chapters.size()), false);
+    report("print.book_passthrough_submit_s", direct.submitted);
+    report("print.book_passthrough_s", direct.completed);
 }
 
 void benchLibreOffice(const QStringList &chapters, const QTemporaryDir &dir) {

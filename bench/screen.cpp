@@ -44,6 +44,18 @@ double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs) {
     return -1;
 }
 
+void expect(const Probe &p, const char *failure) {
+    QElapsedTimer clock;
+    clock.start();
+    if (waitFor(p, clock, 30000) < 0)
+        fail(failure);
+}
+
+void awaitMenu(const Probe &menu) {
+    expect(menu, "the main menu did not show");
+    QThread::msleep(500); // the splash hidden below the menu
+}
+
 QImage grab(const layout::Window &window, QRect rect) {
     const QPoint at = support::centred(window.shownSize) + rect.topLeft();
     return QGuiApplication::primaryScreen()

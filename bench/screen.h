@@ -25,6 +25,10 @@ Probe probe(const layout::Window &window, QPoint at);
 bool showing(const Probe &p);
 // Waits until the probe shows, for at most limitMs; returns the clock's milliseconds or -1.
 double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs);
+// Waits up to 30 s for the probe to show; fails with `failure` if it does not.
+void expect(const Probe &p, const char *failure);
+// After a start: waits for the main menu, then for the splash to go below it.
+void awaitMenu(const Probe &menu);
 
 // The screen under a rectangle of a window, centred.
 QImage grab(const layout::Window &window, QRect rect);
@@ -48,6 +52,8 @@ private:
 
 // The information pages' figures (info.cpp), from runs starts of the program.
 void benchInfo(const QString &path, const screen::Probe &menu, int runs);
+// The reader's and the search's figures on screen (onscreen.cpp), from runs starts of the program.
+void benchOnScreen(const QString &path, const screen::Probe &menu, int runs);
 // The whole journey to a search hit (journey.cpp), from runs starts of the program.
 void benchJourney(const QString &path, const screen::Probe &splash, const screen::Probe &menu,
                   int runs);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The program's start as the user sees it, read from the screen: the time from starting the
-// executable until the splash picture's pixels are on the screen, and the resident memory of the
-// program's whole process tree once the main menu is up. Beside each, the floor: the same
-// figures for a bare Qt window showing the same picture; and the splash time of the program
-// qavelund-make made from this book, whose appended book is mapped and checked at start. Then the
-// information pages' figures (info.cpp) and the whole journey to a search hit (journey.cpp). Each
-// figure is the median of five starts. Run it on an X display, e.g. under xvfb-run.
+// executable until the splash picture's pixels are on the screen, and the memory of the
+// program's whole process tree once the main menu is up (resident, and proportional: PSS counts
+// a page shared by several processes once in all). Beside each, the floor: the same figures for
+// a bare Qt window showing the same picture; and the splash time of the program qavelund-make
+// made from this book, whose appended book is mapped and checked at start. Then the information pages' figures (info.cpp), the
+// reader's and the search's on screen (onscreen.cpp) and the whole journey to a search hit
+// (journey.cpp). Each figure is the median of five starts. Run it on an X display, e.g. under
+// xvfb-run; an argument names another build of the program to measure instead of this build's
+// (to set two builds side by side).
 
 #include "bench.h"
 #include "screen.h"
@@ -22,7 +25,13 @@ namespace {
 struct Run {
     double splashMs = -1;
     double rssMb = -1;
+    double pssMb = -1;
 };
+
+void readMemory(Run &run, qint64 pid) {
+    run.rssMb = support::treeResidentMb(pid);
+    run.pssMb = support::treeProportionalMb(pid);
+}
 
 // One start of a program; with menu set, also waits for the main menu, reads the memory and
 // leaves through the menu's close hot-spot.
@@ -35,42 +44,47 @@ Run start(const QString &path, const Probe &splash, const Probe *menu) {
     if (run.splashMs < 0)
         fail("the splash did not show");
     if (!menu) {
-        run.rssMb = support::treeResidentMb(program.pid());
+        readMemory(run, program.pid());
         return run;
     }
     if (waitFor(*menu, clock, 30000) < 0)
         fail("the main menu did not show");
-    run.rssMb = support::treeResidentMb(program.pid());
+    readMemory(run, program.pid());
     player::clickOn(layout::mainMenu, "Label9");
     program.finish();
     return run;
 }
 
 // The figures in turn, each the median of five starts.
-void measure() {
+void measure(const QString &program) {
     const Probe splash = probe(layout::splash, {275, 157});
     const Probe menu = probe(layout::mainMenu, {560, 80}); // inside the first menu button
     if (showing(splash) || showing(menu))
         fail("the screen already shows the pictures");
 
     const int runs = 5;
-    std::vector<double> splashMs, madeMs, floorMs, rssMb, floorMb;
+    std::vector<double> splashMs, madeMs, floorMs, rssMb, floorMb, pssMb, pssFloorMb;
     for (int i = 0; i < runs; ++i) {
-        const Run r = start(QStringLiteral(QAVELUND_PROGRAM), splash, &menu);
+        const Run r = start(program, splash, &menu);
         splashMs.push_back(r.splashMs);
         rssMb.push_back(r.rssMb);
         madeMs.push_back(start(QStringLiteral(MADE_PROGRAM), splash, &menu).splashMs);
+        pssMb.push_back(r.pssMb);
         const Run bare = start(QStringLiteral(BARE_WINDOW), splash, nullptr);
         floorMs.push_back(bare.splashMs);
         floorMb.push_back(bare.rssMb);
+        pssFloorMb.push_back(bare.pssMb);
     }
     report("startup.splash_ms", median(splashMs));
     report("startup.made_splash_ms", median(madeMs)); // this book appended by qavelund-make
     report("startup.splash_floor_ms", median(floorMs));
     report("startup.rss_mb", median(rssMb));
     report("startup.rss_floor_mb", median(floorMb));
-    benchInfo(QStringLiteral(QAVELUND_PROGRAM), menu, runs);
-    benchJourney(QStringLiteral(QAVELUND_PROGRAM), splash, menu, runs);
+    report("startup.pss_mb", median(pssMb));
+    report("startup.pss_floor_mb", median(pssFloorMb));
+    benchInfo(program, menu, runs);
+    benchOnScreen(program, menu, runs);
+    benchJourney(program, splash, menu, runs);
 }
 
 } // namespace
@@ -79,7 +93,8 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     try {
-        measure();
+        const QStringList args = app.arguments();
+        measure(args.size() > 1 ? args[1] : QStringLiteral(QAVELUND_PROGRAM));
     } catch (const std::runtime_error &e) { // from the player
         fail(e.what());
     }

@@ -22,6 +22,13 @@ int twips(int value) {
     return qBound(-maxTwips, value, maxTwips);
 }
 
+// Text, a \'hh byte or an escaped \\, \{ or \} (a trail byte of a double-byte character may
+// be one): the tokens that leave the group's state as it is.
+bool isText(const RtfToken &t) {
+    return t.kind == RtfToken::Text || t.kind == RtfToken::HexByte ||
+           (t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}'));
+}
+
 } // namespace
 
 RtfReader::RtfReader(RichTextSink &sink)
@@ -39,10 +46,13 @@ void RtfReader::read(QByteArrayView data) {
                 break;
             continue;
         }
+        if (!isText(t))
+            writeTextRun(); // the state it was gathered in is about to change
         if (t.kind == RtfToken::GroupEnd && !closeGroup())
             break;
         token(t, tokenizer);
     }
+    writeTextRun();
     while (closeGroup()) { // groups still open at the end of the data end there
     }
     if (m_noteCount > 0 && m_notesPart > 0) {
@@ -66,13 +76,20 @@ bool RtfReader::skipToken(const RtfToken &t, RtfTokenizer &tokenizer) {
     return true;
 }
 
+// The text's bytes gathered since the last token that was not text go to the writer in one
+// call, in the state they share.
+void RtfReader::writeTextRun() {
+    if (m_textRun.isEmpty())
+        return;
+    writer().appendBytes(m_textRun, state());
+    m_textRun.resize(0); // keeps its buffer for the next run
+}
+
 void RtfReader::token(const RtfToken &t, RtfTokenizer &tokenizer) {
-    // The fallback of \uN is its text, \'hh bytes and escaped \\, \{ and \} (a trail byte
-    // of a double-byte character may be one): a control word, another control symbol or a
-    // group ends it, however many bytes \uc promised.
-    const bool escapedByte =
-        t.kind == RtfToken::Symbol && (t.symbol == '\\' || t.symbol == '{' || t.symbol == '}');
-    if (t.kind != RtfToken::Text && t.kind != RtfToken::HexByte && !escapedByte)
+    // The fallback of \uN is its text, \'hh bytes and escaped characters: a control word,
+    // another control symbol or a group ends it, however many bytes \uc promised.
+    const bool escapedByte = t.kind == RtfToken::Symbol && isText(t);
+    if (!isText(t))
         m_pendingSkip = 0;
     switch (t.kind) {
     case RtfToken::End:
@@ -528,7 +545,10 @@ void RtfReader::controlSymbol(char symbol) {
 void RtfReader::textBytes(QByteArrayView bytes) {
     switch (state().destination) {
     case Destination::Text:
-        writer().appendBytes(bytes, state());
+        if (bytes.size() == 1)
+            m_textRun.append(bytes.front()); // a \'hh byte, the most frequent
+        else
+            m_textRun.append(bytes);
         break;
     case Destination::FontTable:
         for (const char b : bytes) {

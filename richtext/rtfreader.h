@@ -82,6 +82,7 @@ private:
     void tableWord(rtf::Action action, int value);
     void controlSymbol(char symbol);
     void textBytes(QByteArrayView bytes);
+    void writeTextRun();
 
     void commitFont();
     void commitColour();
@@ -99,6 +100,7 @@ private:
     rtf::GroupState m_beforeExtra; // that state when the first of them opened
     int m_skipDepth = 0;           // the depth inside a group past the bound, skipped whole
     int m_pendingSkip = 0;         // fallback bytes still to skip after \uN
+    QByteArray m_textRun;          // text bytes not yet written, in the current group's state
 
     RtfTables m_tables;
     FontEntry m_fontEntry;

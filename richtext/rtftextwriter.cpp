@@ -86,10 +86,17 @@ void RtfTextWriter::appendBytes(QByteArrayView bytes, const rtf::GroupState &sta
         flushBytes();
         m_bytesCodePage = codePage;
     }
-    for (const char b : bytes) {
-        if (static_cast<unsigned char>(b) >= 0x20 || b == '\t')
-            m_bytes += b;
+    // Control characters other than the tab are dropped; the stretches between them are
+    // taken whole.
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char b = bytes[i];
+        if (static_cast<unsigned char>(b) < 0x20 && b != '\t') {
+            m_bytes.append(bytes.sliced(from, i - from));
+            from = i + 1;
+        }
     }
+    m_bytes.append(bytes.sliced(from));
 }
 
 void RtfTextWriter::appendText(QStringView text, const rtf::GroupState &state) {
@@ -113,7 +120,7 @@ void RtfTextWriter::flushBytes() {
     if (m_bytes.isEmpty())
         return;
     m_run += m_decoders.decode(m_bytesCodePage, m_bytes);
-    m_bytes.clear();
+    m_bytes.resize(0); // keeps its buffer for the next run
 }
 
 // Writes the run, each character in the font properties of its script: complex-script

@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Makes sure the print tests have a printer: the CUPS scheduler running and a cups-pdf queue,
-# Qavelund_PDF, as the default. Only root can start the scheduler or add the queue; anyone
+# Qavelund_PDF, as the default; and a second queue, Qavelund_PassThrough, never the default, that
+# takes the PDF as it comes and converts nothing (the benchmarks set our share of a print apart
+# from cups-pdf's conversions with it). Only root can start the scheduler or add the queue; anyone
 # else is told what is missing, and the print tests then skip (or fail, under CI).
 set -u
 
@@ -31,5 +33,14 @@ if [ "$(lpstat -d 2>/dev/null | sed 's/.*: //')" != Qavelund_PDF ]; then
         exit 1
     fi
     lpadmin -d Qavelund_PDF
+fi
+if ! lpstat -p Qavelund_PassThrough >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
+    # cups-pdf's PPD with one filter that hands the PDF on unchanged, to the one file device
+    # the scheduler allows without FileDevice (so its settings stay as they are).
+    ppd=$(mktemp)
+    sed 's/^\*% cupsFilter:.*/*cupsFilter2: "application\/pdf application\/vnd.cups-pdf 0 -"/' \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$ppd"
+    lpadmin -p Qavelund_PassThrough -E -v file:/dev/null -P "$ppd"
+    rm -f "$ppd"
 fi
 exit 0

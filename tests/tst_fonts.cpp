@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRawFont>
+#include <QResource>
 #include <QtTest>
 
 class TestFonts : public QObject {
@@ -15,6 +16,7 @@ private slots:
     void initTestCase() { registerBookFonts(); }
     void families_data();
     void families();
+    void storedInPlace();
 };
 
 void TestFonts::families_data() {
@@ -46,6 +48,18 @@ void TestFonts::families() {
     QVERIFY2(embedded.isValid(), qPrintable(file));
     QCOMPARE(QRawFont::fromFont(font).fontTable("head"), embedded.fontTable("head"));
     QVERIFY(QFontDatabase::applicationFontFamilies(0).size() == 1);
+}
+
+// The faces are registered over the resources' own bytes, which only works without a copy when
+// they are stored as they are.
+void TestFonts::storedInPlace() {
+    const QStringList files = QDir(QStringLiteral(":/fonts")).entryList(QDir::Files);
+    QCOMPARE(files.size(), 8);
+    for (const QString &file : files) {
+        const QResource face(QStringLiteral(":/fonts/") + file);
+        QCOMPARE(face.compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(QFontDatabase::applicationFontFamilies(int(files.indexOf(file))).size(), 1);
+    }
 }
 
 QTEST_MAIN(TestFonts)

@@ -34,27 +34,37 @@ bool running(qint64 pid) {
 
 namespace {
 
-double residentMb(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+// The figure a /proc file gives a process on the line starting with `field`, in MB; -1 when the
+// process has ended.
+double memoryMb(qint64 pid, const char *file, QByteArrayView field) {
+    QFile status(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0; // a zombie holds no memory
+}
+
+double treeMb(qint64 pid, const char *file, QByteArrayView field) {
+    const QList<qint64> pids = processTree(pid);
+    double total = memoryMb(pid, file, field);
+    if (total < 0)
+        return -1;
+    for (qsizetype i = 1; i < pids.size(); ++i)
+        total += qMax(0.0, memoryMb(pids[i], file, field));
+    return total;
 }
 
 } // namespace
 
 double treeResidentMb(qint64 pid) {
-    const QList<qint64> pids = processTree(pid);
-    double total = residentMb(pid);
-    if (total < 0)
-        return -1;
-    for (qsizetype i = 1; i < pids.size(); ++i)
-        total += qMax(0.0, residentMb(pids[i]));
-    return total;
+    return treeMb(pid, "status", "VmRSS:");
+}
+
+double treeProportionalMb(qint64 pid) {
+    return treeMb(pid, "smaps_rollup", "Pss:");
 }
 
 } // namespace support

@@ -14,5 +14,9 @@ QList<qint64> processTree(qint64 pid);
 bool running(qint64 pid);
 // The resident memory of the process and all its descendants, in MB; -1 when it has ended.
 double treeResidentMb(qint64 pid);
+// The proportional set size of the process and all its descendants, in MB (each shared page
+// counted once across all the processes mapping it, so shared libraries are not counted twice);
+// -1 when it has ended.
+double treeProportionalMb(qint64 pid);
 
 } // namespace support
