@@ -16,6 +16,8 @@ using namespace screen;
 
 namespace {
 
+constexpr QPoint readerProbeAt{20, 20};
+
 // Whether text is drawn in the first row of the search window's result list.
 bool firstRowShows() {
     const QRect list = layout::searchControls[1].rect;
@@ -37,6 +39,17 @@ bool waitForFirstRow(const QElapsedTimer &clock, qint64 limitMs) {
         QThread::usleep(500);
     }
     return false;
+}
+
+// The reader opened from a hit stands beside the search where the screen has room: its probe is
+// looked for where the reader's window is, at each look.
+double waitForReader(const Probe &reader, QPoint at, const QElapsedTimer &clock, qint64 limitMs) {
+    while (clock.elapsed() < limitMs) {
+        if (showing({player::origin(layout::book) + at, reader.colour}))
+            return double(clock.nsecsElapsed()) / 1e6;
+        QThread::usleep(500);
+    }
+    return -1;
 }
 
 // One journey: the milliseconds from the start to the reader showing the first hit. The
@@ -64,7 +77,7 @@ double journey(const QString &path, const Probe &splash, const Probe &menu, cons
     const QRect list = player::rect(layout::search, "ListBox1");
     player::moveTo(list.topLeft() + QPoint(list.width() / 2, 7)); // the first row
     player::doubleClick();
-    const double ms = waitFor(reader, clock, 30000);
+    const double ms = waitForReader(reader, readerProbeAt, clock, 30000);
     if (ms < 0)
         fail("the reader did not show the hit");
     // Out the way a user leaves: the reader, the search window, the menu, the splash.
@@ -83,7 +96,7 @@ double journey(const QString &path, const Probe &splash, const Probe &menu, cons
 
 void benchJourney(const QString &path, const Probe &splash, const Probe &menu, int runs) {
     const Probe search = probe(layout::search, {600, 230});
-    const Probe reader = probe(layout::book, {20, 20});
+    const Probe reader = probe(layout::book, readerProbeAt);
     std::vector<double> journeyMs;
     for (int i = 0; i < runs; ++i)
         journeyMs.push_back(journey(path, splash, menu, search, reader));
