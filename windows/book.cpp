@@ -38,7 +38,7 @@ Tbookf::Tbookf()
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
-      readingView(new ReadingView(this, [this] { leaveReadingView(); })),
+      readingView(new ReadingView(this)),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) {
@@ -246,11 +246,6 @@ void Tbookf::Image1DblClick(QPoint at) {
 void Tbookf::enterReadingView() {
     if (!readingView->isActive())
         readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow));
-}
-
-// The text view comes back to its place in the reader (its Tab cycle holds it by its place).
-void Tbookf::leaveReadingView() {
-    readingView->leave();
 }
 
 void Tbookf::chapterOnShow(int n) {

@@ -100,7 +100,6 @@ private:
     void restorePlace();
     void keepPlace() const;
     void enterReadingView();
-    void leaveReadingView();
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();

@@ -28,11 +28,11 @@ QFont faceOf(const QTextBlock &block) {
 
 } // namespace
 
-ReadingView::ReadingView(QWidget *reader, std::function<void()> goBack)
+ReadingView::ReadingView(QWidget *reader)
     : QWidget(reader, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      title(new QLabel(this)), m_keys(this, [goBack = std::move(goBack)](int key) {
+      title(new QLabel(this)), m_keys(this, [this](int key) {
           if (key == Qt::Key_F11 || key == Qt::Key_Escape)
-              goBack();
+              leave();
       }) {
     setAccessibleName(QStringLiteral("القراءة على الشاشة كلها"));
     setLayoutDirection(Qt::RightToLeft);

@@ -5,7 +5,6 @@
 
 #include <QRect>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class RichEdit;
@@ -18,8 +17,8 @@ class RichEdit;
 class ReadingView : public QWidget {
     Q_OBJECT
 public:
-    // A window of the reader's; F11 or Escape in it runs goBack.
-    ReadingView(QWidget *reader, std::function<void()> goBack);
+    // A window of the reader's; F11 or Escape in it gives the text view back.
+    explicit ReadingView(QWidget *reader);
 
     // Takes the text view from its window onto the whole screen that window is on.
     void enter(RichEdit *text, const QString &title);
