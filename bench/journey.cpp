@@ -41,17 +41,6 @@ bool waitForFirstRow(const QElapsedTimer &clock, qint64 limitMs) {
     return false;
 }
 
-// The reader opened from a hit stands beside the search where the screen has room: its probe is
-// looked for where the reader's window is, at each look.
-double waitForReader(const Probe &reader, QPoint at, const QElapsedTimer &clock, qint64 limitMs) {
-    while (clock.elapsed() < limitMs) {
-        if (showing({player::origin(layout::book) + at, reader.colour}))
-            return double(clock.nsecsElapsed()) / 1e6;
-        QThread::usleep(500);
-    }
-    return -1;
-}
-
 // One journey: the milliseconds from the start to the reader showing the first hit. The
 // reader's picture is probed where the search window does not cover it.
 double journey(const QString &path, const Probe &splash, const Probe &menu, const Probe &search,
@@ -77,7 +66,11 @@ double journey(const QString &path, const Probe &splash, const Probe &menu, cons
     const QRect list = player::rect(layout::search, "ListBox1");
     player::moveTo(list.topLeft() + QPoint(list.width() / 2, 7)); // the first row
     player::doubleClick();
-    const double ms = waitForReader(reader, readerProbeAt, clock, 30000);
+    // The reader opened from a hit stands beside the search where the screen has room: its
+    // probe is looked for where the reader's window is, at each look.
+    const double ms = waitFor(
+        [&] { return showing({player::origin(layout::book) + readerProbeAt, reader.colour}); },
+        clock, 30000);
     if (ms < 0)
         fail("the reader did not show the hit");
     // Out the way a user leaves: the reader, the search window, the menu, the splash.

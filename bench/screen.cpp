@@ -35,13 +35,17 @@ bool showing(const Probe &p) {
            qAbs(qBlue(c) - qBlue(p.colour)) <= 2;
 }
 
-double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs) {
+double waitFor(const std::function<bool()> &shows, const QElapsedTimer &clock, qint64 limitMs) {
     while (clock.elapsed() < limitMs) {
-        if (showing(p))
+        if (shows())
             return double(clock.nsecsElapsed()) / 1e6;
         QThread::usleep(500);
     }
     return -1;
+}
+
+double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs) {
+    return waitFor([&p] { return showing(p); }, clock, limitMs);
 }
 
 void expect(const Probe &p, const char *failure) {

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QString>
+#include <functional>
 
 namespace screen {
 
@@ -25,6 +26,8 @@ Probe probe(const layout::Window &window, QPoint at);
 bool showing(const Probe &p);
 // Waits until the probe shows, for at most limitMs; returns the clock's milliseconds or -1.
 double waitFor(const Probe &p, const QElapsedTimer &clock, qint64 limitMs);
+// The same for any look at the screen.
+double waitFor(const std::function<bool()> &shows, const QElapsedTimer &clock, qint64 limitMs);
 // Waits up to 30 s for the probe to show; fails with `failure` if it does not.
 void expect(const Probe &p, const char *failure);
 // After a start: waits for the main menu, then for the splash to go below it.
