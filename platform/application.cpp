@@ -5,11 +5,59 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
+
 Application *current = nullptr;
-}
+
+// Runs a callback once, as soon as the window is on the screen: after the handling of its first
+// paint event, when the painting has been handed to the display; or before the first press of a
+// key or a button anywhere, which may want what the callback makes; or after a bounded wait, for
+// a window the display never paints.
+class FirstShowing : public QObject {
+public:
+    FirstShowing(QWidget *window, std::function<void()> then)
+        : m_window(window), m_then(std::move(then)) {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(500, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == m_window)
+                QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            run();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void run() {
+        if (m_done)
+            return;
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_then();
+    }
+
+    QWidget *m_window;
+    std::function<void()> m_then;
+    bool m_done = false;
+};
+
+} // namespace
 
 Application::Application() {
     Q_ASSERT(!current);
@@ -37,19 +85,43 @@ void Application::setTitle(const QString &title) {
         w.form->setWindowTitle(title);
 }
 
-int Application::exec(const std::function<void(Application &)> &createWindows) {
+int Application::exec(const std::function<void(Application &)> &createWindows,
+                      const std::function<void(Application &)> &createOnScreen) {
+    if (!create(createWindows))
+        return 1;
+    // A terminate() that came while the windows were being made (a signal during a box of
+    // theirs) stands: nothing is shown and the loop is not started. One during the main
+    // window's showing (its show handler's box) ends the loop before it starts.
+    Form *main = mainForm();
+    if (!m_terminated && main) {
+        std::unique_ptr<QObject> rest;
+        if (createOnScreen)
+            rest = std::make_unique<FirstShowing>(main, [this, &createOnScreen] {
+                if (!m_terminated && !create(createOnScreen)) {
+                    m_exitCode = 1;
+                    terminate();
+                }
+            });
+        main->show();
+        if (!m_terminated)
+            QApplication::exec();
+    }
+    destroyForms();
+    return m_exitCode;
+}
+
+// On failure the windows made so far go before the error box is shown.
+bool Application::create(const std::function<void(Application &)> &createWindows) {
     try {
         createWindows(*this);
+        return true;
     } catch (const std::exception &e) {
         const QString message = errorMessage(e);
         std::fprintf(stderr, "%s: %s\n", qPrintable(m_title), qPrintable(message));
         destroyForms();
         showErrorBox(message);
-        return 1;
+        return false;
     }
-    run();
-    destroyForms();
-    return 0;
 }
 
 void Application::adopt(std::unique_ptr<Form> form, std::function<void()> forget) {
@@ -59,18 +131,6 @@ void Application::adopt(std::unique_ptr<Form> form, std::function<void()> forget
 
 Form *Application::mainForm() const {
     return m_forms.empty() ? nullptr : m_forms.front().form.get();
-}
-
-// A terminate() that came while the windows were being made (a signal during a box of theirs)
-// stands: nothing is shown and the loop is not started. One during the main window's showing
-// (its show handler's box) ends the loop before it starts.
-void Application::run() {
-    if (m_terminated)
-        return;
-    if (Form *main = mainForm())
-        main->show();
-    if (!m_terminated)
-        QApplication::exec();
 }
 
 void Application::terminate() {
