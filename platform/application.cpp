@@ -1,63 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "firstshowing.h"
 #include "guard.h"
 #include "messages.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
-
 Application *current = nullptr;
-
-// Runs a callback once, as soon as the window is on the screen: after the handling of its first
-// paint event, when the painting has been handed to the display; or before the first press of a
-// key or a button anywhere, which may want what the callback makes; or after a bounded wait, for
-// a window the display never paints.
-class FirstShowing : public QObject {
-public:
-    FirstShowing(QWidget *window, std::function<void()> then)
-        : m_window(window), m_then(std::move(then)) {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(500, this, [this] { run(); });
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        switch (event->type()) {
-        case QEvent::Paint:
-            if (watched == m_window)
-                QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
-            break;
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin:
-            run();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void run() {
-        if (m_done)
-            return;
-        m_done = true;
-        QCoreApplication::instance()->removeEventFilter(this);
-        m_then();
-    }
-
-    QWidget *m_window;
-    std::function<void()> m_then;
-    bool m_done = false;
-};
-
-} // namespace
+}
 
 Application::Application() {
     Q_ASSERT(!current);
@@ -94,9 +47,8 @@ int Application::exec(const std::function<void(Application &)> &createWindows,
     // window's showing (its show handler's box) ends the loop before it starts.
     Form *main = mainForm();
     if (!m_terminated && main) {
-        std::unique_ptr<QObject> rest;
         if (createOnScreen)
-            rest = std::make_unique<FirstShowing>(main, [this, &createOnScreen] {
+            whenOnScreen(*main, [this, &createOnScreen] {
                 if (!m_terminated && !create(createOnScreen)) {
                     m_exitCode = 1;
                     terminate();
