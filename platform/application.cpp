@@ -45,19 +45,18 @@ int Application::exec(const std::function<void(Application &)> &createWindows,
     // A terminate() that came while the windows were being made (a signal during a box of
     // theirs) stands: nothing is shown and the loop is not started. One during the main
     // window's showing (its show handler's box) ends the loop before it starts.
-    Form *main = mainForm();
-    if (!m_terminated && main) {
-        if (createOnScreen)
-            whenOnScreen(*main, [this, &createOnScreen] {
-                if (!m_terminated && !create(createOnScreen)) {
-                    m_exitCode = 1;
-                    terminate();
-                }
-            });
+    Form *main = m_terminated ? nullptr : mainForm();
+    if (main && createOnScreen)
+        whenOnScreen(*main, [this, &createOnScreen] {
+            if (!m_terminated && !create(createOnScreen)) {
+                m_exitCode = 1;
+                terminate();
+            }
+        });
+    if (main)
         main->show();
-        if (!m_terminated)
-            QApplication::exec();
-    }
+    if (!m_terminated)
+        QApplication::exec();
     destroyForms();
     return m_exitCode;
 }
