@@ -29,6 +29,8 @@ constexpr int freshRuns = 7;
 // How long a reader looks at the opened reader before pressing F5.
 constexpr int readersPauseMs = 3000;
 constexpr int speakingMs = 10000;
+// Between two F5s once the voice is found: the service done cancelling the one before.
+constexpr int settleMs = 300;
 
 void waitMs(int ms) {
     QEventLoop loop;
@@ -123,8 +125,10 @@ void benchSpeech() {
         showReader();
         f5ToFirstWord();
         std::vector<double> times;
-        for (int i = 0; i < runs; ++i)
+        for (int i = 0; i < runs; ++i) {
+            waitMs(settleMs);
             times.push_back(f5ToFirstWord());
+        }
         report("speech.first_word_ms", median(times));
         const double cpu = speakingCpuPercent();
         if (cpu < 0)
