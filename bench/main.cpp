@@ -12,11 +12,17 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerBookFonts();
-    benchStaging();
-    benchRichText();
-    benchPrint();
-    benchWindows();
-    benchSpeech();
-    benchMake();
+    // Every group, or only those named on the command line (print, staging, ...).
+    const QStringList asked = app.arguments().mid(1);
+    const auto run = [&asked](const char *name, void (*group)()) {
+        if (asked.isEmpty() || asked.contains(QLatin1String(name)))
+            group();
+    };
+    run("staging", benchStaging);
+    run("rtf", benchRichText);
+    run("print", benchPrint);
+    run("windows", benchWindows);
+    run("speech", benchSpeech);
+    run("make", benchMake);
     return 0;
 }
