@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+class QEventLoop;
+
 // How a wait on work run off the calling thread ended.
 enum class Waited {
     Done,     // the work finished in time; its value is there
@@ -15,9 +17,22 @@ enum class Waited {
     Ending,   // the program began to end (its loops were told to exit): the caller gives up at once
 };
 
-// Lets the calling thread's events go on until `done` says yes, `wait` has passed or the
-// program began to end; `done` is asked every few milliseconds.
-Waited waitWhileEventsGoOn(const std::function<bool()> &done, std::chrono::milliseconds wait);
+// Where a thread that waits, its events going on, meets the thread doing the work.
+class Rendezvous {
+public:
+    // On the working thread: keeps the work's result (`keep` runs under the lock) and wakes the
+    // waiting thread, if it still waits.
+    void finish(const std::function<void()> &keep);
+    // On the waiting thread: lets its events go on until the work is finished, `wait` has
+    // passed or the program began to end.
+    Waited wait(std::chrono::milliseconds wait);
+
+private:
+    std::mutex m_lock;
+    bool m_finished = false;
+    QEventLoop *m_waiting = nullptr; // the waiting thread's loop, while it runs
+    bool m_woken = false;            // the waiting thread's own
+};
 
 template <class T>
 struct OffThread {
@@ -31,23 +46,16 @@ struct OffThread {
 template <class T>
 OffThread<T> runOffThread(std::function<T()> work, std::chrono::milliseconds wait) {
     struct Answer {
-        std::mutex lock;
+        Rendezvous meeting;
         std::optional<T> value;
     };
     const auto answer = std::make_shared<Answer>();
     std::thread([answer, work = std::move(work)] {
         T value = work();
-        const std::lock_guard hold(answer->lock);
-        answer->value.emplace(std::move(value));
+        answer->meeting.finish([&] { answer->value.emplace(std::move(value)); });
     }).detach();
-    const Waited waited = waitWhileEventsGoOn(
-        [&answer] {
-            const std::lock_guard hold(answer->lock);
-            return answer->value.has_value();
-        },
-        wait);
+    const Waited waited = answer->meeting.wait(wait);
     if (waited != Waited::Done)
         return {waited};
-    const std::lock_guard hold(answer->lock);
-    return {Waited::Done, std::move(*answer->value)};
+    return {Waited::Done, std::move(*answer->value)}; // finished: the worker has let go of it
 }
