@@ -4,8 +4,10 @@
 #include "offthread.h"
 
 #include <QString>
+#include <memory>
 
 class QPrinter;
+class SpoolerQueue;
 
 // One print job's file, kept in memory (an anonymous file of the process, gone with its last
 // descriptor): the printer writes the job there instead of handing it to the spooler itself,
@@ -21,11 +23,16 @@ public:
     // The name the printer writes the job to (QPrinter::setOutputFileName).
     QString path() const;
 
-    // Hands the job, written, to the spooler for the printer's queue, with the printer's paper,
-    // sides and orientation, titled `title`, waiting at most `wait` while the calling thread's
-    // events go on. What the spooler answers is not looked at.
-    Waited submit(const QPrinter &printer, const QString &title, std::chrono::milliseconds wait);
+    // Hands the job, written, to the spooler for the queue, with the printer's paper, sides and
+    // orientation, titled `title`, waiting at most `wait` while the calling thread's events go
+    // on. What the spooler answers is not looked at.
+    Waited submit(const std::shared_ptr<SpoolerQueue> &queue, const QPrinter &printer,
+                  const QString &title, std::chrono::milliseconds wait);
 
 private:
     int m_fd;
 };
+
+// The queue of a printer ("queue" or "queue/instance") as the spooler describes it: asked for
+// at the first job handed to it and kept for the next ones.
+std::shared_ptr<SpoolerQueue> spoolerQueue(const QString &printerName);

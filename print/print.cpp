@@ -81,12 +81,13 @@ bool DefaultPrinterJobs::print(const QTextDocument &document, const QString &tit
         if (!opened.value)
             throw Error(noPrinter);
         m_printer = std::move(opened.value);
+        m_queue = spoolerQueue(m_printer->printerName());
     }
     // Drawn here, where the document lives, into memory; handed to the spooler off this thread.
     MemoryJob job;
     m_printer->setOutputFileName(job.path());
     drawJob(document, title, *m_printer);
-    switch (job.submit(*m_printer, title, spoolerWait)) {
+    switch (job.submit(m_queue, *m_printer, title, spoolerWait)) {
     case Waited::Done:
         return true;
     case Waited::TimedOut:

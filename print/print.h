@@ -6,6 +6,7 @@
 
 class QPrinter;
 class QString;
+class SpoolerQueue;
 class QTextDocument;
 
 // The rectangle every page is laid out in, in the printer's dots from the top-left corner of
@@ -39,6 +40,7 @@ public:
 
 private:
     std::shared_ptr<QPrinter> m_printer;
+    std::shared_ptr<SpoolerQueue> m_queue;
 };
 
 // The same on a printer of the caller's: page after page, each from where the last stopped,

@@ -291,8 +291,11 @@ void TestSilentSpooler::whenWaitedOn(std::function<void()> then) {
         return;
     }
     auto *poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this, poll, then = std::move(then)] {
-        if (m_atTheJob->jobsHeld() == 0)
+    QElapsedTimer waited;
+    waited.start();
+    // Bounded: a job that never comes runs `then` after a minute, and the test fails on it.
+    connect(poll, &QTimer::timeout, this, [this, poll, waited, then = std::move(then)] {
+        if (m_atTheJob->jobsHeld() == 0 && !waited.hasExpired(60000))
             return;
         poll->deleteLater();
         poll->stop();
@@ -354,6 +357,8 @@ void TestSilentSpooler::aTerminateEndsTheWaitAtOnce() {
     QVERIFY2(returnedAt >= terminatedAt && returnedAt - terminatedAt < 1000,
              qPrintable(QStringLiteral("%1 %2").arg(terminatedAt).arg(returnedAt)));
     QVERIFY(m_session->boxes.seen.isEmpty());
+    if (m_atTheJob)
+        QCOMPARE(m_atTheJob->jobsHeld(), 1);
 }
 
 QTEST_MAIN(TestSilentSpooler)
