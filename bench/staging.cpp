@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Staging the whole book against two floors: inflating the same blobs into memory only (the
-// ratio is the cost of the scratch files), and inflating them into the same file with the same
-// safe system calls staging makes for it, and nothing more (the ratio is the cost of the rest:
-// the directory's checks, the paths, the stream's bookkeeping).
+// Staging the whole book as the search stages it, each chapter inflated into its file and read
+// back for the control, against two floors: inflating the same blobs into memory only (the
+// ratio is the cost of the scratch files), and inflating them into the same file and reading it
+// back with the same safe system calls staging makes for it, and nothing more (the ratio is the
+// cost of the rest: the directory's checks, the paths, the stream's bookkeeping).
 
 #include "bench.h"
 
@@ -24,8 +25,9 @@ namespace {
 
 // One chapter inflated through a transfer buffer into the staged file, made anew as staging
 // makes it: the old entry opened without following a link, checked, locked and removed, the
-// new one created exclusively and locked, written, closed.
-void stageBare(int dir, const char *name, QByteArrayView packed) {
+// new one created exclusively and locked, written, closed; then opened again as staging reads
+// it back, checked and read whole.
+qsizetype stageBare(int dir, const char *name, QByteArrayView packed) {
     const int old = ::openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (old >= 0) {
         struct stat st {};
@@ -52,6 +54,14 @@ void stageBare(int dir, const char *name, QByteArrayView packed) {
     }
     inflateEnd(&z);
     ::close(fd);
+    const int in = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode))
+        throw std::runtime_error("the file cannot be read back");
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    const ssize_t read = ::read(in, bytes.data(), size_t(bytes.size()));
+    ::close(in);
+    return read;
 }
 
 } // namespace
@@ -61,7 +71,7 @@ void benchStaging() {
     const int runs = 31;
     report("staging.book_ms", medianMs(runs, [] {
                for (int n = 1; n <= 12; ++n)
-                   stageChapter(n);
+                   const StagedUse chapter(staged::chapterKept(n));
            }));
     volatile qsizetype sink = 0;
     report("staging.floor_ms", medianMs(runs, [&] {
@@ -75,8 +85,8 @@ void benchStaging() {
     const QByteArray name = QFile::encodeName(staged::chapterFile());
     report("staging.file_floor_ms", medianMs(runs, [&] {
                for (int n = 1; n <= 12; ++n)
-                   stageBare(dir, name.constData(),
-                             lookupBlob(blob::chapterKind, blob::chapterName(n)));
+                   sink = sink + stageBare(dir, name.constData(),
+                                           lookupBlob(blob::chapterKind, blob::chapterName(n)));
            }));
     ::close(dir);
 }

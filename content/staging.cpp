@@ -23,6 +23,38 @@ namespace {
     throw Error(QStringLiteral("Cannot create file %1").arg(path));
 }
 
+[[noreturn]] void cannotOpen(const QString &path) {
+    throw Error(QStringLiteral("Cannot open file %1").arg(path));
+}
+
+// A directory that takes no files: it is read-only, or full. The staging moves to a fresh
+// directory and is made once more there; where it cannot, the error stands.
+struct DirectoryRefuses {
+    Error error;
+    QString why;
+};
+
+// Why a failure of that errno says the directory takes no files; empty when it says nothing
+// of the kind.
+QString refusal(int error) {
+    switch (error) {
+    case EROFS:
+    case EACCES:
+        return QStringLiteral("it is read-only");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("it is full");
+    default:
+        return {};
+    }
+}
+
+[[noreturn]] void fail(Error error, int cause) {
+    if (QString why = refusal(cause); !why.isEmpty())
+        throw DirectoryRefuses{std::move(error), std::move(why)};
+    throw std::move(error);
+}
+
 // A file descriptor, closed when it goes.
 class Fd {
 public:
@@ -144,29 +176,33 @@ public:
             return;
         const QString fixed = place.fixedPath();
         if (::mkdirat(place.parent.get(), QFile::encodeName(place.leaf).constData(), 0700) != 0 &&
-            errno != EEXIST)
-            return; // cannot be made: the staging that follows says so
+            errno != EEXIST) {
+            // Cannot be made: where that is for want of room or of write access, somewhere
+            // else can serve; else the staging that follows says so.
+            if (const QString why = refusal(errno); !why.isEmpty())
+                moveToTmp(why);
+            return;
+        }
         QString why;
         if (Fd dir = openOwnDirectory(place.parent.get(), place.leaf, why); dir.valid()) {
             hold(std::move(place.parent), std::move(dir), fixed, place.leaf, false);
             return;
         }
         // The fixed name is someone else's or taken: a directory of this run's own beside it.
-        QByteArray name = QFile::encodeName(fixed) + ".XXXXXX";
-        QString failure;
-        if (::mkdtemp(name.data())) {
-            const QString leaf = QFile::decodeName(name.mid(name.lastIndexOf('/') + 1));
-            if (Fd dir = openOwnDirectory(place.parent.get(), leaf, failure); dir.valid()) {
-                qWarning("The scratch directory %s cannot be used (%s); staging in %s instead",
-                         qPrintable(fixed), qPrintable(why), name.constData());
-                hold(std::move(place.parent), std::move(dir), QFile::decodeName(name), leaf, true);
-                return;
-            }
-        } else {
-            failure = qt_error_string(errno);
-        }
-        qWarning("The scratch directory %s cannot be used (%s), nor one made beside it (%s)",
-                 qPrintable(fixed), qPrintable(why), qPrintable(failure));
+        takeFresh(std::move(place.parent), fixed, fixed, why);
+    }
+
+    // The directory held, or the one of the fixed name, takes no files (read-only, full): it is
+    // left as it is, and a fresh directory of this run's own in /tmp takes over. A directory
+    // made for this run goes first, with its files. Returns whether one was taken.
+    bool moveToTmp(const QString &why) {
+        const QString unusable = path();
+        removeIfMadeForThisRun();
+        *this = ScratchDirectory();
+        Fd tmp(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return tmp.valid() && takeFresh(std::move(tmp),
+                                        QStringLiteral("/tmp/qavelund-%1").arg(::geteuid()),
+                                        unusable, why);
     }
 
     // The handle to stage into, checked again (a directory since removed, or given away, is no
@@ -182,6 +218,27 @@ private:
     bool held() const {
         struct stat st {};
         return m_dir.valid() && ::fstat(m_dir.get(), &st) == 0 && st.st_nlink > 0;
+    }
+
+    // Makes a fresh directory named after base (a path in parent), holds it and says once on
+    // stderr why the unusable one is not used. Returns whether one was taken.
+    bool takeFresh(Fd parent, const QString &base, const QString &unusable, const QString &why) {
+        QByteArray name = QFile::encodeName(base) + ".XXXXXX";
+        QString failure;
+        if (::mkdtemp(name.data())) {
+            const QString leaf = QFile::decodeName(name.mid(name.lastIndexOf('/') + 1));
+            if (Fd dir = openOwnDirectory(parent.get(), leaf, failure); dir.valid()) {
+                qWarning("The scratch directory %s cannot be used (%s); staging in %s instead",
+                         qPrintable(unusable), qPrintable(why), name.constData());
+                hold(std::move(parent), std::move(dir), QFile::decodeName(name), leaf, true);
+                return true;
+            }
+        } else {
+            failure = qt_error_string(errno);
+        }
+        qWarning("The scratch directory %s cannot be used (%s), nor a fresh one (%s)",
+                 qPrintable(unusable), qPrintable(why), qPrintable(failure));
+        return false;
     }
 
     void hold(Fd parent, Fd dir, const QString &path, const QString &leaf, bool madeForThisRun) {
@@ -229,7 +286,8 @@ ScratchDirectory &scratch() {
 // not shared while it is written). Each staging makes the file anew relative to the checked
 // directory: the old entry is removed first, so no existing file, a hard link to one included,
 // is ever written. An old entry that is busy elsewhere (locked), read-only or not a plain file
-// (a link among them) stays as it was, and the file is not created.
+// (a link among them) stays as it was, and the file is not created. A directory that takes no
+// files (read-only, full) raises DirectoryRefuses.
 class StagedFile {
 public:
     explicit StagedFile(const QString &fileName) : m_path(scratchPath(fileName)) {
@@ -240,14 +298,16 @@ public:
         removeOldEntry(dir, name.constData());
         m_fd.reset(::openat(dir, name.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!m_fd.valid() || ::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0)
+        if (!m_fd.valid())
+            failToCreate(errno);
+        if (::flock(m_fd.get(), LOCK_EX | LOCK_NB) != 0)
             cannotCreate(m_path);
     }
 
     // A failing write leaves the bytes written so far in the file.
     void write(const char *data, qsizetype size) {
         if (!writeAll(m_fd.get(), data, size))
-            throw Error(QStringLiteral("Stream write error"));
+            fail(Error(QStringLiteral("Stream write error")), errno);
     }
 
     QString close() {
@@ -256,19 +316,49 @@ public:
     }
 
 private:
+    // A read-only file system refuses even the opening of the old entry; the user's own
+    // read-only file refuses only that.
     void removeOldEntry(int dir, const char *name) const {
         Fd old(::openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!old.valid() && errno == ENOENT)
             return;
+        if (!old.valid())
+            failToCreate(errno == EROFS ? EROFS : 0);
         struct stat st {};
-        if (!old.valid() || ::fstat(old.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::flock(old.get(), LOCK_EX | LOCK_NB) != 0 || ::unlinkat(dir, name, 0) != 0)
+        if (::fstat(old.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::flock(old.get(), LOCK_EX | LOCK_NB) != 0)
             cannotCreate(m_path);
+        if (::unlinkat(dir, name, 0) != 0)
+            failToCreate(errno);
+    }
+
+    [[noreturn]] void failToCreate(int cause) const {
+        fail(Error(QStringLiteral("Cannot create file %1").arg(m_path)), cause);
     }
 
     QString m_path;
     Fd m_fd;
 };
+
+// Stages into a new file of that name, written by fill. A directory that takes no files is left
+// as it is: the run moves to a fresh directory and the staging is made once more there, where
+// its failure stands as any other. What the refused staging wrote goes first.
+template <typename Fill>
+QString stageFile(const QString &fileName, const Fill &fill) {
+    for (bool retried = false;; retried = true) {
+        try {
+            StagedFile file(fileName);
+            fill(file);
+            return file.close();
+        } catch (const DirectoryRefuses &refused) {
+            if (retried)
+                throw refused.error;
+            deleteStaged(fileName);
+            if (!scratch().moveToTmp(refused.why))
+                throw refused.error;
+        }
+    }
+}
 
 // A zlib inflater over a blob that hands out inflated bytes on request, like a stream: every
 // read fills the buffer unless the stream ends first; after the end, and after a stream that
@@ -320,24 +410,51 @@ void ensureScratchDirectory() {
 
 QString stageCopy(const QString &kind, const QString &name, const QString &fileName) {
     const QByteArrayView blob = lookupBlob(kind, name);
-    StagedFile file(fileName);
-    file.write(blob.data(), blob.size());
-    return file.close();
+    return stageFile(fileName, [&](StagedFile &file) { file.write(blob.data(), blob.size()); });
 }
 
 QString stageChapter(int n, const InflateReadProbe &probe) {
-    StagedFile file(staged::chapterFile());
-    ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
-    char buffer[chapterTransferBufferSize];
-    for (;;) {
-        const qsizetype k = inflater.read(buffer, sizeof buffer);
-        if (probe)
-            probe(k);
-        if (k == 0)
+    return stageFile(staged::chapterFile(), [&](StagedFile &file) {
+        ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
+        char buffer[chapterTransferBufferSize];
+        for (;;) {
+            const qsizetype k = inflater.read(buffer, sizeof buffer);
+            if (probe)
+                probe(k);
+            if (k == 0)
+                break;
+            file.write(buffer, k);
+        }
+    });
+}
+
+QByteArray readStaged(const QString &fileName) {
+    const QString path = scratchPath(fileName);
+    const int dir = scratch().checkedHandle();
+    const bool plainName = !fileName.isEmpty() && !fileName.contains(QLatin1Char('/')) &&
+                           !fileName.contains(QChar(0)) && fileName != QLatin1String(".") &&
+                           fileName != QLatin1String("..");
+    Fd in(dir >= 0 && plainName
+              ? ::openat(dir, QFile::encodeName(fileName).constData(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+              : -1);
+    struct stat st {};
+    if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        cannotOpen(path);
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(in.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            cannotOpen(path);
+        if (n == 0)
             break;
-        file.write(buffer, k);
+        done += n;
     }
-    return file.close();
+    bytes.truncate(done);
+    return bytes;
 }
 
 void deleteStaged(const QString &fileName) {
@@ -351,6 +468,7 @@ StagedUse::StagedUse(const staged::File &row)
     if (row.makeSureFirst)
         ensureScratchDirectory();
     m_path = row.chapter != 0 ? stageChapter(row.chapter) : stageCopy(row.kind, row.name, row.file);
+    m_bytes = readStaged(row.file);
 }
 
 StagedUse::~StagedUse() {

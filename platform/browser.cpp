@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLibraryInfo>
@@ -154,18 +153,28 @@ void Browser::start() {
     const BrowserViewFactory create = viewFactory();
     m_view.reset(
         create(this, {[this](const QUrl &url, bool clicked) { return mayNavigate(url, clicked); },
-                      [this](const QUrl &url) { return local(url); }}));
+                      [this](const QUrl &url) { return !localName(url).isEmpty(); },
+                      [this](const QUrl &url) { return content(url); }}));
     layout()->addWidget(m_view->widget());
     // The keyboard reaches the page through the browser.
     setFocusProxy(m_view->widget());
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void Browser::navigate(const QString &file) {
+void Browser::navigate(const QString &name, const QByteArray &page, SiblingReader siblings) {
     start();
-    const QFileInfo page(file);
-    m_directory = page.absolutePath();
-    m_view->load(QUrl::fromLocalFile(page.absoluteFilePath()));
+    m_pageName = name;
+    m_page = page;
+    m_siblings = std::move(siblings);
+    m_view->load(pageUrl(name));
+}
+
+QUrl Browser::pageUrl(const QString &name) {
+    QUrl url;
+    url.setScheme(QLatin1String(browserPageScheme));
+    url.setHost(QLatin1String(browserPageHost));
+    url.setPath(QLatin1Char('/') + name);
+    return url;
 }
 
 QUrl Browser::url() const {
@@ -177,15 +186,45 @@ void Browser::readText(std::function<void(const QString &)> fn) const {
         m_view->readText(std::move(fn));
 }
 
-bool Browser::local(const QUrl &url) const {
-    if (!url.isLocalFile() || m_directory.isEmpty())
-        return false;
-    const QString path = QDir::cleanPath(url.toLocalFile());
-    return path.startsWith(m_directory + QLatin1Char('/'));
+// One name right under the page's host, and nothing more of an address: no user, port or query.
+QString Browser::localName(const QUrl &url) const {
+    if (m_pageName.isEmpty() || url.scheme() != QLatin1String(browserPageScheme) ||
+        url.host() != QLatin1String(browserPageHost) || !url.userInfo().isEmpty() ||
+        url.port() != -1 || url.hasQuery())
+        return {};
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QString name = path.mid(1);
+    if (!path.startsWith(QLatin1Char('/')) || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    return name;
+}
+
+// The page from the bytes given; a file beside it from the reader, which refuses what is no
+// plain file of the page's directory. A page shows pages and pictures; anything else would be a
+// download, which the view refuses.
+std::optional<BrowserContent> Browser::content(const QUrl &url) const {
+    const QString name = localName(url);
+    if (name.isEmpty())
+        return std::nullopt;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const QByteArray type = suffix == QLatin1String("htm") || suffix == QLatin1String("html")
+                                ? "text/html"
+                            : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")
+                                ? "image/jpeg"
+                                : "application/octet-stream";
+    if (name == m_pageName)
+        return BrowserContent{type, m_page};
+    if (!m_siblings)
+        return std::nullopt;
+    try {
+        return BrowserContent{type, m_siblings(name)};
+    } catch (const Error &) {
+        return std::nullopt;
+    }
 }
 
 bool Browser::mayNavigate(const QUrl &url, bool clicked) const {
-    if (local(url))
+    if (!localName(url).isEmpty())
         return true;
     static const QStringList outside{QStringLiteral("http"), QStringLiteral("https"),
                                      QStringLiteral("mailto")};

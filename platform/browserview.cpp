@@ -2,6 +2,7 @@
 // The browser engine's module, loaded by the program the first time a page is to be shown. The
 // view is locked down for the program's own pages: no scripts, nothing fetched from outside, no
 // pop-up windows, downloads or permission prompts, and a profile that lives in memory only. Its
+// pages come from memory, through the program's own scheme, which the owner serves. Its
 // context menu is the program's own, in Arabic.
 
 #include "browserview.h"
@@ -13,10 +14,55 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QBuffer>
 #include <QMenu>
+#include <utility>
 
 namespace {
+
+// The page scheme, made known to the engine before anything of the engine is made: the engine
+// takes no new scheme once its context exists. Addresses carry a host, so a page's relative
+// references resolve beside it; the scheme counts as secure, as a local file would.
+void registerPageScheme() {
+    static bool registered = false;
+    if (std::exchange(registered, true))
+        return;
+    QWebEngineUrlScheme scheme(browserPageScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// Serves the page scheme from what the owner gives; a request for anything else, or for
+// anything but reading, is refused.
+class PageScheme : public QWebEngineUrlSchemeHandler {
+public:
+    explicit PageScheme(const BrowserViewHooks &hooks) : m_hooks(hooks) {}
+    void requestStarted(QWebEngineUrlRequestJob *job) override {
+        if (job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        const std::optional<BrowserContent> content = m_hooks.content(job->requestUrl());
+        if (!content) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        // The engine reads the buffer on a thread of its own until the job is gone; the job
+        // owns it.
+        auto *buffer = new QBuffer(job);
+        buffer->setData(content->bytes);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply(content->mimeType, buffer);
+    }
+
+private:
+    const BrowserViewHooks &m_hooks;
+};
 
 class Interceptor : public QWebEngineUrlRequestInterceptor {
 public:
@@ -77,7 +123,7 @@ void lockDown(QWebEngineSettings *s) {
 class View final : public BrowserView {
 public:
     View(QWidget *parent, BrowserViewHooks hooks)
-        : m_hooks(std::move(hooks)), m_interceptor(m_hooks),
+        : m_hooks(std::move(hooks)), m_interceptor(m_hooks), m_scheme(m_hooks),
           // The view comes first: making it readies the engine for the program's windows, and
           // a profile made before that would find the engine unready.
           m_view(new QWebEngineView(parent)), m_profile(new QWebEngineProfile),
@@ -87,6 +133,7 @@ public:
         m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         m_profile->setSpellCheckEnabled(false);
         m_profile->setUrlRequestInterceptor(&m_interceptor);
+        m_profile->installUrlSchemeHandler(browserPageScheme, &m_scheme);
         lockDown(m_profile->settings());
         QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested,
                          [](QWebEngineDownloadRequest *download) { download->cancel(); });
@@ -122,6 +169,7 @@ private:
 
     BrowserViewHooks m_hooks;
     Interceptor m_interceptor;
+    PageScheme m_scheme;
     QWebEngineView *m_view;
     std::unique_ptr<QWebEngineProfile> m_profile;
     Page *m_page; // the view's child
@@ -131,5 +179,6 @@ private:
 
 extern "C" Q_DECL_EXPORT BrowserView *qavelundCreateBrowserView(QWidget *parent,
                                                                 BrowserViewHooks hooks) {
+    registerPageScheme();
     return new View(parent, std::move(hooks));
 }

@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWidget;
+
+// The scheme of the program's own that the view's pages and the files beside them are served
+// under, from memory: qavelund-page://book/<file name>. The engine opens no file itself.
+inline constexpr char browserPageScheme[] = "qavelund-page";
+inline constexpr char browserPageHost[] = "book";
+
+// What the view serves for an address of that scheme.
+struct BrowserContent {
+    QByteArray mimeType;
+    QByteArray bytes;
+};
 
 // What the browser engine's module asks of its owner; the policy lives with the owner.
 struct BrowserViewHooks {
@@ -14,6 +27,9 @@ struct BrowserViewHooks {
     std::function<bool(const QUrl &url, bool clicked)> navigation;
     // Whether a page may fetch url: itself, a picture, a style sheet, a frame.
     std::function<bool(const QUrl &url)> resource;
+    // The content of url, an address of the page scheme; nothing when there is none to give,
+    // which the engine takes as not found.
+    std::function<std::optional<BrowserContent>(const QUrl &url)> content;
 };
 
 // The engine's view, made by the module. Deleting it deletes the widget and ends the engine's

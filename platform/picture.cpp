@@ -17,6 +17,12 @@ namespace {
     throw Error(QStringLiteral("JPEG error #%1").arg(number));
 }
 
+void requireJpegName(const QString &file) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+        throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+}
+
 QImage decodeJpeg(QByteArray bytes) {
     if (bytes.isEmpty())
         jpegError(1);
@@ -47,14 +53,19 @@ QPixmap atRatio(QImage image, int scale, qreal ratio) {
 Picture::Picture(QWidget *parent) : QWidget(parent) {}
 
 void Picture::load(const QString &file, int scale) {
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
-        throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+    requireJpegName(file);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file %1").arg(file));
-    const QByteArray bytes = in.readAll();
-    in.close();
+    showDecoded(in.readAll(), scale);
+}
+
+void Picture::loadFromData(const QByteArray &data, const QString &file, int scale) {
+    requireJpegName(file);
+    showDecoded(data, scale);
+}
+
+void Picture::showDecoded(const QByteArray &bytes, int scale) {
     m_pixmap = atRatio(decodeJpeg(bytes), scale, devicePixelRatioF());
     if (m_autoSize)
         resize(m_pixmap.deviceIndependentSize().toSize());

@@ -5,9 +5,10 @@
 #include <QWidget>
 #include <functional>
 
-// The picture control: shows a picture loaded from a file, drawn unscaled at its top-left
-// corner; where the picture does not reach, what lies below (the window's colour) shows. A click
-// is a press and a release inside it; a double-click tells where it was.
+// The picture control: shows a picture loaded from a file, or from the bytes of one, drawn
+// unscaled at its top-left corner; where the picture does not reach, what lies below (the
+// window's colour) shows. A click is a press and a release inside it; a double-click tells
+// where it was.
 //
 // The file's extension chooses the decoder; ".jpg" and ".jpeg" are JPEG, anything else fails
 // with "Unknown picture file extension (.%s)". A file that cannot be read fails with "Cannot
@@ -27,6 +28,8 @@ public:
     explicit Picture(QWidget *parent);
 
     void load(const QString &file, int scale = 1);
+    // The bytes of the file named: its name chooses the decoder as above.
+    void loadFromData(const QByteArray &data, const QString &file, int scale = 1);
     // When on, the control takes the size of every picture loaded into it.
     void setAutoSize(bool on) { m_autoSize = on; }
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
@@ -41,6 +44,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Decodes the JPEG bytes and shows the picture.
+    void showDecoded(const QByteArray &bytes, int scale);
+
     QPixmap m_pixmap;
     std::function<void()> m_click;
     std::function<void(QPoint)> m_dblClick;

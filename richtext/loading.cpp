@@ -17,6 +17,16 @@ namespace {
     throw Error(QStringLiteral("Failed to Load Stream"));
 }
 
+QByteArray fileData(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file %1").arg(file));
+    QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        failToLoad();
+    return data;
+}
+
 void readPlainText(QByteArrayView data, RichTextSink &sink) {
     QStringDecoder decode("windows-1256");
     if (!decode.isValid())
@@ -59,21 +69,19 @@ void readRichText(QByteArrayView data, RichTextSink &sink) {
 }
 
 void loadRichTextFile(const QString &file, RichTextSink &sink) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file %1").arg(file));
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        failToLoad();
-    readRichText(data, sink);
+    readRichText(fileData(file), sink);
 }
 
-std::unique_ptr<QTextDocument> loadDocument(const QString &file) {
+std::unique_ptr<QTextDocument> readDocument(QByteArrayView data) {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     {
         DocumentSink sink(*document);
-        loadRichTextFile(file, sink);
+        readRichText(data, sink);
     }
     return document;
+}
+
+std::unique_ptr<QTextDocument> loadDocument(const QString &file) {
+    return readDocument(fileData(file));
 }

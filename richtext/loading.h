@@ -18,5 +18,6 @@ void readRichText(QByteArrayView data, RichTextSink &sink);
 // cannot be read "Failed to Load Stream".
 void loadRichTextFile(const QString &file, RichTextSink &sink);
 
-// A new document holding the file, as the rich-text control shows it.
+// A new document holding the data, or the file, as the rich-text control shows it.
+std::unique_ptr<QTextDocument> readDocument(QByteArrayView data);
 std::unique_ptr<QTextDocument> loadDocument(const QString &file);

@@ -3,12 +3,15 @@
 // lifecycle, the page's text as the engine shows it, where links lead, the engine's lockdown,
 // failures, and the engine's processes and files once the real program has ended.
 
+#include "base/error.h"
+#include "content/package.h"
 #include "content/staging.h"
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
+#include "platform/picture.h"
 #include "support/player.h"
 #include "support/processes.h"
 #include "support/scratch.h"
@@ -130,6 +133,9 @@ private slots:
     void theContextMenuIsTheProgramsOwn();
     void aStagingFailureShowsNothing();
     void aPageRunsNoScriptAndFetchesNothingRemote();
+    void aLinkBesideThePageIsNotFollowed_data();
+    void aLinkBesideThePageIsNotFollowed();
+    void aDirectoryReplacedAfterStagingChangesNothingShown();
     void theRealProgramLeavesNoProcessAndNoFile_data();
     void theRealProgramLeavesNoProcessAndNoFile();
 
@@ -226,7 +232,7 @@ void TestInfo::theSamePageTwice() {
     }
     QCOMPARE(urls.size(), 2);
     QCOMPARE(urls[0], urls[1]);
-    QCOMPARE(urls[0], QUrl::fromLocalFile(m_session->scratch.path("2.htm")));
+    QCOMPARE(urls[0], Browser::pageUrl("2.htm"));
 }
 
 void TestInfo::outsideLinksGoToTheDesktop_data() {
@@ -254,8 +260,7 @@ void TestInfo::outsideLinksGoToTheDesktop() {
         clickOnScreen(browser->mapToGlobal(linkInPage));
         QTRY_COMPARE_WITH_TIMEOUT(m_outside, QList<QUrl>{expected}, 10000);
         QTest::qWait(500);
-        QCOMPARE(browser->url(),
-                 QUrl::fromLocalFile(m_session->scratch.path(QStringLiteral("%1.htm").arg(page))));
+        QCOMPARE(browser->url(), Browser::pageUrl(QStringLiteral("%1.htm").arg(page)));
         QVERIFY(shows(browser, sentence(page)));
     });
     QCOMPARE(m_outside, QList<QUrl>{expected});
@@ -388,24 +393,104 @@ void TestInfo::aPageRunsNoScriptAndFetchesNothingRemote() {
     });
     QFile source(QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/lockdown/page.htm"));
     QVERIFY(source.open(QIODevice::ReadOnly));
-    QTemporaryDir dir;
-    QFile page(dir.filePath("page.htm"));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write(source.readAll().replace("PORT", QByteArray::number(server.serverPort())));
-    page.close();
+    const QByteArray page =
+        source.readAll().replace("PORT", QByteArray::number(server.serverPort()));
 
     QWidget window;
     window.resize(706, 481);
     auto *browser = new Browser(&window);
     browser->setGeometry(0, 0, 706, 481);
     window.show();
-    browser->navigate(page.fileName());
+    browser->navigate("page.htm", page);
     QVERIFY(shows(browser, "scripts are off"));
     QTest::qWait(1000);
     const QString text = pageText(browser);
     QVERIFY(text.contains("the page as written"));
     QVERIFY(!text.contains("a script ran"));
     QCOMPARE(connections, 0);
+}
+
+void TestInfo::aLinkBesideThePageIsNotFollowed_data() {
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a file beside the page: shown") << false;
+    QTest::newRow("a link beside the page to the user's own file: not followed") << true;
+}
+
+// A page's link to a file beside it, in the scratch directory: a plain file there opens in
+// place; a symbolic link there, to a file of the user's elsewhere, is refused as the engine
+// asks for it, and nothing of the file shows.
+void TestInfo::aLinkBesideThePageIsNotFollowed() {
+    QFETCH(bool, link);
+    ensureScratchDirectory();
+    const QByteArray beside = "<html><body><p>the file beside the page</p></body></html>";
+    QTemporaryDir elsewhere;
+    QFile mine(elsewhere.filePath("mine.htm"));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    mine.write(beside);
+    mine.close();
+    const QString at = m_session->scratch.path("beside.htm");
+    if (link) {
+        QVERIFY(QFile::link(mine.fileName(), at));
+    } else {
+        QVERIFY(QFile::copy(mine.fileName(), at));
+    }
+    const auto cleanup = qScopeGuard([&] { QFile::remove(at); });
+
+    QWidget window;
+    window.resize(706, 481);
+    auto *browser = new Browser(&window);
+    browser->setGeometry(0, 0, 706, 481);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList refused;
+    const auto siblings = [&](const QString &name) {
+        try {
+            return readStaged(name);
+        } catch (const Error &e) {
+            refused << e.message();
+            throw;
+        }
+    };
+    browser->navigate("page.htm",
+                      "<html><body style=\"margin:0\"><p style=\"height:100px;margin:0\">the "
+                      "page</p><p style=\"margin:0\"><a href=\"beside.htm\" "
+                      "style=\"display:block;height:100px\">beside</a></p></body></html>",
+                      siblings);
+    QVERIFY(shows(browser, "the page"));
+    clickOnScreen(browser->mapToGlobal(linkInPage));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->url(), Browser::pageUrl("beside.htm"), 10000);
+    if (!link) {
+        QVERIFY(shows(browser, "the file beside the page"));
+        QVERIFY(refused.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(refused, QStringList{"Cannot open file " + at}, 10000);
+    QVERIFY(!pageText(browser).contains("the file beside the page"));
+}
+
+// Another user renames the scratch directory away once the menu has made it, and puts one of
+// theirs in its place with a page and a picture at the staged names: the viewer shows the book's
+// page and picture, as staged into the directory the program holds.
+void TestInfo::aDirectoryReplacedAfterStagingChangesNothingShown() {
+    createWindows(m_session->app);
+    mainf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    const QByteArray splash = lookupBlob("jpg", "image1").toByteArray();
+    const QString away = m_session->scratch.replaceDirectory(
+        {{"1.htm", "<html><body><p>the planted page</p></body></html>"}, {"5.jpg", splash}});
+    QVERIFY(!away.isEmpty());
+    QImage picture;
+    open(1, [&] {
+        QVERIFY(QFile::exists(away + "/1.htm"));
+        QVERIFY(shows(htmlf->WebBrowser1, sentence(1)));
+        QVERIFY(!pageText(htmlf->WebBrowser1).contains("planted"));
+        picture = htmlf->Image1->pixmap().toImage();
+    });
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+             QImage::fromData(lookupBlob("jpg", "image5"), "jpeg")
+                 .convertToFormat(QImage::Format_RGB32));
+    QVERIFY(!QFile::exists(away + "/1.htm"));
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 void TestInfo::theRealProgramLeavesNoProcessAndNoFile_data() {

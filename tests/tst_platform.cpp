@@ -633,6 +633,9 @@ void TestPlatform::pictureErrors() {
     const qint64 before = picture->pixmap().cacheKey();
     QCOMPARE(raised([&] { picture->load(writeFile(dir, name, bytes)); }), message);
     QCOMPARE(picture->pixmap().cacheKey(), before);
+    // The same bytes given as they were read from the file of that name.
+    QCOMPARE(raised([&] { picture->loadFromData(bytes, name); }), message);
+    QCOMPARE(picture->pixmap().cacheKey(), before);
     QCOMPARE(raised([&] { picture->load(dir.filePath("missing.jpg")); }),
              QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
 }

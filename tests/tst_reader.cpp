@@ -3,6 +3,7 @@
 // search's hand-off, the find from both triggers, copy, the failures, and the program's
 // keyboard in the find box.
 
+#include "content/package.h"
 #include "content/staging.h"
 #include "gui/findbook.h"
 #include "gui/gui.h"
@@ -10,6 +11,7 @@
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
+#include "platform/picture.h"
 #include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/search.h"
@@ -89,6 +91,7 @@ private slots:
     void theArrowKeysOpenEachChapter();
     void aRowSetFromCodeOpensNothing();
     void aChapterThatCannotBeStaged();
+    void aDirectoryReplacedAfterStagingChangesNothingShown();
     void theShowBeforeAnyHit();
     void theShowAppliesTheHandOff();
 
@@ -228,6 +231,25 @@ void TestReader::aChapterThatCannotBeStaged() {
 }
 
 // No row marked, the find box emptied, the text view focused with its chapter and caret.
+// Another user renames the scratch directory away once the reader has staged into it, and puts
+// one of theirs in its place with a chapter and a picture at the staged names: the reader shows
+// the book's chapter and its own picture, as staged into the directory the program holds.
+void TestReader::aDirectoryReplacedAfterStagingChangesNothingShown() {
+    const QImage picture = bookf->Image1->pixmap().toImage();
+    const QString away = m_session->scratch.replaceDirectory(
+        {{"5.rtf", "{\\rtf1 the planted chapter}"},
+         {"4.jpg", lookupBlob("jpg", "image1").toByteArray()}});
+    QVERIFY(!away.isEmpty());
+    open(3);
+    QCOMPARE(bookf->RichEdit1->Line(0), headings[3]);
+    bookf->hide();
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowActive(bookf));
+    QCOMPARE(bookf->Image1->pixmap().toImage(), picture);
+    QVERIFY(!QFile::exists(away + "/5.rtf")); // the chapter's file went where it was made
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
 void TestReader::theShowBeforeAnyHit() {
     open(2);
     bookf->RichEdit1->SetSelStart(5);

@@ -18,9 +18,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -101,13 +103,20 @@ void removeEntry(const QByteArray &name) {
         ::rmdir(name.constData());
 }
 
-// The note on stderr when the run stages beside the fixed name.
-QRegularExpression fallbackNote(const QString &fixed, const QString &reason) {
-    const QString name = QRegularExpression::escape(fixed);
+// The note on stderr when the run stages in a fresh directory named after `fresh`: beside the
+// fixed name, unless told otherwise.
+QRegularExpression fallbackNote(const QString &fixed, const QString &reason,
+                                const QString &fresh = {}) {
     return QRegularExpression(
-        QStringLiteral("^The scratch directory %1 cannot be used \\(%2\\); staging in %1\\.\\w{6} "
+        QStringLiteral("^The scratch directory %1 cannot be used \\(%2\\); staging in %3\\.\\w{6} "
                        "instead$")
-            .arg(name, QRegularExpression::escape(reason)));
+            .arg(QRegularExpression::escape(fixed), QRegularExpression::escape(reason),
+                 QRegularExpression::escape(fresh.isEmpty() ? fixed : fresh)));
+}
+
+// Where a run goes when its directory takes no files.
+QString freshInTmp() {
+    return QStringLiteral("/tmp/qavelund-%1").arg(::geteuid());
 }
 
 // A second running copy of the program, as far as staging goes: it stages 1.jpg, says where,
@@ -190,6 +199,12 @@ private slots:
     void replacesAHardLinkAtAStagedName();
     void busyFileIsLeftAsItWas();
     void twoCopiesStageApart();
+    void movesOnFromADirectoryThatTakesNoFiles_data();
+    void movesOnFromADirectoryThatTakesNoFiles();
+    void aStagedUseReadsBackWhatItStaged();
+    void readingBackRefusesWhatIsNoPlainFile_data();
+    void readingBackRefusesWhatIsNoPlainFile();
+    void aDirectoryRenamedAwayIsStillTheOneUsed();
     void writeFailure();
     void writesGoOnAfterSignals();
     void deleteIgnoresFailure();
@@ -630,6 +645,165 @@ void TestStaging::twoCopiesStageApart() {
                                        "another running copy of the program uses it")));
     QCOMPARE(readStaged("1.jpg"), picture); // their closing left this copy's page alone
     QVERIFY(!QFileInfo::exists(theirs));
+}
+
+void TestStaging::movesOnFromADirectoryThatTakesNoFiles_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full") << "full" << "it is full";
+    QTest::newRow("read-only, the directory made before") << "read-only" << "it is read-only";
+    QTest::newRow("read-only, no directory yet") << "read-only, none" << "it is read-only";
+    QTest::newRow("without write access") << "0500" << "it is read-only";
+}
+
+// A runtime directory without room, or one that cannot be written, while /tmp can: the run
+// leaves it as it is, says so once and stages in a fresh directory of its own in /tmp; the
+// staging that met the fault is made there, whole.
+void TestStaging::movesOnFromADirectoryThatTakesNoFiles() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const bool mounted = fault != "0500";
+    if (mounted && !m_privateTmp)
+        QSKIP("needs root, to mount a small or a read-only file system");
+    if (!mounted && isRoot())
+        QSKIP("root writes into a directory whatever its mode");
+    QTemporaryDir runtime;
+    const QByteArray mountPoint = native(runtime.path());
+    if (mounted)
+        QCOMPARE(::mount("tmpfs", mountPoint.constData(), "tmpfs",
+                         fault == "read-only, none" ? MS_RDONLY : 0,
+                         fault == "full" ? "size=16k,mode=0700" : "mode=0700"),
+                 0);
+    removeScratchDirectory();
+    qputenv("XDG_RUNTIME_DIR", mountPoint);
+    const QString fixed = scratchDirectory();
+    const auto cleanup = qScopeGuard([&] {
+        ::chmod(native(fixed).constData(), 0700);
+        removeScratchDirectory();
+        if (mounted)
+            ::umount2(mountPoint.constData(), MNT_DETACH);
+        qputenv("XDG_RUNTIME_DIR", native(m_runtime.path()));
+        ensureScratchDirectory();
+    });
+    QCOMPARE(fixed, runtime.path() + "/qavelund");
+    if (fault != "read-only, none") {
+        ensureScratchDirectory();
+        QCOMPARE(scratchDirectory(), fixed);
+    }
+    if (fault == "read-only")
+        QCOMPARE(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                         "mode=0700"),
+                 0);
+    if (fault == "0500")
+        QCOMPARE(::chmod(native(fixed).constData(), 0500), 0);
+    QTest::ignoreMessage(QtWarningMsg, fallbackNote(fixed, reason, freshInTmp()));
+    QTest::failOnWarning(QRegularExpression("^The scratch directory "));
+    ensureScratchDirectory();
+    const QString staged = stageChapter(1);
+    const QString used = scratchDirectory();
+    QVERIFY2(used.startsWith(freshInTmp() + "."), qPrintable(used));
+    QCOMPARE(staged, used + "/5.rtf");
+    QCOMPARE(readStaged("5.rtf"), text1);
+    // Nothing of the staging is left where it could not be made.
+    if (fault == "read-only, none")
+        QVERIFY(!QFileInfo::exists(fixed));
+    else
+        QVERIFY(QDir(fixed).isEmpty());
+    // The run stays where it went, without a word more.
+    ensureScratchDirectory();
+    QCOMPARE(stageCopy("jpg", "image1", "1.jpg"), used + "/1.jpg");
+}
+
+void TestStaging::aStagedUseReadsBackWhatItStaged() {
+    const StagedUse chapter(staged::chapterKept(1));
+    QCOMPARE(chapter.bytes(), text1);
+    const StagedUse background(staged::picture("image1"));
+    QCOMPARE(background.bytes(), picture);
+}
+
+void TestStaging::readingBackRefusesWhatIsNoPlainFile_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a FIFO no one writes") << "fifo";
+    QTest::newRow("a link to the user's own file") << "link";
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("nothing") << "none";
+    QTest::newRow("a name that leads out of the directory") << "outside";
+}
+
+// What stands at a staged name by the time it is read back, if it is no plain file of the
+// directory, is refused before a byte is read: a link is not followed, a FIFO not waited on.
+void TestStaging::readingBackRefusesWhatIsNoPlainFile() {
+    QFETCH(QString, entry);
+    QTemporaryDir elsewhere;
+    const QString mine = elsewhere.filePath("mine.txt");
+    writeFile(mine, "the user's own file");
+    writeFile(m_runtime.filePath("outside.txt"), "the user's own file");
+    const QString name = entry == "outside" ? "../outside.txt" : "5.rtf";
+    const QByteArray at = native(scratchPath("5.rtf"));
+    if (entry == "fifo")
+        QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+    else if (entry == "link")
+        QCOMPARE(::symlink(native(mine).constData(), at.constData()), 0);
+    else if (entry == "directory")
+        QCOMPARE(::mkdir(at.constData(), 0700), 0);
+    const auto cleanup = qScopeGuard([&] { removeEntry(at); });
+    // Were the read to wait for the FIFO's writer, one comes after a while and writes, so the
+    // wait ends and shows.
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    bool waited = false;
+    std::thread writer;
+    if (entry == "fifo") {
+        writer = std::thread([&] {
+            std::unique_lock lock(mutex);
+            if (returned.wait_for(lock, std::chrono::seconds(20), [&] { return done; }))
+                return;
+            waited = true;
+            const int fd = ::open(at.constData(), O_WRONLY);
+            writeAll(fd, "planted", 7);
+            ::close(fd);
+        });
+    }
+    const int before = openDescriptors();
+    const QString message = raised([&] { ::readStaged(name); });
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    returned.notify_all();
+    if (writer.joinable())
+        writer.join();
+    QVERIFY(!waited);
+    QCOMPARE(message, "Cannot open file " + scratchPath(name));
+    QCOMPARE(openDescriptors(), before);
+}
+
+// Someone renames the directory away and puts one of their own in its place: the run goes on
+// staging into, reading back from and deleting in the directory it holds, and never touches
+// what stands at the name now.
+void TestStaging::aDirectoryRenamedAwayIsStillTheOneUsed() {
+    const QString fixed = scratchDirectory();
+    const QString away = fixed + ".away";
+    QCOMPARE(::rename(native(fixed).constData(), native(away).constData()), 0);
+    QCOMPARE(::mkdir(native(fixed).constData(), 0700), 0);
+    writeFile(fixed + "/5.rtf", "planted");
+    writeFile(fixed + "/1.jpg", "planted");
+    const auto cleanup = qScopeGuard([&] {
+        QDir(away).removeRecursively(); // the directory held goes: the next test starts anew
+        QDir(fixed).removeRecursively();
+    });
+    {
+        const StagedUse chapter(staged::chapterKept(1));
+        QCOMPARE(chapter.bytes(), text1);
+        const StagedUse background(staged::picture("image1"));
+        QCOMPARE(background.bytes(), picture);
+        QCOMPARE(contents(away + "/1.jpg"), picture);
+    }
+    QVERIFY(!QFileInfo::exists(away + "/1.jpg")); // deleted where it was made
+    QCOMPARE(contents(away + "/5.rtf"), text1);    // kept, as its row says
+    QCOMPARE(contents(fixed + "/5.rtf"), QByteArray("planted"));
+    QCOMPARE(contents(fixed + "/1.jpg"), QByteArray("planted"));
 }
 
 void TestStaging::writeFailure() {

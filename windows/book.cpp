@@ -86,7 +86,7 @@ void Tbookf::FormCreate() {
 void Tbookf::fillChapterList() {
     ListBox1->Clear();
     const StagedUse contents(staged::contentsForChapterList());
-    Form1->contents.load(contents.path());
+    Form1->contents.loadFromData(contents.bytes());
     for (int i = 0; i < Form1->contents.count(); ++i)
         ListBox1->Add(Form1->contents.line(i));
 }
@@ -119,7 +119,7 @@ void Tbookf::restorePlace() {
     if (m_chapterOnShow != 0)
         return;
     const StagedUse chapter(staged::chapterToShow(place->chapter));
-    RichEdit1->LoadFromFile(chapter.path());
+    RichEdit1->LoadFromData(chapter.bytes());
     m_chapterOnShow = place->chapter;
     ListBox1->MarkRow(place->chapter - 1);
     RichEdit1->SetSelStart(place->top);
@@ -134,7 +134,7 @@ void Tbookf::keepPlace() const {
 // The hit stands a third down the view once the reader shows it.
 void Tbookf::loadHit(const HitHandOff &hit) {
     const StagedUse chapter(staged::chapterKept(hit.HitChapter));
-    RichEdit1->LoadFromFile(chapter.path());
+    RichEdit1->LoadFromData(chapter.bytes());
     chapterOnShow(hit.HitChapter);
     RichEdit1->SetSelStart(hit.HitStart);
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
@@ -195,7 +195,7 @@ void Tbookf::FormKeyDown(int key) {
 void Tbookf::ListBox1Click() {
     const int n = ListBox1->ItemIndex() + 1;
     const StagedUse chapter(staged::chapterToShow(n));
-    RichEdit1->LoadFromFile(chapter.path());
+    RichEdit1->LoadFromData(chapter.bytes());
     chapterOnShow(n);
     RichEdit1->ScrollCaret();
 }

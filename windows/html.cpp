@@ -15,10 +15,12 @@ Thtmlf::Thtmlf() : SkinnedForm(layout::html), WebBrowser1(place(new Browser(this
     WebBrowser1->routeScheme(blob::programLinkScheme, [this](const QUrl &url) { followLink(url); });
 }
 
-// The page file stays while the viewer shows it and goes once the viewer has been closed.
+// The page file stays while the viewer shows it and goes once the viewer has been closed. The
+// viewer shows the page as read back, and the files beside it as read through the directory
+// held, never by their path.
 void Thtmlf::openPage(int k) {
     const StagedUse page(staged::page(k));
-    WebBrowser1->navigate(page.path());
+    WebBrowser1->navigate(page.file(), page.bytes(), readStaged);
     showModal();
 }
 

@@ -45,7 +45,7 @@ void Tmainf::showAfterSplash() {
 void Tmainf::FormShow() {
     loadBackground();
     const StagedUse contents(staged::contentsForMenu());
-    Form1->contents.load(contents.path());
+    Form1->contents.loadFromData(contents.bytes());
 }
 
 // Leaving the menu, whatever closed it, starts the end of the program.
@@ -112,7 +112,7 @@ void Tmainf::Button1Click() {
     DefaultPrinterJobs printer;
     for (int n = 1; n <= count; ++n) {
         const StagedUse chapter(staged::chapterToShow(n));
-        if (!printer.print(Form1->loadPrintChapter(chapter.path()), QStringLiteral("print")))
+        if (!printer.print(Form1->loadPrintChapter(chapter.bytes()), QStringLiteral("print")))
             return; // the program is ending
     }
 }

@@ -140,7 +140,7 @@ void Tsearchf::searchTheBook() {
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
         const StagedUse chapter(staged::chapterKept(n));
-        RichEdit1->LoadFromFile(chapter.path());
+        RichEdit1->LoadFromData(chapter.bytes());
         if (n <= chapterTitleCount)
             m_chapterTexts[n - 1] = RichEdit1->Text();
         const int hitsBefore = hits;

@@ -14,9 +14,9 @@ class TForm1 : public Form {
 public:
     TForm1();
 
-    // Replaces the chapter to print with the file's, read by the loading rule in the window's
+    // Replaces the chapter to print with the data's, read by the loading rule in the window's
     // font, as the rich-text control would show it; on failure the chapter held stays.
-    const QTextDocument &loadPrintChapter(const QString &file);
+    const QTextDocument &loadPrintChapter(QByteArrayView data);
 
     WorkStore contents; // the chapter titles: the book's table of contents
 

@@ -4,6 +4,12 @@
 #include "richtext/loading.h"
 #include "richtext/paragraphlist.h"
 
+void WorkStore::loadFromData(QByteArrayView data) {
+    ParagraphList lines;
+    readRichText(data, lines);
+    m_lines = lines.paragraphs();
+}
+
 void WorkStore::load(const QString &file) {
     ParagraphList lines;
     loadRichTextFile(file, lines);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 // The work store: the chapter titles, one a line, as loaded from the table of contents.
 class WorkStore {
 public:
-    // Replaces the whole content with the paragraphs of the file, read by the loading rule.
+    // Replaces the whole content with the paragraphs of the data, or of the file, read by the
+    // loading rule.
+    void loadFromData(QByteArrayView data);
     void load(const QString &file);
     // The number of lines, an empty last line not counted: the chapter count.
     int count() const;

@@ -56,8 +56,15 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
     });
 }
 
+void RichEdit::LoadFromData(QByteArrayView data) {
+    take(readDocument(data));
+}
+
 void RichEdit::LoadFromFile(const QString &file) {
-    std::unique_ptr<QTextDocument> loaded = loadDocument(file);
+    take(loadDocument(file));
+}
+
+void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     loaded->setDefaultFont(font());
     // Laid out once, at the view's width, and only when on show; before the view has set
     // its width, a layout would be one of lines as long as their paragraphs.

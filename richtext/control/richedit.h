@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRgb>
 #include <QTextEdit>
+#include <memory>
 
 class QLabel;
 
@@ -24,8 +25,9 @@ class RichEdit : public QTextEdit {
 public:
     explicit RichEdit(QWidget *parent = nullptr);
 
-    // Replaces the whole content with the file's, read by the loading rule; the caret
-    // stands at the start. On failure the content stays as it was.
+    // Replaces the whole content with the data's, or the file's, read by the loading rule; the
+    // caret stands at the start. On failure the content stays as it was.
+    void LoadFromData(QByteArrayView data);
     void LoadFromFile(const QString &file);
     // Replaces the whole content with one line of plain text.
     void SetText(const QString &text);
@@ -117,6 +119,8 @@ private:
 
     // The document waits for the show: no layout yet, the selection held in the fields below.
     bool waitingForShow() const;
+    // Shows the document loaded, in place of the one shown.
+    void take(std::unique_ptr<QTextDocument> loaded);
     void layOut();
     void select(int start, int length);
     void handSelectionToView();

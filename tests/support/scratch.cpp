@@ -39,4 +39,18 @@ void Scratch::unblock(const QString &name) const {
     QDir().rmdir(path(name));
 }
 
+QString Scratch::replaceDirectory(const QList<std::pair<QString, QByteArray>> &planted) const {
+    const QString away = dir() + QStringLiteral(".away");
+    if (!QDir().rename(dir(), away) || !QDir().mkdir(dir()))
+        return {};
+    QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+    for (const auto &[name, bytes] : planted) {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+    }
+    return away;
+}
+
 } // namespace support

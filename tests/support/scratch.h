@@ -5,9 +5,12 @@
 // scratch directory is made inside it and nowhere else; and a configuration directory inside it,
 // where the reader keeps its place instead of in the user's own.
 
+#include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace support {
 
@@ -30,6 +33,11 @@ public:
     // Makes a staged file impossible to create: a directory stands where it would go.
     void block(const QString &name) const;
     void unblock(const QString &name) const;
+
+    // Renames the scratch directory away and puts a directory of the same name in its place,
+    // holding the files planted, as another user could where the runtime directory lies in a
+    // directory open to them. Returns where the directory went.
+    QString replaceDirectory(const QList<std::pair<QString, QByteArray>> &planted) const;
 
 private:
     QTemporaryDir m_runtime;
