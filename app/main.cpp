@@ -37,13 +37,17 @@ int main(int argc, char *argv[]) {
     // whole on the screen at the scale the program runs at.
     const std::unique_ptr<QApplication> qt =
         openDisplayFitting(argc, argv, title, layout::book.shownSize);
-    registerBookFonts();
-    installArabicTranslations();
-
     Application app;
     app.setTitle(QString::fromLatin1(title));
     const TerminationSignals endOnSignals(app);
     const ReaderStart start =
         commandLine.isSet("fresh") ? ReaderStart::Fresh : ReaderStart::LastPlace;
-    return app.exec([start](Application &a) { createWindows(a, start); });
+    // The splash is only a picture: it is on the screen before the faces, the translations and
+    // the other windows, which the splash needs none of, are set up.
+    return app.exec([](Application &a) { createSplash(a); },
+                    [start](Application &a) {
+                        registerBookFonts();
+                        installArabicTranslations();
+                        createAfterSplash(a, start);
+                    });
 }

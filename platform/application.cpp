@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "application.h"
 
+#include "firstshowing.h"
 #include "guard.h"
 #include "messages.h"
 
@@ -37,19 +38,41 @@ void Application::setTitle(const QString &title) {
         w.form->setWindowTitle(title);
 }
 
-int Application::exec(const std::function<void(Application &)> &createWindows) {
+int Application::exec(const std::function<void(Application &)> &createWindows,
+                      const std::function<void(Application &)> &createOnScreen) {
+    if (!create(createWindows))
+        return 1;
+    // A terminate() that came while the windows were being made (a signal during a box of
+    // theirs) stands: nothing is shown and the loop is not started. One during the main
+    // window's showing (its show handler's box) ends the loop before it starts.
+    Form *main = m_terminated ? nullptr : mainForm();
+    if (main && createOnScreen)
+        whenOnScreen(*main, [this, &createOnScreen] {
+            if (!m_terminated && !create(createOnScreen)) {
+                m_exitCode = 1;
+                terminate();
+            }
+        });
+    if (main)
+        main->show();
+    if (!m_terminated)
+        QApplication::exec();
+    destroyForms();
+    return m_exitCode;
+}
+
+// On failure the windows made so far go before the error box is shown.
+bool Application::create(const std::function<void(Application &)> &createWindows) {
     try {
         createWindows(*this);
+        return true;
     } catch (const std::exception &e) {
         const QString message = errorMessage(e);
         std::fprintf(stderr, "%s: %s\n", qPrintable(m_title), qPrintable(message));
         destroyForms();
         showErrorBox(message);
-        return 1;
+        return false;
     }
-    run();
-    destroyForms();
-    return 0;
 }
 
 void Application::adopt(std::unique_ptr<Form> form, std::function<void()> forget) {
@@ -59,18 +82,6 @@ void Application::adopt(std::unique_ptr<Form> form, std::function<void()> forget
 
 Form *Application::mainForm() const {
     return m_forms.empty() ? nullptr : m_forms.front().form.get();
-}
-
-// A terminate() that came while the windows were being made (a signal during a box of theirs)
-// stands: nothing is shown and the loop is not started. One during the main window's showing
-// (its show handler's box) ends the loop before it starts.
-void Application::run() {
-    if (m_terminated)
-        return;
-    if (Form *main = mainForm())
-        main->show();
-    if (!m_terminated)
-        QApplication::exec();
 }
 
 void Application::terminate() {

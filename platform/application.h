@@ -28,7 +28,12 @@ public:
     // Creates the program's windows through createWindows, runs the message loop and destroys
     // the windows in reverse order of creation. Returns the process's exit code: 0, or 1 when a
     // window object could not be built, which is reported before any window has been shown.
-    int exec(const std::function<void(Application &)> &createWindows);
+    // With createOnScreen, the main window is shown before the rest is made through it: once the
+    // main window's first painting has gone to the screen, or at the first press of a key or a
+    // button, or half a second after the showing, whichever comes first. A window that cannot
+    // be built then is reported the same way, and the program ends with 1.
+    int exec(const std::function<void(Application &)> &createWindows,
+             const std::function<void(Application &)> &createOnScreen = {});
 
     // Creates a window of class T, hidden, and points ref at it until it is destroyed.
     template <class T> void createForm(T *&ref) {
@@ -49,7 +54,7 @@ public:
 
 private:
     void adopt(std::unique_ptr<Form> form, std::function<void()> forget);
-    void run();
+    bool create(const std::function<void(Application &)> &createWindows);
     void destroyForms();
 
     bool isMainForm(const Form *form) const override { return form == mainForm(); }
@@ -66,4 +71,5 @@ private:
     std::vector<QPointer<Form>> m_minimised;
     std::vector<QPointer<Form>> m_modal; // the windows shown modally, the innermost last
     bool m_terminated = false;
+    int m_exitCode = 0;
 };

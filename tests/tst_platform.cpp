@@ -106,6 +106,8 @@ private slots:
     void aTerminateDuringABoxOfTheWindowsBeingMadeStands();
     void windowsAreDestroyedInReverseOrder();
     void anErrorWhileBuildingAWindowExitsWithOne();
+    void theRestIsMadeWithTheMainWindowOnTheScreen();
+    void anErrorWhileMakingTheRestExitsWithOne();
 
     void timerTicksUntilSwitchedOff();
     void timerSwitchedOnAgain_data();
@@ -393,6 +395,50 @@ void TestPlatform::anErrorWhileBuildingAWindowExitsWithOne() {
     QVERIFY(!shown);
     QVERIFY(!first);
     QCOMPARE(m_boxes->texts(), QStringList{"Cannot create the browser."});
+}
+
+// The screen's pixel at the middle of a window, read back from the display.
+QRgb onScreenAt(const QWidget &window) {
+    const QPoint middle = window.geometry().center();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, middle.x(), middle.y(), 1, 1)
+        .toImage()
+        .pixel(0, 0);
+}
+
+void TestPlatform::theRestIsMadeWithTheMainWindowOnTheScreen() {
+    Probe *main = nullptr, *other = nullptr;
+    QRgb seenThen = 0;
+    bool shownBefore = false;
+    const int code = m_app->exec(
+        [&](Application &app) {
+            app.createForm(main);
+            main->SetColour(qRgb(0x20, 0xb0, 0x40));
+            main->onShow([&] { shownBefore = !other; });
+        },
+        [&](Application &app) {
+            seenThen = onScreenAt(*main);
+            app.createForm(other);
+            QTimer::singleShot(0, [] { Application::instance().terminate(); });
+        });
+    QCOMPARE(code, 0);
+    QVERIFY(shownBefore);
+    QCOMPARE(qRed(seenThen), 0x20);
+    QCOMPARE(qGreen(seenThen), 0xb0);
+    QCOMPARE(qBlue(seenThen), 0x40);
+    QVERIFY(!main && !other);
+}
+
+void TestPlatform::anErrorWhileMakingTheRestExitsWithOne() {
+    Probe *main = nullptr, *other = nullptr;
+    const int code = m_app->exec([&](Application &app) { app.createForm(main); },
+                                 [&](Application &app) {
+                                     app.createForm(other);
+                                     throw Error(QStringLiteral("Cannot create the reader"));
+                                 });
+    QCOMPARE(code, 1);
+    QVERIFY(!main && !other);
+    QCOMPARE(m_boxes->texts(), QStringList{"Cannot create the reader."});
 }
 
 void TestPlatform::timerTicksUntilSwitchedOff() {

@@ -10,7 +10,15 @@
 #include "work.h"
 
 void createWindows(Application &app, ReaderStart start) {
+    createSplash(app);
+    createAfterSplash(app, start);
+}
+
+void createSplash(Application &app) {
     app.createForm(splashf);
+}
+
+void createAfterSplash(Application &app, ReaderStart start) {
     app.createForm(Form1);
     app.createForm(bookf);
     app.createForm(htmlf);

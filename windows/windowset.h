@@ -12,3 +12,8 @@ enum class ReaderStart { LastPlace, Fresh };
 // viewer, the main menu and the search window; then tells the menu of the sequence it belongs
 // to and the reader of the search that hands it hits, and where it starts.
 void createWindows(Application &app, ReaderStart start = ReaderStart::LastPlace);
+
+// The same in two steps, for a start that puts the splash on the screen before the other windows
+// are made: the splash alone, then the five others and their wiring.
+void createSplash(Application &app);
+void createAfterSplash(Application &app, ReaderStart start);
