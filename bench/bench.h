@@ -60,8 +60,11 @@ void benchRichText();
 void benchFind(const RichEdit &chapter);
 void benchPrint();
 void benchWindows();
-// Needs speech-dispatcher; without it, says so and gives no figure.
+// Needs speech-dispatcher and PulseAudio; without them, says so and gives no figure.
 void benchSpeech();
+// One fresh process's first F5, pressed `pauseMs` after the reader shows: prints the time to
+// the voice's first sign of speaking, in milliseconds (-1 when it did not speak).
+void speechFirstWordInFreshProcess(int pauseMs);
 // Run by benchWindows with the reader up, on chapter n.
 void benchReadingView(int chapter);
 // qavelund-make on a book of three chapters and on this book.

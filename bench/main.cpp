@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Prints the program's figures, one "name value" line each.
+// Prints the program's figures, one "name value" line each; "speech" alone, only the read-aloud
+// ones. "--speech-first-word MS" is the read-aloud figures' own fresh process.
 
 #include "bench.h"
 
@@ -12,6 +13,10 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerBookFonts();
+    if (argc == 3 && qstrcmp(argv[1], "--speech-first-word") == 0) {
+        speechFirstWordInFreshProcess(QByteArray(argv[2]).toInt());
+        return 0;
+    }
     // Every group, or only those named on the command line (print, staging, ...).
     const QStringList asked = app.arguments().mid(1);
     const auto run = [&asked](const char *name, void (*group)()) {

@@ -2,8 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The tests' own speech service: speech-dispatcher with espeak-ng's voices, listening on a
 # socket in DIR (SPEECHD_ADDRESS=unix_socket:DIR/speechd.sock), its sound going to ALSA's null
-# device, since a test machine has no sound card. "start DIR" starts it unless it is up there,
-# "stop DIR" ends it. Without speech-dispatcher it says so and the speech tests skip.
+# device, since a test machine has no sound card; that device takes the sound at once, so an
+# utterance ends as soon as it is made. "start DIR" starts it unless it is up there, "stop DIR"
+# ends it. Without speech-dispatcher it says so and the speech tests skip.
+# "start DIR realtime" sends the sound instead to a PulseAudio server of its own whose one sink
+# is a null sink: it takes the sound as fast as a sound card plays it, so an utterance lasts as
+# long as it is heard.
 set -eu
 dir=$2
 case "$1" in
@@ -16,9 +20,25 @@ start)
         exit 0
     fi
     mkdir -p "$dir/conf/modules" "$dir/log"
+    if [ "${3:-}" = realtime ]; then
+        mkdir -p "$dir/pulse"
+        chmod 0700 "$dir/pulse"
+        cat >"$dir/pulse/default.pa" <<EOF
+load-module module-null-sink sink_name=quiet
+set-default-sink quiet
+load-module module-native-protocol-unix socket=$dir/pulse/native auth-anonymous=1
+EOF
+        HOME="$dir/pulse" XDG_RUNTIME_DIR="$dir/pulse" pulseaudio -n -F "$dir/pulse/default.pa" \
+            --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
+            --log-target="file:$dir/log/pulse.txt"
+        sound="AudioOutputMethod \"pulse\""
+        export PULSE_SERVER="unix:$dir/pulse/native"
+    else
+        sound="AudioOutputMethod \"alsa\"
+AudioALSADevice \"null\""
+    fi
     cat >"$dir/conf/speechd.conf" <<EOF
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
+$sound
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 DefaultLanguage "ar"
@@ -36,13 +56,15 @@ EOF
     done
     ;;
 stop)
-    if [ -f "$dir/pid" ]; then
-        kill "$(cat "$dir/pid")" 2>/dev/null || true
-        rm -f "$dir/pid"
-    fi
+    for pid in "$dir/pid" "$dir/pulse/pulse/pid"; do
+        if [ -f "$pid" ]; then
+            kill "$(cat "$pid")" 2>/dev/null || true
+            rm -f "$pid"
+        fi
+    done
     ;;
 *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start DIR [realtime] | stop DIR" >&2
     exit 2
     ;;
 esac

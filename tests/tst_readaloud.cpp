@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QSignalSpy>
 #include <optional>
 
 namespace {
@@ -57,10 +58,18 @@ QString manySentences() {
     return text.trimmed();
 }
 
+// How long the voice may take to be found, the service's thirteen thousand voices listed, on
+// a loaded machine.
+constexpr int choiceMs = 30000;
+
 // Why the speech service cannot be had here; empty when it can.
 QString speechMissing() {
     Speech probe;
-    const QString why = probe.open();
+    QSignalSpy opened(&probe, &Speech::opened);
+    probe.open();
+    if (!opened.wait(choiceMs))
+        return QStringLiteral("The speech service did not answer.");
+    const QString why = opened.first().first().toString();
     if (why.isEmpty())
         return why;
     return QStringLiteral("No speech service with an Arabic voice here (") + why +
@@ -69,8 +78,8 @@ QString speechMissing() {
 
 // Skips the test (from the test function itself) when there is no speech service.
 #define NEED_SPEECH()                                                                      \
-    if (const QString why = speechMissing(); !why.isEmpty())                                \
-    QSKIP(qPrintable(why))
+    if (!m_missing.isEmpty())                                                              \
+    QSKIP(qPrintable(m_missing))
 
 ReadAloud *reader() {
     return bookf->readAloud;
@@ -89,6 +98,7 @@ private slots:
     void init();
     void cleanup();
 
+    void theLanguagesOwnVoice();
     void readsSentenceBySentenceFromTheCaret();
     void aSelectionLimitsWhatIsRead();
     void stops_data();
@@ -97,20 +107,29 @@ private slots:
     void withoutTheServiceOnlyTheMessage();
 
 private:
+    void openReader();
     void startLongReading(Listener &listener);
 
     std::optional<gui::Session> m_session;
     QByteArray m_address;
+    QString m_missing; // why there is no speech here; empty when there is
 };
 
 // The suite's own speech service, started unless it is up already.
 void TestReadAloud::initTestCase() {
     QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"start", QStringLiteral(SPEECH_DIR)});
     qputenv("SPEECHD_ADDRESS", "unix_socket:" SPEECH_DIR "/speechd.sock");
+    m_missing = speechMissing();
 }
 
 void TestReadAloud::init() {
     m_address = qgetenv("SPEECHD_ADDRESS");
+    openReader();
+}
+
+// The windows made anew, the reader on show: it looks for the voice as it shows.
+void TestReadAloud::openReader() {
+    m_session.reset();
     m_session.emplace();
     createWindows(m_session->app);
     bookf->show();
@@ -123,12 +142,24 @@ void TestReadAloud::cleanup() {
 }
 
 
+// Of the Arabic locales the service offers (one for each variant of espeak-ng's voice, listed in
+// no set order), the voice is the language's own, at every start.
+void TestReadAloud::theLanguagesOwnVoice() {
+    NEED_SPEECH();
+    Speech speech;
+    QSignalSpy opened(&speech, &Speech::opened);
+    speech.open();
+    QVERIFY(opened.wait(choiceMs));
+    QCOMPARE(opened.first().first().toString(), QString());
+    QCOMPARE(speech.locale(), QLocale(QLocale::Arabic));
+}
+
 // The long text on show, read from its start, the first sentence handed over.
 void TestReadAloud::startLongReading(Listener &listener) {
     bookf->RichEdit1->SetText(manySentences());
     bookf->RichEdit1->setFocus();
     pressF5();
-    QTRY_VERIFY_WITH_TIMEOUT(!listener.said.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!listener.said.isEmpty(), choiceMs);
     QVERIFY(reader()->reading());
 }
 
@@ -147,7 +178,7 @@ void TestReadAloud::readsSentenceBySentenceFromTheCaret() {
     Listener listener(reader());
 
     pressF5();
-    QTRY_VERIFY_WITH_TIMEOUT(!listener.said.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!listener.said.isEmpty(), choiceMs);
     QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 10000);
     QCOMPARE(listener.said.size(), 2);
     QCOMPARE(listener.said[0].start, first);
@@ -178,7 +209,7 @@ void TestReadAloud::aSelectionLimitsWhatIsRead() {
     Listener listener(reader());
 
     bookf->N2->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), choiceMs);
     QCOMPARE(listener.said.size(), 1);
     QCOMPARE(listener.said[0].start, start);
     QCOMPARE(listener.said[0].text, part);
@@ -249,13 +280,14 @@ void TestReadAloud::spacePausesAndGoesOn() {
 // With the service out of reach: the message naming the packages, and nothing else changes.
 void TestReadAloud::withoutTheServiceOnlyTheMessage() {
     qputenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/qavelund-speechd.sock");
+    openReader();
     gui::clickRow(bookf->ListBox1, 1);
     bookf->RichEdit1->setFocus();
     bookf->RichEdit1->SetSelStart(5);
     Listener listener(reader());
 
     pressF5();
-    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, choiceMs);
     const gui::Boxes::Box box = m_session->boxes.seen.first();
     QVERIFY2(box.text.contains(QStringLiteral("speech-dispatcher-espeak-ng")), qPrintable(box.text));
     QCOMPARE(box.icon, QMessageBox::NoIcon);

@@ -20,6 +20,7 @@ ReadAloud::ReadAloud(RichEdit *view) : QObject(view), m_view(view), m_speech(thi
     m_view->installEventFilter(this);
     m_view->window()->installEventFilter(this);
     connectGuarded(m_view, &QTextEdit::textChanged, this, [this] { stop(); });
+    connectGuarded(&m_speech, &Speech::opened, this, [this](const QString &why) { opened(why); });
     connectGuarded(&m_speech, &Speech::began, this, [this] { emit spoken(); });
     connectGuarded(&m_speech, &Speech::finished, this, [this] { sentenceFinished(); });
 }
@@ -29,19 +30,33 @@ void ReadAloud::toggle() {
         stop();
         return;
     }
-    const QString why = m_speech.open();
+    m_sentences = sentencesToRead();
+    if (m_speech.isOpen()) {
+        sayNext();
+        return;
+    }
+    m_asked = true;
+    m_speech.open();
+}
+
+// The voice's search has ended; without a voice, a command waiting for it gets the reason.
+void ReadAloud::opened(const QString &why) {
+    if (!m_asked)
+        return;
+    m_asked = false;
     if (!why.isEmpty()) {
+        stop();
         showMessage(why);
         return;
     }
-    m_sentences = sentencesToRead();
     sayNext();
 }
 
 void ReadAloud::stop() {
+    m_asked = false;
     m_speech.stop();
     m_sentences.clear();
-    m_paused = m_finishedWhilePaused = false;
+    m_paused = false;
     mark(nullptr);
 }
 
@@ -77,10 +92,6 @@ void ReadAloud::sayNext() {
 void ReadAloud::sentenceFinished() {
     if (!reading())
         return;
-    if (m_paused) {
-        m_finishedWhilePaused = true;
-        return;
-    }
     m_sentences.removeFirst();
     sayNext();
 }
@@ -92,20 +103,19 @@ void ReadAloud::togglePause() {
         return;
     }
     m_speech.resume();
-    if (m_finishedWhilePaused) {
-        m_finishedWhilePaused = false;
-        sentenceFinished();
-    }
 }
 
-// Space in the view pauses and goes on while reading. The window closed stops it; minimised
-// (a hide the window system reports), it reads on.
+// Space in the view pauses and goes on while reading. The window's showing looks for the voice
+// unless it is found. The window closed stops it; minimised (a hide the window system
+// reports), it reads on.
 bool ReadAloud::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_view && event->type() == QEvent::KeyPress && reading() &&
+    if (watched == m_view && event->type() == QEvent::KeyPress && reading() && !m_asked &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         guarded([this] { togglePause(); });
         return true;
     }
+    if (watched == m_view->window() && event->type() == QEvent::Show)
+        guarded([this] { m_speech.open(); });
     if (watched == m_view->window() && event->type() == QEvent::Hide && !event->spontaneous())
         guarded([this] { stop(); });
     return false;

@@ -13,7 +13,9 @@ class RichEdit;
 // alone) to the end of the chapter, one sentence at a time, each marked in the view while it
 // is read and kept in sight. The mark is not the selection, so find and copy work meanwhile.
 // Any change of the view's content (a chapter opened) or the window closed stops it; Space in
-// the view pauses and goes on.
+// the view pauses and goes on from the start of the sentence it paused in. The voice is looked
+// for in the background as the window shows, so that the first command finds it ready; a
+// command given before that starts reading once it is.
 class ReadAloud : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,8 @@ public:
     // why, and nothing else happens.
     void toggle();
     void stop();
-    bool reading() const { return !m_sentences.isEmpty(); }
+    // Reading, or waiting for the voice to start it.
+    bool reading() const { return m_asked || !m_sentences.isEmpty(); }
     bool paused() const { return m_paused; }
 
 signals:
@@ -37,6 +40,7 @@ protected:
 
 private:
     QList<TextSpan> sentencesToRead() const;
+    void opened(const QString &why);
     void sayNext();
     void sentenceFinished();
     void togglePause();
@@ -46,6 +50,6 @@ private:
     RichEdit *const m_view;
     Speech m_speech;
     QList<TextSpan> m_sentences; // from the one being read on
+    bool m_asked = false; // the command was given before the voice was found
     bool m_paused = false;
-    bool m_finishedWhilePaused = false;
 };

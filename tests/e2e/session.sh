@@ -62,6 +62,7 @@ user)
     setpriv --reuid="$uid" --regid="$gid" --clear-groups \
         env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user" LANG="${LANG:-C.UTF-8}" \
         XDG_RUNTIME_DIR="$home/runtime" QAVELUND_PLAY="$QAVELUND_PLAY" \
+        ${SPEECHD_ADDRESS:+SPEECHD_ADDRESS="$SPEECHD_ADDRESS"} ${SPEECHD_CMD:+SPEECHD_CMD="$SPEECHD_CMD"} \
         "$here/session.sh" display "$program" "$blobs" "$home/artifacts"
     rc=$?
     mkdir -p "$artifacts"

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 namespace support {
 
@@ -21,6 +22,22 @@ QList<qint64> processTree(qint64 pid) {
         }
     }
     return pids;
+}
+
+double treeCpuSeconds(qint64 pid) {
+    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (const qint64 p : processTree(pid)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: state is the 3rd field, utime and stime the 14th and 15th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            seconds += (fields[11].toDouble() + fields[12].toDouble()) / ticksPerSecond;
+    }
+    return seconds;
 }
 
 bool running(qint64 pid) {

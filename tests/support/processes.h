@@ -2,7 +2,7 @@
 #pragma once
 
 // Processes as /proc shows them: a program with all its descendants, whether one still runs,
-// and what memory they hold.
+// what memory they hold and what processor time they have used.
 
 #include <QList>
 
@@ -18,5 +18,8 @@ double treeResidentMb(qint64 pid);
 // counted once across all the processes mapping it, so shared libraries are not counted twice);
 // -1 when it has ended.
 double treeProportionalMb(qint64 pid);
+// The processor time the process and all its descendants running now have used, user and
+// system, in seconds.
+double treeCpuSeconds(qint64 pid);
 
 } // namespace support
