@@ -10,6 +10,7 @@ set -u
 program=$1
 speech=$2
 source "$(dirname "$0")/lib.sh"
+command -v ss >/dev/null || { echo "ss is missing (iproute2)"; exit 1; }
 
 service=$runtime/speechd
 "$speech" start "$service"
