@@ -5,8 +5,10 @@
 #include "base/error.h"
 #include "commandline.h"
 #include "content/ownpackage.h"
+#include "content/staging.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
+#include "platform/leftthreads.h"
 #include "platform/scalefit.h"
 #include "platform/signals.h"
 #include "platform/translations.h"
@@ -14,6 +16,7 @@
 #include "windows/windowset.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[]) {
     const CommandLine commandLine(argc, argv);
@@ -44,10 +47,20 @@ int main(int argc, char *argv[]) {
         commandLine.isSet("fresh") ? ReaderStart::Fresh : ReaderStart::LastPlace;
     // The splash is only a picture: it is on the screen before the faces, the translations and
     // the other windows, which the splash needs none of, are set up.
-    return app.exec([](Application &a) { createSplash(a); },
-                    [start](Application &a) {
-                        registerBookFonts();
-                        installArabicTranslations();
-                        createAfterSplash(a, start);
-                    });
+    const int code = app.exec([](Application &a) { createSplash(a); },
+                              [start](Application &a) {
+                                  registerBookFonts();
+                                  installArabicTranslations();
+                                  createAfterSplash(a, start);
+                              });
+    if (!leftThreadsAtWork())
+        return code;
+    // A thread still waits in a library for a service (read aloud's voice search): the windows
+    // are gone and their files with them; the process ends here, the scratch directory let go
+    // as the end does, without the libraries' teardown that thread is still inside.
+    releaseScratchDirectory();
+    // Not every stream: the speech library reads its connection through one, held locked.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }

@@ -167,6 +167,11 @@ public:
     ~ScratchDirectory() { removeIfMadeForThisRun(); }
     ScratchDirectory &operator=(ScratchDirectory &&) = default;
 
+    void release() {
+        removeIfMadeForThisRun();
+        *this = ScratchDirectory();
+    }
+
     void ensure() {
         if (checkedHandle() >= 0)
             return;
@@ -406,6 +411,10 @@ QString scratchPath(const QString &fileName) {
 
 void ensureScratchDirectory() {
     scratch().ensure();
+}
+
+void releaseScratchDirectory() {
+    scratch().release();
 }
 
 QString stageCopy(const QString &kind, const QString &name, const QString &fileName) {

@@ -31,6 +31,10 @@ QString scratchPath(const QString &fileName);
 // instead.
 void ensureScratchDirectory();
 
+// Lets the directory go, as the program's end does: one made for this run goes with its files.
+// For a process that ends without its static teardown.
+void releaseScratchDirectory();
+
 // Writes the blob unchanged to a new file of that name and returns the file's path. An older
 // file of the name is replaced, never written through; one that another program holds locked,
 // that is read-only, or that is not a plain file is left as it was and the staging fails with

@@ -2,11 +2,13 @@
 #include "speech.h"
 
 #include "guard.h"
+#include "leftthreads.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTextToSpeech>
 #include <algorithm>
-#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -71,51 +73,74 @@ Choice chooseArabicVoice() {
 
 } // namespace
 
+// What an object and its speech thread share; either may go first. The lock orders what the
+// thread hands over against the object's going.
+struct Speech::Line {
+    std::mutex lock;
+    Speech *owner = nullptr;          // null once the object has gone
+    QEventLoop *loop = nullptr;       // the speech thread's, while the engine is there for owner
+    QTextToSpeech *engine = nullptr;  // made, used and deleted on the speech thread only
+};
+
+void Speech::run(const std::shared_ptr<Line> &line) {
+    // Made first: the engine's timers and queued calls need this thread's event dispatcher.
+    QEventLoop loop;
+    Choice choice = chooseArabicVoice();
+    {
+        const std::lock_guard hold(line->lock);
+        Speech *const owner = line->owner;
+        if (!owner)
+            return; // abandoned: the engine goes unused
+        if (choice.engine) {
+            line->engine = choice.engine.get();
+            line->loop = &loop;
+            connectGuarded(line->engine, &QTextToSpeech::stateChanged, owner,
+                           [owner](QTextToSpeech::State state) { owner->stateChanged(state); });
+        }
+        QMetaObject::invokeMethod(
+            owner, [owner, locale = choice.locale, why = choice.why] { owner->chosen(locale, why); },
+            Qt::QueuedConnection);
+    }
+    // Until the object goes; the engine is deleted here, after what was queued before.
+    if (choice.engine)
+        loop.exec();
+}
+
 template <class Work> void Speech::onSpeechThread(Work work) {
-    if (m_home)
-        QMetaObject::invokeMethod(m_home, std::move(work), Qt::QueuedConnection);
+    if (!m_line)
+        return;
+    const std::lock_guard hold(m_line->lock);
+    if (m_line->loop)
+        QMetaObject::invokeMethod(
+            m_line->loop, [engine = m_line->engine, work = std::move(work)] { work(*engine); },
+            Qt::QueuedConnection);
 }
 
 Speech::Speech(QObject *parent) : QObject(parent) {
-    m_thread.setObjectName(QStringLiteral("speech"));
     // Leaving the program silences it, whatever window is up.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Speech::stop);
 }
 
 Speech::~Speech() {
     stop();
-    if (!m_home)
+    if (!m_line)
         return;
-    // After whatever is queued there, a choice under way included.
-    onSpeechThread([this] {
-        delete m_engine;
-        m_engine = nullptr;
-        QThread::currentThread()->quit();
-    });
-    m_thread.wait();
-    delete m_home;
+    const std::lock_guard hold(m_line->lock);
+    m_line->owner = nullptr;
+    if (m_line->loop)
+        QMetaObject::invokeMethod(m_line->loop, &QEventLoop::quit, Qt::QueuedConnection);
+    m_line->loop = nullptr;
+    m_line->engine = nullptr;
 }
 
+// A choice that found no engine has ended its thread; another one looks again.
 void Speech::open() {
     if (m_open || m_choosing)
         return;
     m_choosing = true;
-    if (!m_home) {
-        m_thread.start();
-        m_home = new QObject;
-        m_home->moveToThread(&m_thread);
-    }
-    onSpeechThread([this] {
-        Choice choice = chooseArabicVoice();
-        if (choice.engine) {
-            m_engine = choice.engine.release();
-            connectGuarded(m_engine, &QTextToSpeech::stateChanged, this,
-                           [this](QTextToSpeech::State state) { stateChanged(state); });
-        }
-        QMetaObject::invokeMethod(
-            this, [this, locale = choice.locale, why = choice.why] { chosen(locale, why); },
-            Qt::QueuedConnection);
-    });
+    m_line = std::make_shared<Line>();
+    m_line->owner = this;
+    startLeftThread([line = m_line] { run(line); });
 }
 
 void Speech::chosen(const QLocale &locale, const QString &why) {
@@ -130,10 +155,7 @@ void Speech::say(const QString &text) {
     stop();
     m_said = text;
     m_waiting = true;
-    onSpeechThread([this, text] {
-        if (m_engine)
-            m_engine->say(text);
-    });
+    onSpeechThread([text](QTextToSpeech &engine) { engine.say(text); });
 }
 
 // The service's own pause is not used: asked for as an utterance begins, it can hold the
@@ -153,9 +175,9 @@ void Speech::stop() {
     m_waiting = false;
     m_speaking = false;
     m_held = false;
-    onSpeechThread([this] {
-        if (m_engine && m_engine->state() != QTextToSpeech::Ready)
-            m_engine->stop();
+    onSpeechThread([](QTextToSpeech &engine) {
+        if (engine.state() != QTextToSpeech::Ready)
+            engine.stop();
     });
 }
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
-#include <QThread>
+#include <memory>
 
 class QTextToSpeech;
 
@@ -17,7 +17,8 @@ class QTextToSpeech;
 // Making the engine takes seconds (the speech service's engine lists every voice it has, some
 // thirteen thousand with espeak-ng), so the engine is made, used and deleted on a thread of its
 // own, and the window thread never waits for it: what is said to it is queued to that thread,
-// and its states come back to this object's thread.
+// and its states come back to this object's thread. The thread is left to end alone: this
+// object can go while a choice is under way, and the choice then ends unheard.
 //
 // The service is optional: without one (no engine plugin, the service not running, no Arabic
 // voice), opened() says why in a sentence for the reader, and nothing else happens.
@@ -25,7 +26,8 @@ class Speech : public QObject {
     Q_OBJECT
 public:
     explicit Speech(QObject *parent = nullptr);
-    // Waits for a choice under way to end; the engine is deleted on its thread.
+    // Waits for nothing: a choice under way is abandoned, and nothing of it reaches this object;
+    // the engine is deleted on its thread, once made.
     ~Speech() override;
 
     // Starts choosing the engine and the voice, unless they are chosen or being chosen; opened()
@@ -54,14 +56,16 @@ signals:
     void finished();
 
 private:
+    struct Line;
+    // The speech thread: the choice, then the engine's life until the object goes.
+    static void run(const std::shared_ptr<Line> &line);
     void chosen(const QLocale &locale, const QString &why);
     void stateChanged(int state);
-    // Runs `work` on the speech thread, after what was queued there before.
+    // Runs `work` with the engine on the speech thread, after what was queued there before;
+    // nothing while no engine is there.
     template <class Work> void onSpeechThread(Work work);
 
-    QThread m_thread;
-    QObject *m_home = nullptr;          // lives on the speech thread; what is queued there
-    QTextToSpeech *m_engine = nullptr; // made, used and deleted on the speech thread only
+    std::shared_ptr<Line> m_line; // to the speech thread, from open() on
     bool m_choosing = false;
     bool m_open = false;
     QLocale m_locale;

@@ -6,6 +6,7 @@
 
 #include "gui/gui.h"
 #include "platform/hotspot.h"
+#include "platform/leftthreads.h"
 #include "platform/listbox.h"
 #include "platform/speech.h"
 #include "richtext/control/richedit.h"
@@ -95,6 +96,7 @@ class TestReadAloud : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -120,6 +122,12 @@ void TestReadAloud::initTestCase() {
     QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"start", QStringLiteral(SPEECH_DIR)});
     qputenv("SPEECHD_ADDRESS", "unix_socket:" SPEECH_DIR "/speechd.sock");
     m_missing = speechMissing();
+}
+
+// The voice searches of earlier tests' windows end alone; they are waited for here, before the
+// libraries are torn down under them.
+void TestReadAloud::cleanupTestCase() {
+    QTRY_VERIFY_WITH_TIMEOUT(!leftThreadsAtWork(), choiceMs);
 }
 
 void TestReadAloud::init() {
