@@ -17,15 +17,17 @@ int main(int argc, char *argv[]) {
         speechFirstWordInFreshProcess(QByteArray(argv[2]).toInt());
         return 0;
     }
-    if (argc == 2 && qstrcmp(argv[1], "speech") == 0) {
-        benchSpeech();
-        return 0;
-    }
-    benchStaging();
-    benchRichText();
-    benchPrint();
-    benchWindows();
-    benchSpeech();
-    benchMake();
+    // Every group, or only those named on the command line (print, staging, ...).
+    const QStringList asked = app.arguments().mid(1);
+    const auto run = [&asked](const char *name, void (*group)()) {
+        if (asked.isEmpty() || asked.contains(QLatin1String(name)))
+            group();
+    };
+    run("staging", benchStaging);
+    run("rtf", benchRichText);
+    run("print", benchPrint);
+    run("windows", benchWindows);
+    run("speech", benchSpeech);
+    run("make", benchMake);
     return 0;
 }

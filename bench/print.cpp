@@ -2,8 +2,8 @@
 // Printing: the largest chapter laid out and drawn to the PDF writer in-process, per page, as
 // it is and with a header and a footer on every page; and,
 // when the default printer is a CUPS queue, the whole book printed there chapter by chapter as
-// the whole-book print does it, until the queue has finished the last of these jobs (others'
-// jobs in the queue are not waited on), beside as many empty one-page jobs through the same
+// the whole-book print does it (one lookup of the printer for the book), until the queue has
+// finished the last of these jobs (others' jobs in the queue are not waited on), beside as many empty one-page jobs through the same
 // route and LibreOffice converting the same chapters to PDF in one process when it is installed.
 // The book goes once more to the pass-through queue when there is one (scripts/printer.sh): it
 // keeps the PDF as it comes, so its figure is our share without cups-pdf's conversions.
@@ -122,21 +122,23 @@ QueueRun printJobs(const QString &printer, int jobs, const std::function<void(in
     return run;
 }
 
-// The book, chapter by chapter, as the whole-book print sends it: to the default printer, or
-// to the named one.
-QueueRun printBook(const QString &printer, int chapters, bool toDefault) {
+// The book, chapter by chapter, as the whole-book print sends it: one lookup of the default
+// printer for all its jobs; `printer` is the default printer for the run.
+QueueRun printBook(const QString &printer, int chapters) {
+    const QByteArray before = qgetenv("PRINTER");
+    qputenv("PRINTER", printer.toLocal8Bit()); // the spooler's own way to name a user's default
     RichEdit edit;
-    return printJobs(printer, chapters, [&](int n) {
+    DefaultPrinterJobs jobs;
+    const QueueRun run = printJobs(printer, chapters, [&](int n) {
         edit.LoadFromFile(stageChapter(n));
-        if (toDefault) {
-            printRichText(*edit.document(), jobTitle());
-        } else {
-            QPrinter named(QPrinterInfo::printerInfo(printer), QPrinter::HighResolution);
-            named.setResolution(600);
-            printRichText(*edit.document(), jobTitle(), named);
-        }
+        jobs.print(*edit.document(), jobTitle());
         deleteStaged(QStringLiteral("5.rtf"));
     });
+    if (before.isNull())
+        qunsetenv("PRINTER");
+    else
+        qputenv("PRINTER", before);
+    return run;
 }
 
 void benchBook(const QStringList &chapters) {
@@ -144,7 +146,7 @@ void benchBook(const QStringList &chapters) {
     if (info.isNull() || QStandardPaths::findExecutable(QStringLiteral("ipptool")).isEmpty())
         return;
     const QString printer = info.printerName();
-    const QueueRun book = printBook(printer, int(chapters.size()), true);
+    const QueueRun book = printBook(printer, int(chapters.size()));
     // our part: every job laid out, drawn and handed to the spooler
     report("print.book_submit_s", book.submitted);
     report("print.book_s", book.completed);
@@ -159,7 +161,7 @@ void benchBook(const QStringList &chapters) {
 
     if (QPrinterInfo::printerInfo(QLatin1String(passThrough)).isNull())
         return;
-    const QueueRun direct = printBook(QLatin1String(passThrough), int(chapters.size()), false);
+    const QueueRun direct = printBook(QLatin1String(passThrough), int(chapters.size()));
     report("print.book_passthrough_submit_s", direct.submitted);
     report("print.book_passthrough_s", direct.completed);
 }

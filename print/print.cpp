@@ -4,60 +4,38 @@
 #include "base/error.h"
 #include "defaultprinter.h"
 #include "headerfooter.h"
+#include "memoryjob.h"
 #include "richtext/pageformatter.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextDocument>
-#include <optional>
 
 namespace {
 
 constexpr int jobResolution = 600; // the resolution PageRect was drawn for
 
-// How long the spooler is given to name the default printer.
+// How long the spooler is given to name and describe the default printer, and to take a job.
 constexpr std::chrono::seconds spoolerWait{10};
 
-bool spooling = false; // a job is under way; between its pages the event loop runs
+bool spooling = false; // a print is under way, and the event loop runs while it waits or between pages
 
 void checkNotSpooling() {
     if (spooling)
         throw Error(QStringLiteral("Printing in progress"));
 }
 
-} // namespace
+const QString noPrinter = QStringLiteral("There is no default printer currently selected");
 
-void printRichText(const QTextDocument &document, const QString &title) {
-    checkNotSpooling();
-    // The window keeps answering while the spooler is asked; a print asked meanwhile is refused.
-    std::optional<QPrinterInfo> found;
-    {
-        spooling = true;
-        const auto cleanup = qScopeGuard([] { spooling = false; });
-        found = lookUpDefaultPrinter(spoolerWait);
-    }
-    if (!found)
-        return; // the program is ending
-    const QPrinterInfo &info = *found;
-    if (info.isNull() || info.printerName().isEmpty())
-        throw Error(QStringLiteral("There is no default printer currently selected"));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setResolution(jobResolution);
-    printRichText(document, title, printer);
-}
-
-void printRichText(const QTextDocument &document, const QString &title, QPrinter &printer) {
-    checkNotSpooling();
+// The page loop, on a printer of a print that is not refused.
+void drawJob(const QTextDocument &document, const QString &title, QPrinter &printer) {
     printer.setDocName(title);
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
         throw Error(QStringLiteral("Printer selected is not valid"));
-    spooling = true;
-    const auto cleanup = qScopeGuard([] { spooling = false; });
 
     // With the printer's margins kept, the device's origin is the printable area's corner and
     // its size that of the printable area.
@@ -80,4 +58,49 @@ void printRichText(const QTextDocument &document, const QString &title, QPrinter
         printer.newPage(); // what the spooler answers is not reported
     }
     painter.end();
+}
+
+} // namespace
+
+void printRichText(const QTextDocument &document, const QString &title) {
+    DefaultPrinterJobs().print(document, title);
+}
+
+DefaultPrinterJobs::DefaultPrinterJobs() = default;
+DefaultPrinterJobs::~DefaultPrinterJobs() = default;
+
+bool DefaultPrinterJobs::print(const QTextDocument &document, const QString &title) {
+    checkNotSpooling();
+    // The window keeps answering while the spooler is asked; a print asked meanwhile is refused.
+    spooling = true;
+    const auto cleanup = qScopeGuard([] { spooling = false; });
+    if (!m_printer) {
+        OffThread<std::shared_ptr<QPrinter>> opened = openDefaultPrinter(jobResolution, spoolerWait);
+        if (opened.waited == Waited::Ending)
+            return false;
+        if (!opened.value)
+            throw Error(noPrinter);
+        m_printer = std::move(opened.value);
+        m_queue = spoolerQueue(m_printer->printerName());
+    }
+    // Drawn here, where the document lives, into memory; handed to the spooler off this thread.
+    MemoryJob job;
+    m_printer->setOutputFileName(job.path());
+    drawJob(document, title, *m_printer);
+    switch (job.submit(m_queue, *m_printer, title, spoolerWait)) {
+    case Waited::Done:
+        return true;
+    case Waited::TimedOut:
+        throw Error(noPrinter);
+    case Waited::Ending:
+        break;
+    }
+    return false;
+}
+
+void printRichText(const QTextDocument &document, const QString &title, QPrinter &printer) {
+    checkNotSpooling();
+    spooling = true;
+    const auto cleanup = qScopeGuard([] { spooling = false; });
+    drawJob(document, title, printer);
 }

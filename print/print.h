@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QRect>
+#include <memory>
 
 class QPrinter;
 class QString;
+class SpoolerQueue;
 class QTextDocument;
 
 // The rectangle every page is laid out in, in the printer's dots from the top-left corner of
@@ -14,10 +16,32 @@ inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 
 // Prints the document's whole text as one job titled `title` on the system's default printer,
 // at 600 dpi on the printer's own paper and settings. The rich-text control prints the
-// document it shows (RichEdit::document()). The printer is looked up off the window thread
-// (defaultprinter.h): a spooler silent for 10 s counts as no printer; a print asked meanwhile
-// fails with "Printing in progress", and once the program is ending nothing is printed.
+// document it shows (RichEdit::document()). The printer is looked up and opened off the window
+// thread, the job drawn on it into memory and handed to the spooler off the window thread
+// again, each waited on for at most 10 s while the window answers: a spooler silent that long
+// counts as no printer ("There is no default printer currently selected"); a print asked
+// meanwhile fails with "Printing in progress", and once the program is ending nothing more is
+// done. One lookup per call: DefaultPrinterJobs for one per run of jobs.
 void printRichText(const QTextDocument &document, const QString &title);
+
+// A run of jobs on the system's default printer, as printRichText(document, title) prints one:
+// the printer is looked up and opened at the first job and kept for the next ones, so a run
+// asks the spooler for it once; a new run looks it up anew.
+class DefaultPrinterJobs {
+public:
+    DefaultPrinterJobs();
+    ~DefaultPrinterJobs();
+    DefaultPrinterJobs(const DefaultPrinterJobs &) = delete;
+    DefaultPrinterJobs &operator=(const DefaultPrinterJobs &) = delete;
+
+    // One job; false when the program began to end meanwhile (the job may not have been sent),
+    // so the caller stops.
+    bool print(const QTextDocument &document, const QString &title);
+
+private:
+    std::shared_ptr<QPrinter> m_printer;
+    std::shared_ptr<SpoolerQueue> m_queue;
+};
 
 // The same on a printer of the caller's: page after page, each from where the last stopped,
 // none after the last character; an empty text gives one empty page. A document with a page

@@ -19,7 +19,10 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +81,7 @@ private slots:
     void chapterPrintBeforeAnyChapter();
     void wholeBook();
     void wholeBookOfNoChapters();
+    void aRemovedDefaultIsNoticedAtTheNextPrint();
 
 private:
     // Waits for the jobs sent since the test began to end; returns them.
@@ -256,6 +260,33 @@ void TestPrint::wholeBookOfNoChapters() {
     QVERIFY(QFileInfo(m_session->scratch.dir()).isDir());
     QTest::qWait(500);
     QVERIFY(cups::jobsAfter(m_printer, m_lastJob).isEmpty());
+}
+
+// The whole-book print looks the default printer up once for its jobs, and anew at every
+// click: a default gone since the last print is told. The default is the user's own here
+// (PRINTER), a queue of the test's, so the system's default is left as it is.
+void TestPrint::aRemovedDefaultIsNoticedAtTheNextPrint() {
+    if (::geteuid() != 0)
+        QSKIP("only root can add and remove a queue");
+    const QString queue = QStringLiteral("Qavelund_Removed_%1").arg(QCoreApplication::applicationPid());
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
+                               {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                QStringLiteral("file:/dev/null")}),
+             0);
+    const auto removed = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        qunsetenv("PRINTER");
+    });
+    qputenv("PRINTER", queue.toLocal8Bit());
+    QPushButton *book = mainf->findChild<QPushButton *>(QStringLiteral("Button1"));
+    book->click();
+    QVERIFY2(m_session->boxes.seen.isEmpty(), qPrintable(m_session->boxes.texts().join(u'|')));
+
+    QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}), 0);
+    book->click();
+    QCOMPARE(m_session->boxes.texts(),
+             QStringList{QStringLiteral("There is no default printer currently selected.")});
+    m_session->boxes.seen.clear();
 }
 
 QTEST_MAIN(TestPrint)

@@ -104,12 +104,15 @@ void Tmainf::Label1Click() {
 }
 
 // The hidden print button: the whole book, one job per chapter in chapter order; each
-// chapter's job has ended before the next chapter is staged.
+// chapter's job has ended before the next chapter is staged. The default printer is looked up
+// at the first chapter and serves them all.
 void Tmainf::Button1Click() {
     ensureScratchDirectory(); // even for a book of no chapters
     const int count = Form1->contents.count();
+    DefaultPrinterJobs printer;
     for (int n = 1; n <= count; ++n) {
         const StagedUse chapter(staged::chapterToShow(n));
-        printRichText(Form1->loadPrintChapter(chapter.bytes()), QStringLiteral("print"));
+        if (!printer.print(Form1->loadPrintChapter(chapter.bytes()), QStringLiteral("print")))
+            return; // the program is ending
     }
 }
