@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The book's chapters as the rich-text control reads them: exactly the text the builder was
-// given, right to left in the book face, and the same words as a reference RTF reader.
+// given, right to left in the book face, every letter in a format the reader warms up before
+// the first chapter, and the same words as a reference RTF reader.
 
 #include "richtext/loading.h"
 #include "support/inflate.h"
+#include "windows/textwarmup.h"
 
 #include <QDir>
 #include <QProcess>
@@ -48,6 +50,15 @@ QString unrtfText(const QString &file) {
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
 
+// The font a format asks for: the faces and sizes, what the warm-up has to have laid out.
+QString fontAskedFor(const QTextCharFormat &format) {
+    return QStringLiteral("%1 %2pt%3%4")
+        .arg(format.fontFamilies().toStringList().join(u','))
+        .arg(format.fontPointSize())
+        .arg(format.fontWeight() >= QFont::Bold ? QStringLiteral(" bold") : QString())
+        .arg(format.fontItalic() ? QStringLiteral(" italic") : QString());
+}
+
 } // namespace
 
 class TestChapters : public QObject {
@@ -58,6 +69,8 @@ private slots:
     void builderText();
     void rightToLeftInTheBookFace_data() { builderText_data(); }
     void rightToLeftInTheBookFace();
+    void lettersInFormatsWarmedUp_data() { builderText_data(); }
+    void lettersInFormatsWarmedUp();
     void sameWordsAsUnrtf_data() { builderText_data(); }
     void sameWordsAsUnrtf();
 
@@ -113,6 +126,25 @@ void TestChapters::rightToLeftInTheBookFace() {
                     QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]"))))
                 QCOMPARE(fragment.charFormat().fontFamilies().toStringList(),
                          QStringList{"Noto Naskh Arabic"});
+        }
+    }
+}
+
+void TestChapters::lettersInFormatsWarmedUp() {
+    QFETCH(QString, file);
+    QStringList warmed;
+    for (const QTextCharFormat &format : chapterFormats())
+        warmed << fontAskedFor(format);
+    const auto document = loadDocument(file);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.text().trimmed().isEmpty())
+                continue;
+            const QString asked = fontAskedFor(fragment.charFormat());
+            if (!warmed.contains(asked))
+                QFAIL(qPrintable(QStringLiteral("\"%1\" in %2, not warmed up")
+                                     .arg(fragment.text().left(30), asked)));
         }
     }
 }

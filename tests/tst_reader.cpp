@@ -15,6 +15,7 @@
 #include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/search.h"
+#include "windows/textwarmup.h"
 #include "windows/windowset.h"
 
 #include <QClipboard>
@@ -94,6 +95,7 @@ private slots:
     void aDirectoryReplacedAfterStagingChangesNothingShown();
     void theShowBeforeAnyHit();
     void theShowAppliesTheHandOff();
+    void theTextWarmUpLeavesTheReaderAlone();
 
     void findWalks_data();
     void findWalks();
@@ -289,6 +291,31 @@ void TestReader::theShowAppliesTheHandOff() {
     QCOMPARE(bookf->RichEdit1->SelLength(), SearchHits[row].HitLength);
     QCOMPARE(bookf->focusWidget(), bookf->RichEdit1);
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+}
+
+// The warm-up before the first chapter shows nothing, stages nothing and keeps the view's
+// document, selection and scroll as they were, at a text size of its own as at the book's.
+void TestReader::theTextWarmUpLeavesTheReaderAlone() {
+    RichEdit *view = bookf->RichEdit1;
+    open(7);
+    view->ZoomBy(2);
+    view->SetSelStart(40);
+    view->SetSelLength(25);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const QTextDocument *document = view->document();
+    const QString text = view->Text();
+    const int scroll = view->verticalScrollBar()->value();
+    const QStringList scratch = QDir(m_session->scratch.dir()).entryList(QDir::Files);
+    const QImage shown = bookf->grab().toImage();
+
+    warmUpText(*view);
+    QCOMPARE(view->document(), document);
+    QCOMPARE(view->Text(), text);
+    QCOMPARE(view->SelStart(), 40);
+    QCOMPARE(view->SelLength(), 25);
+    QCOMPARE(view->verticalScrollBar()->value(), scroll);
+    QCOMPARE(QDir(m_session->scratch.dir()).entryList(QDir::Files), scratch);
+    QCOMPARE(bookf->grab().toImage(), shown);
 }
 
 void TestReader::findWalks_data() {

@@ -3,6 +3,7 @@
 
 #include "content/staging.h"
 #include "platform/edit.h"
+#include "platform/firstshowing.h"
 #include "platform/guard.h"
 #include "platform/hotspot.h"
 #include "platform/keyboard.h"
@@ -14,6 +15,7 @@
 #include "readerplace.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
+#include "textwarmup.h"
 #include "work.h"
 
 #include <QGuiApplication>
@@ -92,8 +94,11 @@ void Tbookf::fillChapterList() {
 }
 
 // A search hit has put the caret at its start before showing the reader; opened from the menu,
-// the hand-off of the hit opened last applies to whatever the text view holds.
+// the hand-off of the hit opened last applies to whatever the text view holds. Once this run's
+// first showing is on the screen, the text machinery is made ready for the first chapter.
 void Tbookf::FormShow() {
+    if (!m_shown)
+        whenOnScreen(*this, [this] { warmUpText(*RichEdit1); });
     takeShownSize();
     Edit1->Clear();
     applyLastHit();
