@@ -202,8 +202,7 @@ public:
     // made for this run goes first, with its files. Returns whether one was taken.
     bool moveToTmp(const QString &why) {
         const QString unusable = path();
-        removeIfMadeForThisRun();
-        *this = ScratchDirectory();
+        release();
         Fd tmp(::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return tmp.valid() && takeFresh(std::move(tmp),
                                         QStringLiteral("/tmp/qavelund-%1").arg(::geteuid()),
