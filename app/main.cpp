@@ -3,12 +3,12 @@
 // them.
 
 #include "base/error.h"
+#include "base/leftthreads.h"
 #include "commandline.h"
 #include "content/ownpackage.h"
 #include "content/staging.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
-#include "platform/leftthreads.h"
 #include "platform/scalefit.h"
 #include "platform/signals.h"
 #include "platform/translations.h"
@@ -55,9 +55,10 @@ int main(int argc, char *argv[]) {
                               });
     if (!leftThreadsAtWork())
         return code;
-    // A thread still waits in a library for a service (read aloud's voice search): the windows
-    // are gone and their files with them; the process ends here, the scratch directory let go
-    // as the end does, without the libraries' teardown that thread is still inside.
+    // A thread still waits in a library for a service (read aloud's voice search, a silent
+    // spooler): the windows are gone and their files with them; the process ends here, the
+    // scratch directory let go as the end does, without the libraries' teardown that thread is
+    // still inside.
     releaseScratchDirectory();
     // Not every stream: the speech library reads its connection through one, held locked.
     std::fflush(stdout);

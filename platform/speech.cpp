@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "speech.h"
 
+#include "base/leftthreads.h"
 #include "guard.h"
-#include "leftthreads.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

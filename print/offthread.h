@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/leftthreads.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 class QEventLoop;
 
@@ -41,8 +42,8 @@ struct OffThread {
 };
 
 // Runs `work` on a thread of its own while the calling thread's events go on, for at most
-// `wait`. Work that has not finished by then is left to finish alone; what it returns is then
-// dropped on its own thread.
+// `wait`. Work that has not finished by then is left to finish alone (base/leftthreads.h); what
+// it returns is then dropped on its own thread.
 template <class T>
 OffThread<T> runOffThread(std::function<T()> work, std::chrono::milliseconds wait) {
     struct Answer {
@@ -50,10 +51,10 @@ OffThread<T> runOffThread(std::function<T()> work, std::chrono::milliseconds wai
         std::optional<T> value;
     };
     const auto answer = std::make_shared<Answer>();
-    std::thread([answer, work = std::move(work)] {
+    startLeftThread([answer, work = std::move(work)] {
         T value = work();
         answer->meeting.finish([&] { answer->value.emplace(std::move(value)); });
-    }).detach();
+    });
     const Waited waited = answer->meeting.wait(wait);
     if (waited != Waited::Done)
         return {waited};

@@ -6,7 +6,7 @@
 
 #include "gui/gui.h"
 #include "platform/hotspot.h"
-#include "platform/leftthreads.h"
+#include "base/leftthreads.h"
 #include "platform/listbox.h"
 #include "platform/speech.h"
 #include "richtext/control/richedit.h"
