@@ -8,6 +8,7 @@
 #include "appendbook.h"
 #include "bookinfo.h"
 #include "content/blobnames.h"
+#include "content/bookname.h"
 #include "pack/bookerror.h"
 #include "skin/backgroundset.h"
 #include "windows/layout.h"
@@ -44,7 +45,9 @@ void makeBook(const QString &book, const QString &program, const QString &out) {
     if (!QFileInfo(book).isDir())
         throw BookError(QStringLiteral("%1: not a book directory").arg(book));
     const BookInfo info = readBookInfo(book + QStringLiteral("/book.ini"));
-    const Package package = buildPackage(book, backgrounds(book, info));
+    Package package = buildPackage(book, backgrounds(book, info));
+    package.blobs.append(Blob(blob::bookNameKind, blob::bookNameName,
+                              blob::bookNameBytes({info.title, info.author}), {}));
     const QByteArray bytes = programBytes(program);
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly))
