@@ -222,12 +222,16 @@ echo "== the runtime directory and /tmp full: the start-up boxes"
 if [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null; then
     echo "SKIPPED: needs root and unshare for full tmpfs mounts"
 else
+    tree=$(readlink -f "$program")
+    case $tree in /tmp/*/*) tree=${tree#/tmp/} tree=/tmp/${tree%%/*} ;; *) tree= ;; esac
     DISPLAY=$display unshare -m sh -c 'auth=$(base64 -w0 "${XAUTHORITY:-/dev/null}")
-        mount -t tmpfs -o size=1m tmpfs /tmp && echo "$auth" | base64 -d >/tmp/xauth &&
+        { [ -z "$1" ] || cd "$1"; } && mount -t tmpfs -o size=1m tmpfs /tmp &&
+        echo "$auth" | base64 -d >/tmp/xauth &&
+        { [ -z "$1" ] || { mkdir "$1" && mount --no-canonicalize --bind . "$1"; }; } &&
         mkdir -m 700 /tmp/runtime && mount -t tmpfs -o size=64k,mode=700 tmpfs /tmp/runtime &&
         { dd if=/dev/zero of=/tmp/runtime/fill bs=4k; dd if=/dev/zero of=/tmp/fill bs=4k; } 2>/dev/null
         XAUTHORITY=/tmp/xauth XDG_RUNTIME_DIR=/tmp/runtime exec "$0"' \
-        "$program" >/dev/null 2>"$work/err" &
+        "$program" "$tree" >/dev/null 2>"$work/err" &
     pid=$!
     if wait_for 10000 box_shown >/dev/null; then
         sleep 4 # past the splash's delay, a box still up
