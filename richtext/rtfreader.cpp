@@ -479,6 +479,14 @@ bool RtfReader::paragraphValue(rtf::ParaState &p, Action action, int v) {
     case Action::RightIndent:
         p.rightIndent = twips(v);
         return true;
+    case Action::StartIndent:
+        p.startIndent = twips(v);
+        p.startGiven = true;
+        return true;
+    case Action::EndIndent:
+        p.endIndent = twips(v);
+        p.endGiven = true;
+        return true;
     case Action::FirstIndent:
         p.firstIndent = twips(v);
         return true;

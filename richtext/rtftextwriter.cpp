@@ -42,12 +42,24 @@ QTextBlockFormat blockFormat(const rtf::ParaState &para) {
         format.setAlignment(Qt::AlignJustify);
         break;
     }
-    if (para.leftIndent)
-        format.setLeftMargin(para.leftIndent / twipsPerPixel);
-    if (para.rightIndent)
-        format.setRightMargin(para.rightIndent / twipsPerPixel);
+    // The start and end indents stand on the sides the paragraph's direction gives them; a
+    // paragraph of the control's direction keeps \li on the left, as it always stood.
+    const bool rightToLeft = para.direction == rtf::ParaState::RightToLeft;
+    const int start = para.startGiven ? para.startIndent : para.leftIndent;
+    const int end = para.endGiven ? para.endIndent : para.rightIndent;
+    if (const int left = rightToLeft ? end : start)
+        format.setLeftMargin(left / twipsPerPixel);
+    if (const int right = rightToLeft ? start : end)
+        format.setRightMargin(right / twipsPerPixel);
     if (para.firstIndent)
         format.setTextIndent(para.firstIndent / twipsPerPixel);
+    // A hanging first line in a right-to-left paragraph, as a list item's: its label stands in
+    // the hang and the tab after it reaches the start indent, where the wrapped lines begin,
+    // as Word's implicit stop there does. Qt measures this stop from the line's start and
+    // turns a tab's side round in a right-to-left line, so the start side's stop is a right one.
+    if (rightToLeft && para.firstIndent < 0)
+        format.setTabPositions({QTextOption::Tab(-para.firstIndent / twipsPerPixel,
+                                                 QTextOption::RightTab)});
     if (para.spaceBefore)
         format.setTopMargin(para.spaceBefore / twipsPerPixel);
     if (para.spaceAfter)
