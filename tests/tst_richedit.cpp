@@ -82,6 +82,8 @@ private slots:
     void theTopLine();
     void theFootLine();
     void rightToLeftListHangsItsLabel_data();
+    void symbolFacesFindAndCopy_data();
+    void symbolFacesFindAndCopy();
     void rightToLeftListHangsItsLabel();
 
 private:
@@ -569,6 +571,30 @@ void TestRichEdit::rightToLeftListHangsItsLabel() {
              qPrintable(QStringLiteral("label %1, text %2").arg(labelLeft).arg(textRight)));
     QVERIFY2(qAbs(textRight - wrappedRight) <= 1.5,
              qPrintable(QStringLiteral("text %1, wrapped %2").arg(textRight).arg(wrappedRight)));
+}
+
+// Text in a symbol face is found and copied as the signs the face draws.
+void TestRichEdit::symbolFacesFindAndCopy_data() {
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<int>("start");
+    QTest::newRow("Symbol's Greek") << QString::fromUtf8("α≠β") << 2;
+    QTest::newRow("Wingdings' check mark") << QString::fromUtf8("✓") << 5;
+    QTest::newRow("a Symbol bullet written as \\u") << QString::fromUtf8("•") << 0;
+}
+
+void TestRichEdit::symbolFacesFindAndCopy() {
+    QFETCH(QString, sought);
+    QFETCH(int, start);
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}"
+                            "{\\f2\\fcharset2 Wingdings;}}{\\f1\\u-3913\\'b7} {\\f1 a\\'b9b}{\\f2 \\'fc}}"));
+    const FindResult found = edit.FindText(sought, 0, edit.TextLength());
+    QCOMPARE(found.start, start);
+    edit.SetSelStart(found.start);
+    edit.SetSelLength(int(sought.size()));
+    QGuiApplication::clipboard()->setText("before");
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), sought);
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -70,6 +70,10 @@ void TestRtfReader::text_data() {
         R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Times;}{\f1\fcharset178 Amiri;}}\f1 \'c7\f0 \'e9})",
         "اé");
     row("Greek character set", R"({\rtf1\ansi{\fonttbl{\f0\fcharset161 Arial;}}\f0\'e1})", "α");
+    row("symbol faces read as the signs they draw", fixture("cases/symbol-fonts.rtf"),
+        QString::fromUcs4(U"•\tبند\nα β γ π ≠ €\n▪➢✓\n\U0001F577\U0001F5F8\u2B60\n•✓"));
+    row("a face by its name alone", R"({\rtf1{\fonttbl{\f1 symbol;}}\f1 p})", "π");
+    row("a text face keeps its bytes", R"({\rtf1{\fonttbl{\f1\fcharset2 Marlett;}}\f1 p})", "p");
     row("a font's code page", R"({\rtf1\ansi{\fonttbl{\f0\cpg1251 Arial;}}\f0\'c0})", "А");
     row("the right-to-left run takes the associated font's code page",
         R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset178 Amiri;}}\rtlch\af1\ltrch\f0 \'e9\rtlch \'c7})",
