@@ -3,6 +3,7 @@
 
 #include "hitwalk.h"
 #include "platform/keypreview.h"
+#include "reader/commands.h"
 #include "reader/readerstore.h"
 #include "skin.h"
 
@@ -88,6 +89,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyDown(int key);
+    void runCommand(ReaderCommand command);
     void ListBox1Click();
     void Button2Click();
     void N1Click();
@@ -102,6 +104,7 @@ private:
     void restorePlace();
     void keepPlace();
     void enterReadingView();
+    void walkHits(int step);
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();
