@@ -3,11 +3,12 @@
 
 #include "content/appendedformat.h"
 #include "pack/bookerror.h"
+#include "pack/bookfiles.h"
 
 #include <zlib.h>
 
 QByteArray programBytes(const QString &program) {
-    QByteArray bytes = readFile(program);
+    QByteArray bytes = readPlainFile(program, largestProgram);
     if (bytes.size() < appended::trailerSize)
         return bytes;
     const appended::Trailer t = appended::readTrailer(

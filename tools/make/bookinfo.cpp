@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "bookinfo.h"
 
-#include "pack/book.h"
 #include "pack/bookerror.h"
+#include "pack/bookfiles.h"
 
-BookInfo readBookInfo(const QString &path) {
-    const QString text = readUtf8(path);
+BookInfo readBookInfo(const BookDir &book) {
+    const QString file = QStringLiteral("book.ini");
+    const QString path = book.pathOf(file);
+    const QString text = utf8Text(book.read(file), path);
     BookInfo info;
     int number = 0;
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -26,6 +28,14 @@ BookInfo readBookInfo(const QString &path) {
                                 .arg(number));
         if (value.isEmpty())
             throw BookError(QStringLiteral("%1:%2: the %3 is empty").arg(path).arg(number).arg(key));
+        if (value.size() > longestTitle)
+            throw BookError(QStringLiteral("%1:%2: the %3 is %4 characters long, at most %5 are "
+                                           "taken")
+                                .arg(path)
+                                .arg(number)
+                                .arg(key)
+                                .arg(value.size())
+                                .arg(longestTitle));
         *field = value;
     }
     for (const auto &[key, value] : {std::pair{"title", &info.title}, {"author", &info.author}}) {

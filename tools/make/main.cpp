@@ -9,13 +9,13 @@
 #include "bookinfo.h"
 #include "content/blobnames.h"
 #include "pack/bookerror.h"
+#include "pack/bookfiles.h"
 #include "skin/backgroundset.h"
 #include "windows/layout.h"
+#include "writeprogram.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -23,7 +23,7 @@ namespace {
 
 // The generated backgrounds, each replaced by the author's own picture when the book has one:
 // pictures/image1.jpg … and pictures/image1@2x.jpg …
-QList<Picture> backgrounds(const QString &book, const BookInfo &info) {
+QList<Picture> backgrounds(const BookDir &book, const BookInfo &info) {
     const QString missing = skin::registerArtFaces();
     if (!missing.isEmpty())
         throw BookError(QStringLiteral("the %1 face is missing").arg(missing));
@@ -32,31 +32,22 @@ QList<Picture> backgrounds(const QString &book, const BookInfo &info) {
     const qsizetype count = drawn.size() / 2;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const QString name = QString::fromLatin1(layout::windowsByPicture[i % count]->picture);
-        const QString own = book + QStringLiteral("/pictures/") +
+        const QString own = QStringLiteral("pictures/") +
                             (i < count ? name : blob::picture2xName(name)) + QStringLiteral(".jpg");
-        pictures.append(QFileInfo::exists(own) ? Picture{own, readFile(own)}
-                                               : Picture{QStringLiteral("the drawn %1").arg(name), drawn.at(i)});
+        std::optional<QByteArray> bytes = book.readIfThere(own);
+        pictures.append(bytes ? Picture{book.pathOf(own), *std::move(bytes)}
+                              : Picture{QStringLiteral("the drawn %1").arg(name), drawn.at(i)});
     }
     return pictures;
 }
 
-void makeBook(const QString &book, const QString &program, const QString &out) {
-    if (!QFileInfo(book).isDir())
-        throw BookError(QStringLiteral("%1: not a book directory").arg(book));
-    const BookInfo info = readBookInfo(book + QStringLiteral("/book.ini"));
+void makeBook(const QString &bookPath, const QString &program, const QString &out,
+              qint64 largestFile) {
+    const BookDir book(bookPath, largestFile);
+    const BookInfo info = readBookInfo(book);
     const Package package = buildPackage(book, backgrounds(book, info));
     const QByteArray bytes = programBytes(program);
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly))
-        throw BookError(QStringLiteral("%1: cannot be written: %2").arg(out, file.errorString()));
-    const QByteArray appended = appendedPackage(package, quint64(bytes.size()));
-    if (file.write(bytes) != bytes.size() || file.write(appended) != appended.size() ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                             QFileDevice::ExeOther) ||
-        !file.commit())
-        throw BookError(QStringLiteral("%1: cannot be written: %2").arg(out, file.errorString()));
+    writeProgram(out, {bytes, appendedPackage(package, quint64(bytes.size()))});
 }
 
 // Points fontconfig, before Qt starts it, at a configuration that knows no installed font, as the
@@ -72,9 +63,17 @@ void seeNoInstalledFont(const QTemporaryDir &dir) {
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
 }
 
+// The maker says what it has to say itself; Qt's own warnings (a runtime directory not set, a
+// font not found) are not the author's business and are left unsaid.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "qavelund-make: %s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    qInstallMessageHandler(keepQtQuiet);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir fonts;
     seeNoInstalledFont(fonts);
@@ -90,18 +89,31 @@ int main(int argc, char *argv[]) {
         QStringLiteral("program"),
         QStringLiteral("The program to copy (by default qavelund beside this tool)."),
         QStringLiteral("file"));
-    cli.addOptions({out, program});
+    const QCommandLineOption largest(
+        QStringLiteral("max-file-size"),
+        QStringLiteral("The largest file of the book taken, in MB (%1).")
+            .arg(defaultLargestFile / (1024 * 1024)),
+        QStringLiteral("MB"));
+    cli.addOptions({out, program, largest});
     cli.addPositionalArgument(QStringLiteral("book"), QStringLiteral("The book's directory."));
     cli.process(app);
     if (cli.positionalArguments().size() != 1 || !cli.isSet(out)) {
         std::fprintf(stderr, "usage: qavelund-make BOOK_DIR -o FILE [--program FILE]\n");
         return 2;
     }
+    bool sizeGiven = true;
+    const qint64 largestMb = cli.isSet(largest) ? cli.value(largest).toLongLong(&sizeGiven)
+                                                : defaultLargestFile / (1024 * 1024);
+    if (!sizeGiven || largestMb < 1 || largestMb > 4096) {
+        std::fprintf(stderr, "qavelund-make: --max-file-size takes a number of MB, 1 to 4096\n");
+        return 2;
+    }
     const QString programFile = cli.isSet(program)
                                     ? cli.value(program)
                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/qavelund");
     try {
-        makeBook(cli.positionalArguments().first(), programFile, cli.value(out));
+        makeBook(cli.positionalArguments().first(), programFile, cli.value(out),
+                 largestMb * 1024 * 1024);
     } catch (const BookError &e) {
         std::fprintf(stderr, "qavelund-make: %s\n", e.what());
         return 1;

@@ -3,6 +3,7 @@
 
 #include "base/error.h"
 #include "bookerror.h"
+#include "bookfiles.h"
 #include "chapter.h"
 #include "content/blobnames.h"
 #include "cp1256.h"
@@ -11,8 +12,6 @@
 #include "windows/layout.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -24,36 +23,19 @@
 #include <memory>
 #include <zlib.h>
 
-QByteArray readFile(const QString &path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BookError(QStringLiteral("%1: cannot be read").arg(path));
-    return in.readAll();
-}
-
-QString readUtf8(const QString &path) {
-    const QByteArray bytes = readFile(path);
-    QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
-        throw BookError(QStringLiteral("%1: is not UTF-8 text").arg(path));
-    text.remove(QLatin1Char('\r'));
-    return text;
-}
-
 namespace {
 
 // The table of contents may be UTF-8 or, as older tools write it, Windows-1256.
-QString readTitles(const QString &path) {
-    const QByteArray bytes = readFile(path);
+QString readTitles(const QByteArray &bytes, const QString &path) {
     if (QString::fromUtf8(bytes).toUtf8() == bytes)
-        return readUtf8(path);
+        return utf8Text(bytes, path);
     QString text = QStringDecoder("windows-1256").decode(bytes);
     text.remove(QLatin1Char('\r'));
     return text;
 }
 
-QStringList tableOfContents(const QString &path) {
-    QString text = readTitles(path);
+QStringList tableOfContents(const BookDir &book, const QString &path) {
+    QString text = readTitles(book.read(QStringLiteral("toc.txt")), path);
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     if (text.isEmpty())
@@ -79,32 +61,37 @@ QByteArray pack(const QByteArray &rtf) {
 
 // Chapters are the files NN.txt (light markup) or NN.rtf, numbered 1 … N without a gap, N being
 // the number of titles.
-std::map<int, QString> chapterFiles(const QString &dir, int titles) {
+std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
     static const QRegularExpression name(QStringLiteral("^0*([1-9][0-9]*)\\.(txt|rtf)$"));
+    const QString dir = QStringLiteral("chapters");
     std::map<int, QString> files;
-    for (const QString &entry : QDir(dir).entryList(QDir::Files, QDir::Name)) {
-        const QString path = dir + u'/' + entry;
+    for (const QString &entry : book.entries(dir)) {
+        const QString file = dir + u'/' + entry;
         const auto m = name.match(entry);
         if (!m.hasMatch())
-            throw BookError(QStringLiteral("%1: not a chapter file name (NN.txt or NN.rtf)").arg(path));
+            throw BookError(QStringLiteral("%1: not a chapter file name (NN.txt or NN.rtf)")
+                                .arg(book.pathOf(file)));
         const int n = m.captured(1).toInt();
-        if (!files.emplace(n, path).second)
-            throw BookError(QStringLiteral("%1: a second file for chapter %2").arg(path).arg(n));
-        if (n > titles)
-            throw BookError(QStringLiteral("%1: extra chapter %2, the table of contents lists %3")
-                                .arg(path)
-                                .arg(n)
-                                .arg(titles));
+        if (!files.emplace(n, file).second)
+            throw BookError(QStringLiteral("%1: a second file for chapter %2")
+                                .arg(book.pathOf(file))
+                                .arg(n));
     }
+    // A gap is named as the chapter missing, before any chapter past the end.
     for (int n = 1; n <= titles; ++n) {
         if (!files.count(n))
-            throw BookError(QStringLiteral("%1/%2.txt: missing chapter %3 of the %4 the table of "
-                                           "contents lists")
-                                .arg(dir)
-                                .arg(n, 2, 10, QLatin1Char('0'))
+            throw BookError(QStringLiteral("%1: chapter %2 is missing (%3.txt or %3.rtf), the "
+                                           "table of contents lists %4")
+                                .arg(book.pathOf(dir))
                                 .arg(n)
+                                .arg(n, 2, 10, QLatin1Char('0'))
                                 .arg(titles));
     }
+    if (const auto extra = files.upper_bound(titles); extra != files.end())
+        throw BookError(QStringLiteral("%1: extra chapter %2, the table of contents lists %3")
+                            .arg(book.pathOf(extra->second))
+                            .arg(extra->first)
+                            .arg(titles));
     return files;
 }
 
@@ -135,13 +122,12 @@ QByteArray windows1256Lines(const QString &text, const QString &path) {
 }
 
 // A chapter written by a word processor: it must be RTF the program's own reader reads.
-Blob rtfChapter(int n, const QString &path) {
-    const QByteArray rtf = readFile(path);
+Blob rtfChapter(int n, const QByteArray &rtf, const QString &path) {
     if (!rtf.startsWith("{\\rtf"))
         throw BookError(QStringLiteral("%1: not an RTF document").arg(path));
     std::unique_ptr<QTextDocument> document;
     try {
-        document = loadDocument(path);
+        document = readDocument(rtf);
     } catch (const Error &e) {
         throw BookError(QStringLiteral("%1: the program cannot read it: %2").arg(path, e.message()));
     }
@@ -151,8 +137,8 @@ Blob rtfChapter(int n, const QString &path) {
     return {blob::chapterKind, blob::chapterName(n), pack(rtf), text};
 }
 
-Blob markupChapter(int n, const QString &path, const QDateTime &stamp) {
-    const QString source = readUtf8(path);
+Blob markupChapter(int n, const QByteArray &bytes, const QString &path, const QDateTime &stamp) {
+    const QString source = utf8Text(bytes, path);
     encode1256(source, path); // refuses a character the code page lacks, with its line
     const Chapter chapter = parseChapter(source, path);
     const QByteArray rtf = chapterRtf(chapter, path, stamp);
@@ -189,23 +175,25 @@ void checkLinks(const QString &page, const QString &path) {
 
 } // namespace
 
-Package buildPackage(const QString &book, const QList<Picture> &backgrounds) {
+Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
     QList<Blob> blobs;
-    const QString tocPath = book + QStringLiteral("/toc.txt");
-    const QStringList titles = tableOfContents(tocPath);
+    const QString tocPath = book.pathOf(QStringLiteral("toc.txt"));
+    const QStringList titles = tableOfContents(book, tocPath);
     const QDateTime stamp(QDate(2026, 12, 19), QTime(9, 0), Qt::UTC);
-    for (const auto &[n, path] :
-         chapterFiles(book + QStringLiteral("/chapters"), int(titles.size()))) {
-        blobs.append(path.endsWith(QLatin1String(".rtf")) ? rtfChapter(n, path)
-                                                          : markupChapter(n, path, stamp));
+    for (const auto &[n, file] : chapterFiles(book, int(titles.size()))) {
+        const QString path = book.pathOf(file);
+        const QByteArray bytes = book.read(file);
+        blobs.append(file.endsWith(QLatin1String(".rtf")) ? rtfChapter(n, bytes, path)
+                                                          : markupChapter(n, bytes, path, stamp));
     }
     blobs.append({blob::contentsKind,
                   blob::contentsName,
                   windows1256Lines(titles.join(QLatin1Char('\n')), tocPath),
                   {}});
     for (int page = 1; page <= blob::pageCount; ++page) {
-        const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        const QString source = readUtf8(path);
+        const QString file = QStringLiteral("pages/%1.htm").arg(page);
+        const QString path = book.pathOf(file);
+        const QString source = utf8Text(book.read(file), path);
         checkLinks(source, path);
         blobs.append({blob::pageKind, blob::pageName(page), windows1256Lines(source, path), {}});
     }

@@ -35,11 +35,8 @@ struct Picture {
     QByteArray bytes;
 };
 
+class BookDir;
+
 // The book in `book` (toc.txt, chapters/NN.txt or NN.rtf, pages/1.htm …) with its backgrounds:
 // each window's picture in order, then each at twice the size.
-Package buildPackage(const QString &book, const QList<Picture> &backgrounds);
-
-// A source file's bytes, and a source file as UTF-8 text with CR taken out; refused when it
-// cannot be read or is not UTF-8.
-QByteArray readFile(const QString &path);
-QString readUtf8(const QString &path);
+Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds);
