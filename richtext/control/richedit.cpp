@@ -4,10 +4,12 @@
 #include "textlines.h"
 
 #include "richtext/loading.h"
+#include "richtext/unbrokenruns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -399,6 +401,15 @@ bool RichEdit::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QTextEdit::eventFilter(watched, event);
+}
+
+QMimeData *RichEdit::createMimeDataFromSelection() const {
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (data->hasText())
+        data->setText(data->text().remove(QChar(loadedBreak)));
+    if (data->hasHtml())
+        data->setHtml(data->html().remove(QChar(loadedBreak)));
+    return data;
 }
 
 void RichEdit::CopyToClipboard() {
