@@ -27,6 +27,10 @@ private slots:
     void theAuthorsOwnPicture();
     void refusesAFaultyBook_data();
     void refusesAFaultyBook();
+    void speaksTheAuthorsLanguage_data();
+    void speaksTheAuthorsLanguage();
+    void warnsButMakesTheBook_data();
+    void warnsButMakesTheBook();
     void refusesAnUnsafeFile_data();
     void refusesAnUnsafeFile();
     void replacesALinkAtTheOutput_data();
@@ -265,6 +269,99 @@ void TestMake::refusesAFaultyBook() {
     QCOMPARE(made.error.count(u'\n'), 1);
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
+}
+
+// The maker's words in the author's language: Arabic when the locale's (LC_ALL, else
+// LC_MESSAGES, else LANG) is, English otherwise; and no word of Qt's own, a runtime directory
+// unset included.
+void TestMake::speaksTheAuthorsLanguage_data() {
+    QTest::addColumn<QStringList>("locale");   // NAME=VALUE, none of the three set otherwise
+    QTest::addColumn<QString>("fault");        // "help", "option", "chapter" or "" (none)
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");         // what stdout or stderr begins with
+    const QString usage = "Usage: qavelund-make BOOK_DIR -o FILE";
+    const QString arabicUsage = QString::fromUtf8("الاستعمال: qavelund-make");
+    QTest::newRow("help") << QStringList{"LC_ALL=C.UTF-8"} << "help" << 0 << usage;
+    QTest::newRow("help, LANG Arabic") << QStringList{"LANG=ar_EG.UTF-8"} << "help" << 0
+                                       << arabicUsage;
+    QTest::newRow("help, LC_ALL before LANG")
+        << QStringList{"LC_ALL=en_GB.UTF-8", "LANG=ar_EG.UTF-8"} << "help" << 0 << usage;
+    QTest::newRow("an unknown option, Arabic") << QStringList{"LC_ALL=ar_SA.UTF-8"} << "option" << 2
+                                               << QString::fromUtf8("qavelund-make: خيار غير معروف 'bogus'\n");
+    QTest::newRow("an unknown option") << QStringList{"LC_ALL=C.UTF-8"} << "option" << 2
+                                       << "qavelund-make: unknown option 'bogus'\n" + usage;
+    QTest::newRow("a missing chapter, LC_MESSAGES Arabic")
+        << QStringList{"LC_MESSAGES=ar_SA.UTF-8", "LANG=C.UTF-8"} << "chapter" << 1
+        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf)");
+    QTest::newRow("a book made in silence") << QStringList() << "" << 0 << "";
+}
+
+void TestMake::speaksTheAuthorsLanguage() {
+    QFETCH(QStringList, locale);
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    if (fault == "chapter")
+        QVERIFY(QFile::remove(book + "/chapters/02.txt"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    for (const QString &setting : locale)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess maker;
+    maker.setProcessEnvironment(env);
+    maker.start(::maker, fault == "help"     ? QStringList{"--help"}
+                         : fault == "option" ? QStringList{"--bogus", book}
+                                             : QStringList{book, "-o", dir.filePath("book")});
+    QVERIFY(maker.waitForFinished(60000));
+    const QString out = QString::fromUtf8(maker.readAllStandardOutput());
+    const QString error = QString::fromUtf8(maker.readAllStandardError());
+    QCOMPARE(maker.exitCode(), exitCode);
+    if (fault == "help") {
+        QVERIFY2(out.startsWith(said), qPrintable(out));
+        QCOMPARE(error, QString());
+    } else if (said.isEmpty()) {
+        QCOMPARE(error, QString());
+    } else {
+        QVERIFY2(error.startsWith(said.arg(book)), qPrintable(error));
+        QCOMPARE(out, QString());
+    }
+}
+
+// What the author should hear of, the book made all the same: one line for each.
+void TestMake::warnsButMakesTheBook_data() {
+    QTest::addColumn<QString>("file");     // the file of the book changed
+    QTest::addColumn<QByteArray>("bytes"); // its new contents
+    QTest::addColumn<QString>("warning");  // the line after "qavelund-make: warning: "
+    QTest::newRow("a word too long to lay out")
+        << "chapters/03.rtf" << "{\\rtf1 " + QByteArray(20000, 'a') + "}"
+        << "%1: a word of 20000 characters without a space; the reader breaks it every 10000";
+    const QString longTitle = QString::fromUtf8("حكايات البحر والمنارة والميناء في مدينة الضباب القديمة");
+    QTest::newRow("a title too long to read")
+        << "book.ini" << ("title = " + longTitle + "\nauthor = سلمى الرملي\n").toUtf8()
+        << "%1: the title fits the windows only at ";
+    QTest::newRow("an author too long to read")
+        << "book.ini" << ("title = دفتر\nauthor = " + longTitle + u' ' + longTitle + "\n").toUtf8()
+        << "%1: the author fits the windows only at ";
+}
+
+void TestMake::warnsButMakesTheBook() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    writeFile(book + u'/' + file, bytes);
+    const Made made = make(book, dir.filePath("book"));
+    QVERIFY2(made.error.startsWith("qavelund-make: warning: " + warning.arg(book + u'/' + file)),
+             qPrintable(made.error));
+    QCOMPARE(made.error.count(u'\n'), 1);
+    QCOMPARE(made.exitCode, 0);
+    QVERIFY(readFilePackage(dir.filePath("book"))->appended);
 }
 
 // Files of the book that are not what they seem, each refused before it is read: a link to a

@@ -7,6 +7,7 @@
 
 #include "appendbook.h"
 #include "bookinfo.h"
+#include "commandline.h"
 #include "content/blobnames.h"
 #include "pack/bookerror.h"
 #include "pack/bookfiles.h"
@@ -14,40 +15,75 @@
 #include "windows/layout.h"
 #include "writeprogram.h"
 
-#include <QCommandLineParser>
+#include "base/say.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <variant>
 
 namespace {
 
+// Below this size, in pixels, the book face's fine strokes no longer read as letters.
+constexpr qreal readablePixels = 12;
+
 // The generated backgrounds, each replaced by the author's own picture when the book has one:
-// pictures/image1.jpg … and pictures/image1@2x.jpg …
-QList<Picture> backgrounds(const BookDir &book, const BookInfo &info) {
+// pictures/image1.jpg … and pictures/image1@2x.jpg …; a title or author that had to be drawn
+// too small to read on a picture the book takes is told in `warnings`.
+QList<Picture> backgrounds(const BookDir &book, const BookInfo &info, QStringList &warnings) {
     const QString missing = skin::registerArtFaces();
     if (!missing.isEmpty())
-        throw BookError(QStringLiteral("the %1 face is missing").arg(missing));
-    const QList<QByteArray> drawn = skin::drawBackgroundSet({info.title, info.author, {}});
+        throw BookError(say("the %1 face is missing", "الخط %1 غير موجود").arg(missing));
+    const QList<skin::DrawnPicture> drawn = skin::drawBackgroundSet({info.title, info.author, {}});
     QList<Picture> pictures;
+    skin::DrawnSizes smallest{readablePixels, readablePixels};
     const qsizetype count = drawn.size() / 2;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const QString name = QString::fromLatin1(layout::windowsByPicture[i % count]->picture);
         const QString own = QStringLiteral("pictures/") +
                             (i < count ? name : blob::picture2xName(name)) + QStringLiteral(".jpg");
         std::optional<QByteArray> bytes = book.readIfThere(own);
-        pictures.append(bytes ? Picture{book.pathOf(own), *std::move(bytes)}
-                              : Picture{QStringLiteral("the drawn %1").arg(name), drawn.at(i)});
+        if (bytes) {
+            pictures.append({book.pathOf(own), *std::move(bytes)});
+            continue;
+        }
+        pictures.append({say("the drawn %1", "%1 المرسومة").arg(name), drawn.at(i).jpeg});
+        for (auto line : {&skin::DrawnSizes::title, &skin::DrawnSizes::subtitle}) {
+            if (drawn.at(i).sizes.*line > 0)
+                smallest.*line = std::min(smallest.*line, drawn.at(i).sizes.*line);
+        }
     }
+    const QString ini = book.pathOf(QStringLiteral("book.ini"));
+    if (smallest.title < readablePixels)
+        warnings << say("%1: the title fits the windows only at %2 px, too small to read (%3 px "
+                        "at least); a shorter title reads better",
+                        "%1: لا يتسع العنوان في النوافذ إلا بحجم %2 بكسل، وهو أصغر من أن يُقرأ "
+                        "(%3 بكسل على الأقل)؛ والعنوان الأقصر أوضح")
+                        .arg(ini)
+                        .arg(smallest.title, 0, 'f', 1)
+                        .arg(readablePixels);
+    if (smallest.subtitle < readablePixels)
+        warnings << say("%1: the author fits the windows only at %2 px, too small to read (%3 px "
+                        "at least); a shorter line reads better",
+                        "%1: لا يتسع اسم المؤلف في النوافذ إلا بحجم %2 بكسل، وهو أصغر من أن "
+                        "يُقرأ (%3 بكسل على الأقل)؛ والسطر الأقصر أوضح")
+                        .arg(ini)
+                        .arg(smallest.subtitle, 0, 'f', 1)
+                        .arg(readablePixels);
     return pictures;
 }
 
-void makeBook(const QString &bookPath, const QString &program, const QString &out,
-              qint64 largestFile) {
-    const BookDir book(bookPath, largestFile);
+void makeBook(const Options &options) {
+    const BookDir book(options.book, options.largestFile);
     const BookInfo info = readBookInfo(book);
-    const Package package = buildPackage(book, backgrounds(book, info));
-    const QByteArray bytes = programBytes(program);
-    writeProgram(out, {bytes, appendedPackage(package, quint64(bytes.size()))});
+    QStringList warnings;
+    const QList<Picture> pictures = backgrounds(book, info, warnings);
+    const Package package = buildPackage(book, pictures);
+    for (const QString &warning : warnings + package.warnings)
+        std::fprintf(stderr, "qavelund-make: %s: %s\n", qPrintable(say("warning", "تنبيه")),
+                     qPrintable(warning));
+    const QByteArray bytes = programBytes(options.program);
+    writeProgram(options.out, {bytes, appendedPackage(package, quint64(bytes.size()))});
 }
 
 // Points fontconfig, before Qt starts it, at a configuration that knows no installed font, as the
@@ -58,7 +94,8 @@ void seeNoInstalledFont(const QTemporaryDir &dir) {
     QFile file(conf);
     if (file.open(QIODevice::WriteOnly))
         file.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
-                   "<cachedir>" + dir.filePath(QStringLiteral("cache")).toHtmlEscaped().toUtf8() +
+                   "<cachedir>" +
+                   dir.filePath(QStringLiteral("cache")).toHtmlEscaped().toUtf8() +
                    "</cachedir></fontconfig>\n");
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
 }
@@ -78,42 +115,12 @@ int main(int argc, char *argv[]) {
     const QTemporaryDir fonts;
     seeNoInstalledFont(fonts);
     QGuiApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.setApplicationDescription(
-        QStringLiteral("Makes a book directory into one program a reader runs: a copy of the "
-                       "program with the book appended."));
-    cli.addHelpOption();
-    const QCommandLineOption out(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                 QStringLiteral("The program to write."), QStringLiteral("file"));
-    const QCommandLineOption program(
-        QStringLiteral("program"),
-        QStringLiteral("The program to copy (by default qavelund beside this tool)."),
-        QStringLiteral("file"));
-    const QCommandLineOption largest(
-        QStringLiteral("max-file-size"),
-        QStringLiteral("The largest file of the book taken, in MB (%1).")
-            .arg(defaultLargestFile / (1024 * 1024)),
-        QStringLiteral("MB"));
-    cli.addOptions({out, program, largest});
-    cli.addPositionalArgument(QStringLiteral("book"), QStringLiteral("The book's directory."));
-    cli.process(app);
-    if (cli.positionalArguments().size() != 1 || !cli.isSet(out)) {
-        std::fprintf(stderr, "usage: qavelund-make BOOK_DIR -o FILE [--program FILE]\n");
-        return 2;
-    }
-    bool sizeGiven = true;
-    const qint64 largestMb = cli.isSet(largest) ? cli.value(largest).toLongLong(&sizeGiven)
-                                                : defaultLargestFile / (1024 * 1024);
-    if (!sizeGiven || largestMb < 1 || largestMb > 4096) {
-        std::fprintf(stderr, "qavelund-make: --max-file-size takes a number of MB, 1 to 4096\n");
-        return 2;
-    }
-    const QString programFile = cli.isSet(program)
-                                    ? cli.value(program)
-                                    : QCoreApplication::applicationDirPath() + QStringLiteral("/qavelund");
+    const std::variant<Options, int> read = readCommandLine(app.arguments());
+    if (const int *code = std::get_if<int>(&read))
+        return *code;
+    const Options &options = std::get<Options>(read);
     try {
-        makeBook(cli.positionalArguments().first(), programFile, cli.value(out),
-                 largestMb * 1024 * 1024);
+        makeBook(options);
     } catch (const BookError &e) {
         std::fprintf(stderr, "qavelund-make: %s\n", e.what());
         return 1;

@@ -4,6 +4,8 @@
 #include "base/writeall.h"
 #include "pack/bookerror.h"
 
+#include "base/say.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -20,9 +22,10 @@ namespace {
     struct stat st {};
     if (error == EPERM && ::lstat(QFile::encodeName(out).constData(), &st) == 0 &&
         st.st_uid != ::getuid())
-        throw BookError(
-            QStringLiteral("%1: cannot be written: another user's file is in the way").arg(out));
-    throw BookError(QStringLiteral("%1: cannot be written: %2")
+        throw BookError(say("%1: cannot be written: another user's file is in the way",
+                            "%1: تتعذر كتابته: في مكانه ملف لمستخدم آخر")
+                            .arg(out));
+    throw BookError(say("%1: cannot be written: %2", "%1: تتعذر كتابته: %2")
                         .arg(out, QString::fromLocal8Bit(std::strerror(error))));
 }
 

@@ -8,8 +8,11 @@
 #include "content/blobnames.h"
 #include "cp1256.h"
 #include "richtext/loading.h"
+#include "richtext/unbrokenruns.h"
 #include "rtfwriter.h"
 #include "windows/layout.h"
+
+#include "base/say.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -39,13 +42,15 @@ QStringList tableOfContents(const BookDir &book, const QString &path) {
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     if (text.isEmpty())
-        throw BookError(QStringLiteral("%1: the table of contents is empty").arg(path));
+        throw BookError(
+            say("%1: the table of contents is empty", "%1: جدول المحتويات فارغ").arg(path));
     const QStringList titles = text.split(QLatin1Char('\n'));
     // An empty last line is not counted when the titles are read back: the book would list
     // one chapter fewer than it carries.
     if (titles.last().isEmpty())
-        throw BookError(
-            QStringLiteral("%1:%2: the last title is empty").arg(path).arg(titles.size()));
+        throw BookError(say("%1:%2: the last title is empty", "%1:%2: العنوان الأخير فارغ")
+                            .arg(path)
+                            .arg(titles.size()));
     return titles;
 }
 
@@ -54,7 +59,7 @@ QByteArray pack(const QByteArray &rtf) {
     QByteArray packed(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
                   reinterpret_cast<const Bytef *>(rtf.constData()), uLong(rtf.size()), 9) != Z_OK)
-        throw BookError(QStringLiteral("zlib could not pack a chapter"));
+        throw BookError(say("zlib could not pack a chapter", "لم تستطع zlib ضغط فصل"));
     packed.resize(qsizetype(size));
     return packed;
 }
@@ -69,26 +74,30 @@ std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
         const QString file = dir + u'/' + entry;
         const auto m = name.match(entry);
         if (!m.hasMatch())
-            throw BookError(QStringLiteral("%1: not a chapter file name (NN.txt or NN.rtf)")
+            throw BookError(say("%1: not a chapter file name (NN.txt or NN.rtf)",
+                                "%1: ليس اسم ملف فصل (NN.txt أو NN.rtf)")
                                 .arg(book.pathOf(file)));
         const int n = m.captured(1).toInt();
         if (!files.emplace(n, file).second)
-            throw BookError(QStringLiteral("%1: a second file for chapter %2")
+            throw BookError(say("%1: a second file for chapter %2", "%1: ملف ثان للفصل %2")
                                 .arg(book.pathOf(file))
                                 .arg(n));
     }
     // A gap is named as the chapter missing, before any chapter past the end.
     for (int n = 1; n <= titles; ++n) {
         if (!files.count(n))
-            throw BookError(QStringLiteral("%1: chapter %2 is missing (%3.txt or %3.rtf), the "
-                                           "table of contents lists %4")
-                                .arg(book.pathOf(dir))
-                                .arg(n)
-                                .arg(n, 2, 10, QLatin1Char('0'))
-                                .arg(titles));
+            throw BookError(
+                say("%1: chapter %2 is missing (%3.txt or %3.rtf), the "
+                    "table of contents lists %4",
+                    "%1: الفصل %2 مفقود (%3.txt أو %3.rtf)، وعدد العناوين في جدول المحتويات %4")
+                    .arg(book.pathOf(dir))
+                    .arg(n)
+                    .arg(n, 2, 10, QLatin1Char('0'))
+                    .arg(titles));
     }
     if (const auto extra = files.upper_bound(titles); extra != files.end())
-        throw BookError(QStringLiteral("%1: extra chapter %2, the table of contents lists %3")
+        throw BookError(say("%1: extra chapter %2, the table of contents lists %3",
+                            "%1: فصل زائد رقمه %2، وعدد العناوين في جدول المحتويات %3")
                             .arg(book.pathOf(extra->second))
                             .arg(extra->first)
                             .arg(titles));
@@ -102,17 +111,33 @@ QByteArray background(const Picture &picture, QSize expected) {
     QBuffer buffer(const_cast<QByteArray *>(&bytes));
     QImageReader reader(&buffer);
     if (reader.format() != "jpeg")
-        throw BookError(QStringLiteral("%1: not a JPEG picture").arg(path));
+        throw BookError(say("%1: not a JPEG picture", "%1: ليست صورة JPEG").arg(path));
     if (reader.size() != expected)
-        throw BookError(QStringLiteral("%1: the picture is %2 x %3, its window needs %4 x %5")
+        throw BookError(say("%1: the picture is %2 x %3, its window needs %4 x %5",
+                            "%1: مقاس الصورة %2 × %3، ونافذتها تحتاج %4 × %5")
                             .arg(path)
                             .arg(reader.size().width())
                             .arg(reader.size().height())
                             .arg(expected.width())
                             .arg(expected.height()));
     if (!bytes.contains("\xFF\xC0"))
-        throw BookError(QStringLiteral("%1: not a baseline JPEG").arg(path));
+        throw BookError(
+            say("%1: not a baseline JPEG", "%1: ليست صورة JPEG أساسية (baseline)").arg(path));
     return bytes;
+}
+
+// A word longer than the reader lays out whole is broken for it wherever the limit falls; the
+// author may rather put a space in.
+void warnOfOverlongWords(QString text, const QString &path, QStringList &warnings) {
+    text.remove(QChar(loadedBreak));
+    const qsizetype longest = longestUnbrokenRun(text);
+    if (longest > unbrokenRunLimit)
+        warnings << say("%1: a word of %2 characters without a space; the reader "
+                        "breaks it every %3",
+                        "%1: كلمة من %2 حرفا بلا مسافة، يقطعها القارئ كل %3 حرف")
+                        .arg(path)
+                        .arg(longest)
+                        .arg(unbrokenRunLimit);
 }
 
 QByteArray windows1256Lines(const QString &text, const QString &path) {
@@ -124,16 +149,18 @@ QByteArray windows1256Lines(const QString &text, const QString &path) {
 // A chapter written by a word processor: it must be RTF the program's own reader reads.
 Blob rtfChapter(int n, const QByteArray &rtf, const QString &path) {
     if (!rtf.startsWith("{\\rtf"))
-        throw BookError(QStringLiteral("%1: not an RTF document").arg(path));
+        throw BookError(say("%1: not an RTF document", "%1: ليس مستند RTF").arg(path));
     std::unique_ptr<QTextDocument> document;
     try {
         document = readDocument(rtf);
     } catch (const Error &e) {
-        throw BookError(QStringLiteral("%1: the program cannot read it: %2").arg(path, e.message()));
+        throw BookError(
+            say("%1: the program cannot read it: %2", "%1: لا يستطيع البرنامج قراءته: %2")
+                .arg(path, e.message()));
     }
     const QString text = document->toPlainText();
     if (text.trimmed().isEmpty())
-        throw BookError(QStringLiteral("%1: the chapter holds no text").arg(path));
+        throw BookError(say("%1: the chapter holds no text", "%1: لا نص في الفصل").arg(path));
     return {blob::chapterKind, blob::chapterName(n), pack(rtf), text};
 }
 
@@ -160,12 +187,12 @@ void checkLinks(const QString &page, const QString &path) {
         const QString target = m.captured(1) + m.captured(2) + m.captured(3);
         const QUrl url(target);
         const QString file = url.path();
-        const bool fine = outside.contains(url.scheme()) ||
-                          url == QUrl(blob::contentsLink) ||
+        const bool fine = outside.contains(url.scheme()) || url == QUrl(blob::contentsLink) ||
                           (url.scheme().isEmpty() && (file.isEmpty() || file == self));
         if (!fine) {
             const int line = int(page.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
-            throw BookError(QStringLiteral("%1:%2: the link %3 leads to no page of the book")
+            throw BookError(say("%1:%2: the link %3 leads to no page of the book",
+                                "%1:%2: الرابط %3 لا يؤدي إلى صفحة من صفحات الكتاب")
                                 .arg(path)
                                 .arg(line)
                                 .arg(target));
@@ -177,6 +204,7 @@ void checkLinks(const QString &page, const QString &path) {
 
 Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
     QList<Blob> blobs;
+    QStringList warnings;
     const QString tocPath = book.pathOf(QStringLiteral("toc.txt"));
     const QStringList titles = tableOfContents(book, tocPath);
     const QDateTime stamp(QDate(2026, 12, 19), QTime(9, 0), Qt::UTC);
@@ -185,6 +213,7 @@ Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
         const QByteArray bytes = book.read(file);
         blobs.append(file.endsWith(QLatin1String(".rtf")) ? rtfChapter(n, bytes, path)
                                                           : markupChapter(n, bytes, path, stamp));
+        warnOfOverlongWords(blobs.last().text, path, warnings);
     }
     blobs.append({blob::contentsKind,
                   blob::contentsName,
@@ -200,8 +229,9 @@ Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
     const auto &windows = layout::windowsByPicture;
     const qsizetype count = qsizetype(std::size(windows));
     if (backgrounds.size() != 2 * count)
-        throw BookError(QStringLiteral("%1 backgrounds are needed (each picture, then each at "
-                                       "twice the size), %2 given")
+        throw BookError(say("%1 backgrounds are needed (each picture, then each at "
+                            "twice the size), %2 given",
+                            "يلزم %1 من الخلفيات (كل صورة ثم كل صورة بضعف حجمها)، والمعطى %2")
                             .arg(2 * count)
                             .arg(backgrounds.size()));
     QList<Blob> pictures2x;
@@ -214,5 +244,5 @@ Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
                            background(backgrounds.at(count + i), size * 2),
                            {}});
     }
-    return {blobs, pictures2x};
+    return {blobs, pictures2x, warnings};
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Kind and name as the program looks them up; the package stores them in upper case.
 struct Blob {
@@ -23,10 +24,12 @@ struct Blob {
 
 inline constexpr unsigned short arabicLanguage = 3073;
 
-// The package proper, and beside it the window pictures at twice the size.
+// The package proper, and beside it the window pictures at twice the size; and what the
+// author should hear of although the book is made, each a line naming the file.
 struct Package {
     QList<Blob> blobs;
     QList<Blob> pictures2x;
+    QStringList warnings;
 };
 
 // A window background as given: where it came from, for messages, and its bytes.

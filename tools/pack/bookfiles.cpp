@@ -3,6 +3,8 @@
 
 #include "bookerror.h"
 
+#include "base/say.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -15,17 +17,18 @@
 namespace {
 
 QString reason(int error) {
-    return error == ENOENT ? QStringLiteral("it is not there")
+    return error == ENOENT ? say("it is not there", "غير موجود")
                            : QString::fromLocal8Bit(std::strerror(error));
 }
 
 [[noreturn]] void cannotRead(const QString &path, int error) {
-    throw BookError(QStringLiteral("%1: cannot be read: %2").arg(path, reason(error)));
+    throw BookError(say("%1: cannot be read: %2", "%1: تتعذر قراءته: %2").arg(path, reason(error)));
 }
 
 [[noreturn]] void aLink(const QString &path) {
-    throw BookError(
-        QStringLiteral("%1: a link; a book is made of plain files inside its directory").arg(path));
+    throw BookError(say("%1: a link; a book is made of plain files inside its directory",
+                        "%1: رابط، والكتاب يُصنع من ملفات عادية داخل مجلده")
+                        .arg(path));
 }
 
 QString megabytes(qint64 bytes) {
@@ -33,8 +36,10 @@ QString megabytes(qint64 bytes) {
 }
 
 [[noreturn]] void tooLarge(const QString &path, qint64 size, qint64 largest) {
-    throw BookError(QStringLiteral("%1: %2 MB, more than the %3 MB a file of the book may be "
-                                   "(--max-file-size)")
+    throw BookError(say("%1: %2 MB, more than the %3 MB a file of the book may be "
+                        "(--max-file-size)",
+                        "%1: حجمه %2 ميغابايت، أكبر من %3 ميغابايت المسموح بها لملف من الكتاب "
+                        "(--max-file-size)")
                         .arg(path, megabytes(size), megabytes(largest)));
 }
 
@@ -57,7 +62,7 @@ QByteArray readOpened(int fd, const QString &path, qint64 largest) {
     if (::fstat(fd, &st) != 0)
         cannotRead(path, errno);
     if (!S_ISREG(st.st_mode))
-        throw BookError(QStringLiteral("%1: not a plain file").arg(path));
+        throw BookError(say("%1: not a plain file", "%1: ليس ملفا عاديا").arg(path));
     if (st.st_size > largest)
         tooLarge(path, st.st_size, largest);
     QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
@@ -94,7 +99,8 @@ bool isLink(int dir, const QByteArray &name) {
 BookDir::BookDir(const QString &path, qint64 largestFile) : m_path(path), m_largest(largestFile) {
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
-        throw BookError(QStringLiteral("%1: not a book directory: %2").arg(path, reason(errno)));
+        throw BookError(
+            say("%1: not a book directory: %2", "%1: ليس مجلد كتاب: %2").arg(path, reason(errno)));
 }
 
 BookDir::~BookDir() {
@@ -129,10 +135,10 @@ int openBeneath(int root, const QString &rootPath, const QString &relative, int 
             aLink(step);
         // A FIFO or a device is never opened: opening one may block or act.
         if (last && !(flags & O_DIRECTORY) && !S_ISREG(st.st_mode))
-            throw BookError(QStringLiteral("%1: not a plain file").arg(path));
-        const int fd = ::openat(at, name.constData(),
-                                (last ? flags : O_RDONLY | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC |
-                                    O_NONBLOCK);
+            throw BookError(say("%1: not a plain file", "%1: ليس ملفا عاديا").arg(path));
+        const int fd =
+            ::openat(at, name.constData(),
+                     (last ? flags : O_RDONLY | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             const int error = errno;
             if (error == ELOOP || isLink(at, name))
@@ -140,7 +146,7 @@ int openBeneath(int root, const QString &rootPath, const QString &relative, int 
             if (error == ENOENT)
                 return -1;
             if (error == ENOTDIR)
-                throw BookError(QStringLiteral("%1: not a folder").arg(step));
+                throw BookError(say("%1: not a folder", "%1: ليس مجلدا").arg(step));
             cannotRead(path, error);
         }
         if (last)
@@ -196,7 +202,7 @@ QByteArray readPlainFile(const QString &path, qint64 largest) {
     if (::stat(name.constData(), &st) != 0)
         cannotRead(path, errno);
     if (!S_ISREG(st.st_mode))
-        throw BookError(QStringLiteral("%1: not a plain file").arg(path));
+        throw BookError(say("%1: not a plain file", "%1: ليس ملفا عاديا").arg(path));
     const Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.fd < 0)
         cannotRead(path, errno);
@@ -206,7 +212,7 @@ QByteArray readPlainFile(const QString &path, qint64 largest) {
 QString utf8Text(const QByteArray &bytes, const QString &path) {
     QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes)
-        throw BookError(QStringLiteral("%1: is not UTF-8 text").arg(path));
+        throw BookError(say("%1: is not UTF-8 text", "%1: ليس نصا بترميز UTF-8").arg(path));
     text.remove(QLatin1Char('\r'));
     return text;
 }

@@ -102,6 +102,8 @@ int main(int argc, char *argv[]) {
         for (const QString &path : cli.positionalArguments())
             backgrounds.append({path, readPlainFile(path, defaultLargestFile)});
         const Package package = buildPackage(BookDir(cli.value(book)), backgrounds);
+        for (const QString &warning : package.warnings)
+            std::fprintf(stderr, "qavelund-pack: warning: %s\n", qPrintable(warning));
         if (cli.isSet(dump))
             dumpBlobs(cli.value(dump), package.blobs + package.pictures2x);
         writeFile(cli.value(out), packageSource(package));
