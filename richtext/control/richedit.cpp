@@ -3,6 +3,7 @@
 
 #include "textlines.h"
 
+#include "platform/guard.h"
 #include "richtext/loading.h"
 #include "richtext/unbrokenruns.h"
 
@@ -49,9 +50,9 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
     m_foot->setCursor(Qt::PointingHandCursor);
     m_foot->installEventFilter(this);
     QScrollBar *bar = verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this,
-            [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
-    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+    connectGuarded(bar, &QScrollBar::rangeChanged, this,
+                   [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
+    connectGuarded(bar, &QScrollBar::valueChanged, this, [this](int value) {
         giveBackRoom(value);
         if (!m_scrolling)
             hideFootLine();
