@@ -207,25 +207,6 @@ void RichEdit::applySize() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Equal:
-        case Qt::Key_Plus:
-            ZoomBy(1);
-            return;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            ZoomBy(-1);
-            return;
-        case Qt::Key_0:
-            ZoomReset();
-            return;
-        default:
-            break;
-        }
-    }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && event->key() == Qt::Key_PageDown) {
         if (!PageDown())
