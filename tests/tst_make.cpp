@@ -5,6 +5,7 @@
 
 #include "content/appendedformat.h"
 #include "content/ownpackage.h"
+#include "reader/bookidentity.h"
 #include "support/inflate.h"
 #include "support/raised.h"
 #include "support/scratch.h"
@@ -159,7 +160,8 @@ void TestMake::makesTheFixtureBook() {
     }
     QCOMPARE(names, (QStringList{"RTF/TRIAL1", "RTF/TRIAL2", "RTF/TRIAL3", "TXT/TEXT1",
                                  "HTM/FIRST1", "HTM/FIRST2", "HTM/FIRST3", "JPG/IMAGE1",
-                                 "JPG/IMAGE2", "JPG/IMAGE3", "JPG/IMAGE4", "JPG/IMAGE5"}));
+                                 "JPG/IMAGE2", "JPG/IMAGE3", "JPG/IMAGE4", "JPG/IMAGE5",
+                                 "TXT/BOOK"}));
     QCOMPARE(package->pictures2x.size(), 5u);
     // Every chapter a whole zlib stream of maximum compression; the light markup written as
     // RTF, the RTF chapter carried as the author's word processor wrote it.
@@ -175,6 +177,17 @@ void TestMake::makesTheFixtureBook() {
         else
             QVERIFY(rtf.contains("\\ansicpg1256") && rtf.contains("\\rtlpar"));
     }
+    // The book's own name from book.ini, and its edition, the package's checksum.
+    const BookIdentity identity = identityOf(*package);
+    QVERIFY(!identity.builtIn);
+    QCOMPARE(identity.title, QStringLiteral("دفتر الساحل"));
+    QCOMPARE(identity.author, QStringLiteral("سلمى الرملي"));
+    QCOMPARE(identity.edition, QStringLiteral("%1").arg(package->checksum, 8, 16, QChar(u'0')));
+    const QByteArray all = readAll(out);
+    QCOMPARE(package->checksum,
+             appended::readTrailer(reinterpret_cast<const uchar *>(all.constData()) + all.size() -
+                                   appended::trailerSize)
+                 .checksum);
     const QByteArrayView toc = blobOf(*package, "TXT", "TEXT1");
     QCOMPARE(QStringDecoder("windows-1256").decode(toc).operator QString(),
              QString::fromUtf8(readAll(fixture + "/toc.txt")).trimmed().replace("\n", "\r\n"));

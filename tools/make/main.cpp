@@ -9,6 +9,7 @@
 #include "bookinfo.h"
 #include "commandline.h"
 #include "content/blobnames.h"
+#include "content/bookname.h"
 #include "pack/bookerror.h"
 #include "pack/bookfiles.h"
 #include "skin/backgroundset.h"
@@ -78,7 +79,9 @@ void makeBook(const Options &options) {
     const BookInfo info = readBookInfo(book);
     QStringList warnings;
     const QList<Picture> pictures = backgrounds(book, info, warnings);
-    const Package package = buildPackage(book, pictures);
+    Package package = buildPackage(book, pictures);
+    package.blobs.append(Blob(blob::bookNameKind, blob::bookNameName,
+                              blob::bookNameBytes({info.title, info.author}), {}));
     for (const QString &warning : warnings + package.warnings)
         std::fprintf(stderr, "qavelund-make: %s: %s\n", qPrintable(say("warning", "تنبيه")),
                      qPrintable(warning));
