@@ -3,6 +3,7 @@
 
 #include "hitwalk.h"
 #include "platform/keypreview.h"
+#include "reader/commands.h"
 #include "skin.h"
 
 #include <QString>
@@ -86,6 +87,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyDown(int key);
+    void runCommand(ReaderCommand command);
     void ListBox1Click();
     void Button2Click();
     void N1Click();
@@ -100,6 +102,7 @@ private:
     void restorePlace();
     void keepPlace() const;
     void enterReadingView();
+    void walkHits(int step);
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();
