@@ -7,12 +7,16 @@
 #include "content/staging.h"
 #include "gui/findbook.h"
 #include "gui/gui.h"
+#include "gui/themes.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "platform/picture.h"
+#include "reader/palette.h"
+#include "reader/readerstore.h"
 #include "richtext/control/richedit.h"
+#include "support/player.h"
 #include "windows/book.h"
 #include "windows/search.h"
 #include "windows/textwarmup.h"
@@ -21,6 +25,9 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QSignalSpy>
+#include <X11/keysym.h>
 #include <optional>
 
 namespace {
@@ -71,12 +78,18 @@ void sizeKey(const QString &action) {
         QApplication::sendEvent(view->viewport(), &wheel);
         return;
     }
+    // Ctrl++ as the keyboard types it, Shift+= with Ctrl held, through the display.
+    if (action == "+") {
+        QTRY_COMPARE(QApplication::activeWindow(), bookf);
+        QSignalSpy stepped(view, &RichEdit::sizeStepChanged);
+        player::chord({XK_Control_L, XK_Shift_L, XK_equal});
+        QTRY_COMPARE(stepped.size(), 1);
+        return;
+    }
     const Qt::Key key = action == "="   ? Qt::Key_Equal
-                        : action == "+" ? Qt::Key_Plus
                         : action == "-" ? Qt::Key_Minus
                                         : Qt::Key_0;
-    QTest::keyClick(view, key,
-                    action == "+" ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    gui::commandKey(view, key, Qt::ControlModifier);
 }
 
 } // namespace
@@ -87,6 +100,9 @@ private slots:
     void init();
     void cleanup();
 
+    void thePaperRowIsTodaysColours();
+    void aThemeRowChangesEveryColourDrawn();
+    void theThemeKeptIsDrawn();
     void aRowOpensItsChapterFromTheBeginning_data();
     void aRowOpensItsChapterFromTheBeginning();
     void theArrowKeysOpenEachChapter();
@@ -147,14 +163,19 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
                          bool show) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     m_session.reset();
-    const QString path = config + QStringLiteral("/qavelund/place");
+    // A file named "old:" is the place file of the programs before the stores, the store gone.
+    const QString store = ReaderStore::fileOf(ownBookIdentity());
+    const bool old = file.startsWith("old:");
+    const QString path = old ? config + QStringLiteral("/qavelund/place") : store;
+    if (old)
+        QVERIFY(QFile::remove(store));
     if (file == "<dir>") {
         QFile::remove(path);
         QVERIFY(QDir().mkpath(path));
     } else if (!file.isEmpty()) {
         QFile place(path);
         QVERIFY(place.open(QIODevice::WriteOnly));
-        place.write(file);
+        place.write(old ? file.mid(4) : file);
     }
     m_session.emplace();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
@@ -164,6 +185,96 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
         return;
     bookf->show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
+}
+
+// The paper row draws the reader as it was drawn before the palette: the surfaces' paper, and
+// the text, frame and selection in the desktop's own colours.
+void TestReader::thePaperRowIsTodaysColours() {
+    const palette::Theme &paper = palette::themes.front();
+    const QPalette desktop = QApplication::palette();
+    QCOMPARE(paper.paper, palette::Rgb(0xFFFFEC));
+    QCOMPARE(paper.ink, desktop.color(QPalette::Text).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.ink, desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.selection, desktop.color(QPalette::Highlight).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.selectedInk, desktop.color(QPalette::HighlightedText).rgb() & 0xFFFFFF);
+    QColor placeholder = QColor::fromRgb(paper.ink);
+    placeholder.setAlpha(128);
+    QCOMPARE(desktop.color(QPalette::PlaceholderText), placeholder);
+    QVERIFY(!paper.headings); // the chapters' own colours
+}
+
+// Drawn in another row, the reader's surfaces show none of the paper row's paper, the chapter
+// is drawn in the row's ink and headings, the selection and the read-aloud mark in its own;
+// the document, the one printed, keeps the chapter's colours. Back on the paper row, all is
+// as it was.
+void TestReader::aThemeRowChangesEveryColourDrawn() {
+    const palette::Theme &paper = palette::themes.front();
+    open(1);
+    RichEdit *view = bookf->RichEdit1;
+    const QByteArray before = view->document()->toHtml().toUtf8();
+    const QColor heading =
+        view->document()->firstBlock().begin().fragment().charFormat().foreground().color();
+    const QList<QWidget *> surfaces{view->viewport(), bookf->ListBox1, bookf->Edit1};
+    for (QWidget *surface : surfaces)
+        QVERIFY(gui::pixelsOf(surface, paper.paper) > 0);
+
+    bookf->applyTheme(gui::dusk);
+    for (QWidget *surface : surfaces) {
+        QCOMPARE(gui::pixelsOf(surface, paper.paper), 0);
+        QVERIFY(gui::pixelsOf(surface, gui::dusk.paper) > 0);
+    }
+    QVERIFY(gui::pixelsOf(view->viewport(), gui::dusk.paper) > 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), gui::dusk.ink) > 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), *gui::dusk.headings) > 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), heading.rgb() & 0xFFFFFF), 0);
+    QCOMPARE(view->document()->toHtml().toUtf8(), before);
+    // The selection while the view has the focus.
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    view->SetSelStart(0);
+    view->SetSelLength(40);
+    QTRY_VERIFY(gui::pixelsOf(view->viewport(), gui::dusk.selection) > 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), paper.selection), 0);
+    // The cover of the hit walk's arrows, and a hot-spot's focus mark.
+    QWidget *cover = bookf->findChild<QWidget *>("Shape1");
+    QVERIFY(cover && cover->isVisible());
+    QCOMPARE(gui::pixelsOf(cover, paper.paper), 0);
+    QVERIFY(gui::pixelsOf(cover, gui::dusk.paper) > 0);
+    HotSpot *find = bookf->hotSpot("Label4");
+    find->setFocus();
+    QTRY_VERIFY(find->hasFocus());
+    QVERIFY(gui::pixelsOf(find, gui::dusk.focusOuter) > 0);
+    QVERIFY(gui::pixelsOf(find, gui::dusk.focusInner) > 0);
+    QCOMPARE(gui::pixelsOf(find, paper.focusOuter), 0);
+    // The chapter opened next is drawn in the row too.
+    open(2);
+    QCOMPARE(gui::pixelsOf(view->viewport(), paper.paper), 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), *gui::dusk.headings) > 0);
+
+    bookf->applyTheme(paper);
+    for (QWidget *surface : surfaces)
+        QCOMPARE(gui::pixelsOf(surface, gui::dusk.paper), 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), *gui::dusk.headings), 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), heading.rgb() & 0xFFFFFF) > 0);
+}
+
+// The store's theme is the one the first showing draws in; one the palette does not hold is
+// drawn in the first row.
+void TestReader::theThemeKeptIsDrawn() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(1);
+    for (const QString &name : {QStringLiteral("a theme of a later version"),
+                                QString::fromUtf16(palette::themes.front().name)}) {
+        m_session.reset();
+        ReaderStore store = ReaderStore::open(ownBookIdentity());
+        store.setTheme(name);
+        QVERIFY(store.save());
+        nextRun(config.path(), ReaderStart::LastPlace);
+        QCOMPARE(bookf->RichEdit1->palette().color(QPalette::Base).rgb() & 0xFFFFFF,
+                 palette::themes.front().paper);
+        QCOMPARE(ReaderStore::open(ownBookIdentity()).theme(), name);
+    }
 }
 
 void TestReader::open(int row) {
@@ -594,30 +705,39 @@ void TestReader::placeKept_data() {
     QTest::addColumn<bool>("atTheWord");        // the top line is the word's, else the first
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("caret"); // where the caret stands when not at the word
-    const QByteArray header = "qavelund place 1\n";
+    // The built-in book's store, its place section as given.
+    const auto store = [](const QByteArray &place) {
+        return R"({"store": "qavelund reader", "book": {"builtIn": true}, "place": {)" + place + "}}";
+    };
+    const QByteArray header = "old:qavelund place 1\n";
     QTest::newRow("the place the last run left")
         << QByteArray() << false << false << 8 << true << 2 << 0;
     QTest::newRow("a run between that never showed the reader")
         << QByteArray() << false << true << 8 << true << 2 << 0;
     QTest::newRow("--fresh") << QByteArray() << true << false << 0 << false << 0 << 0;
-    QTest::newRow("a place written by hand") << header + "chapter=2\ntop=7\nsize=-1\n"
+    QTest::newRow("a place written by hand") << store(R"("chapter": 2, "top": 7, "size": -1)")
                                              << false << false << 2 << false << -1 << 7;
-    QTest::newRow("a top past the chapter's end") << header + "chapter=4\ntop=99999\nsize=0\n"
-                                                  << false << false << 4 << false << 0 << 34;
+    QTest::newRow("a top past the chapter's end")
+        << store(R"("chapter": 4, "top": 99999, "size": 0)") << false << false << 4 << false << 0
+        << 34;
     QTest::newRow("foreign content")
         << QByteArray("[General]\nchapter=3\n") << false << false << 0 << false << 0 << 0;
     QTest::newRow("bytes of no text")
         << QByteArray("\x00\xff\x13qavelund\n", 13) << false << false << 0 << false << 0 << 0;
-    QTest::newRow("cut short") << header + "chapter=2\ntop=0\n"
+    QTest::newRow("cut short") << store(R"("chapter": 2, "top": 7, "size": 0)").chopped(2)
                                << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a chapter past the book") << header + "chapter=9\ntop=0\nsize=1\n"
+    QTest::newRow("a chapter past the book") << store(R"("chapter": 9, "top": 0, "size": 1)")
                                              << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a size past the largest") << header + "chapter=2\ntop=0\nsize=99\n"
+    QTest::newRow("a size past the largest") << store(R"("chapter": 2, "top": 0, "size": 99)")
                                              << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a number that is not one") << header + "chapter=2x\ntop=0\nsize=1\n"
-                                              << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a directory where the file goes")
+    QTest::newRow("a size below the smallest") << store(R"("chapter": 2, "top": 0, "size": -99)")
+                                               << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a directory where the store goes")
         << QByteArray("<dir>") << false << false << 0 << false << 0 << 0;
+    QTest::newRow("the older place file taken over") << header + "chapter=2\ntop=7\nsize=-1\n"
+                                                     << false << false << 2 << false << -1 << 7;
+    QTest::newRow("the older place file cut short") << header + "chapter=2\ntop=0\n"
+                                                    << false << false << 0 << false << 0 << 0;
 }
 
 // The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
@@ -650,6 +770,7 @@ void TestReader::placeKept() {
     QCOMPARE(view->SelLength(), 0);
     QVERIFY(m_session->boxes.seen.isEmpty());
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    QVERIFY(!QFile::exists(config.filePath("qavelund/place"))); // taken over once, if ever there
     if (chapter == 0) {
         QCOMPARE(view->TextLength(), 0);
         return;

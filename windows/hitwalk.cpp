@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hitwalk.h"
 
-#include "layout.h"
 #include "platform/colour.h"
-#include "platform/guard.h"
 #include "platform/hotspot.h"
-
-#include <QKeySequence>
-#include <QShortcut>
 
 int nextHitRow(int row, int count, int step) {
     if (count <= 0)
@@ -22,16 +17,15 @@ HitWalk::HitWalk(QWidget *reader, QWidget *cover, HotSpot *previous, HotSpot *ne
     : QObject(reader), m_cover(cover), m_previous(previous), m_next(next) {
     // The cover is the well's paper, laid over the arrows drawn in it.
     m_cover->setAutoFillBackground(true);
-    setRoleColour(*m_cover, QPalette::Window, layout::paper);
     m_previous->raise(); // the arrows' hot-spots lie above the cover, made after them
     m_next->raise();
-    auto *forward = new QShortcut(QKeySequence(Qt::Key_F3), reader);
-    auto *back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), reader);
-    connectGuarded(forward, &QShortcut::activated, this, [walk] { walk(1); });
-    connectGuarded(back, &QShortcut::activated, this, [walk] { walk(-1); });
     m_next->onClick([walk] { walk(1); });
     m_previous->onClick([walk] { walk(-1); });
     offer(false);
+}
+
+void HitWalk::SetPaper(QRgb paper) {
+    setRoleColour(*m_cover, QPalette::Window, paper);
 }
 
 void HitWalk::offer(bool hits) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "readingview.h"
 
-#include "layout.h"
 #include "platform/colour.h"
 #include "platform/guard.h"
 #include "richtext/control/richedit.h"
@@ -32,14 +31,17 @@ QFont faceOf(const QTextBlock &block) {
 ReadingView::ReadingView(QWidget *reader)
     : QWidget(reader, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       title(new QLabel(this)), m_keys(this, [this](int key) {
-          if (key == Qt::Key_F11 || key == Qt::Key_Escape)
+          if (key == Qt::Key_Escape)
               leave();
       }) {
     setAccessibleName(QStringLiteral("القراءة على الشاشة كلها"));
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
-    setRoleColour(*this, QPalette::Window, layout::paper);
     title->setAlignment(Qt::AlignCenter);
+}
+
+void ReadingView::SetPaper(QRgb paper) {
+    setRoleColour(*this, QPalette::Window, paper);
 }
 
 void ReadingView::enter(RichEdit *text, const QString &heading) {

@@ -5,10 +5,12 @@
 
 #include "platform/guard.h"
 #include "richtext/loading.h"
+#include "richtext/unbrokenruns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -26,6 +28,10 @@ qreal sizeFactor(int step) {
     return sizeFactors[step - RichEdit::SmallestSizeStep];
 }
 
+// Tells the chapter's colours as the view draws them apart from the view's other extra
+// selections (the read-aloud mark's property is UserProperty + 26).
+constexpr int chapterColourProperty = QTextFormat::UserProperty + 27;
+
 constexpr int wheelStep = 120; // one notch of the wheel, in eighths of a degree
 constexpr qreal inchesPerMetre = 39.37;
 
@@ -41,7 +47,9 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    SetColour(palette().color(QPalette::Base).rgb());
+    SetColours({palette().color(QPalette::Base).rgb(), palette().color(QPalette::Text).rgb(),
+                palette().color(QPalette::Highlight).rgb(),
+                palette().color(QPalette::HighlightedText).rgb()});
 
     m_foot->hide();
     m_foot->setAlignment(Qt::AlignCenter);
@@ -85,6 +93,8 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     if (isVisible())
         layOut();
     m_text = document()->toRawText();
+    if (m_chapterColours)
+        drawChapterColours();
     m_selStart = 0;
     m_selLength = 0;
     if (waitingForShow())
@@ -205,25 +215,6 @@ void RichEdit::applySize() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Equal:
-        case Qt::Key_Plus:
-            ZoomBy(1);
-            return;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            ZoomBy(-1);
-            return;
-        case Qt::Key_0:
-            ZoomReset();
-            return;
-        default:
-            break;
-        }
-    }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && event->key() == Qt::Key_PageDown) {
         if (!PageDown())
@@ -402,6 +393,15 @@ bool RichEdit::eventFilter(QObject *watched, QEvent *event) {
     return QTextEdit::eventFilter(watched, event);
 }
 
+QMimeData *RichEdit::createMimeDataFromSelection() const {
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (data->hasText())
+        data->setText(data->text().remove(QChar(loadedBreak)));
+    if (data->hasHtml())
+        data->setHtml(data->html().remove(QChar(loadedBreak)));
+    return data;
+}
+
 void RichEdit::CopyToClipboard() {
     if (SelLength() == 0)
         return;
@@ -418,13 +418,44 @@ QString RichEdit::Line(int i) const {
     return i >= 0 && i < LineCount() ? document()->findBlockByNumber(i).text() : QString();
 }
 
-void RichEdit::SetColour(QRgb colour) {
+void RichEdit::SetColours(const TextColours &colours) {
     // The selection shows only while the control has the focus: out of focus it is drawn
     // in the background colour.
-    QPalette p = palette();
-    p.setColor(QPalette::Base, QColor(colour));
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(colour));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               p.color(QPalette::Active, QPalette::Text));
+    QPalette p = withTextColours(palette(), colours);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor::fromRgb(colours.paper));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor::fromRgb(colours.ink));
     setPalette(p);
+    if (m_chapterColours)
+        drawChapterColours();
+}
+
+void RichEdit::SetChapterColours(std::optional<QRgb> others) {
+    m_chapterColours = others;
+    drawChapterColours();
+}
+
+// Every run of the chapter that gives its own colour is overdrawn, as an extra selection of
+// the view, in the colour it maps to; the view's other extra selections stay.
+void RichEdit::drawChapterColours() {
+    QList<ExtraSelection> selections;
+    for (const ExtraSelection &s : extraSelections())
+        if (!s.format.hasProperty(chapterColourProperty))
+            selections.append(s);
+    const QColor ink = palette().color(QPalette::Active, QPalette::Text);
+    for (QTextBlock block = document()->begin(); m_chapterColours && block.isValid();
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment run = it.fragment();
+            if (!run.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                continue;
+            ExtraSelection s{QTextCursor(document()), {}};
+            s.cursor.setPosition(run.position());
+            s.cursor.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+            const bool black = (run.charFormat().foreground().color().rgb() & 0xFFFFFF) == 0;
+            s.format.setForeground(black ? ink : QColor::fromRgb(*m_chapterColours));
+            s.format.setProperty(chapterColourProperty, true);
+            selections.append(s);
+        }
+    }
+    setExtraSelections(selections);
 }
