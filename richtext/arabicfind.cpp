@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "arabicfind.h"
 
+#include "arabicmarks.h"
+#include "attachedletters.h"
+
+#include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -8,10 +12,8 @@ namespace {
 
 constexpr char16_t alef = 0x0627;
 
-// A diacritic or a tatweel: what stands on a letter rather than being one.
 bool isMark(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640;
+    return isArabicMark(c);
 }
 
 // آ أ إ ٱ, the forms a bare alef stands for.
@@ -78,9 +80,36 @@ qsizetype matchEnd(QStringView chars, const Letters &letters, qsizetype from) {
     return at;
 }
 
+// How far a word may reach either side of a match: the boundaries are looked for in that much
+// of the text, cut at white space, so a whole-word find costs the same in any length of text.
+constexpr qsizetype wordReach = 64;
+
+// chars[begin, end) stands as a word: from the start of the word it begins in, only letters
+// that attach before a word lie before it, and to the end of the word it ends in only a pronoun
+// ending after it.
+bool standsAsWord(QStringView chars, qsizetype begin, qsizetype end) {
+    qsizetype from = begin;
+    while (from > 0 && begin - from < wordReach && !chars[from - 1].isSpace())
+        --from;
+    qsizetype to = end;
+    while (to < chars.size() && to - end < wordReach && !chars[to].isSpace())
+        ++to;
+    const QStringView around = chars.sliced(from, to - from);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, around);
+    words.setPosition(begin - from);
+    const qsizetype wordStart =
+        words.isAtBoundary() ? begin - from : std::max<qsizetype>(words.toPreviousBoundary(), 0);
+    words.setPosition(end - from);
+    qsizetype wordEnd = words.isAtBoundary() ? end - from : words.toNextBoundary();
+    if (wordEnd < 0)
+        wordEnd = around.size();
+    return attachesBefore(bareLetters(around.sliced(wordStart, begin - from - wordStart))) &&
+           attachesAfter(bareLetters(around.sliced(end - from, wordEnd - (end - from))));
+}
+
 } // namespace
 
-FindResult arabicFind(QStringView chars, QStringView text, int start, int length) {
+FindResult arabicFind(QStringView chars, QStringView text, int start, int length, FindMode mode) {
     if (text.isEmpty() || start < 0 || length < 0 || start > chars.size())
         return {};
     // Everything below sees only the range's end, so no match reaches past it.
@@ -90,7 +119,7 @@ FindResult arabicFind(QStringView chars, QStringView text, int start, int length
         if (!letters.front().matches(range[from]))
             continue;
         const qsizetype end = matchEnd(range, letters, from);
-        if (end >= 0)
+        if (end >= 0 && (!mode.wholeWords || standsAsWord(chars, from, end)))
             return {int(from), int(end - from)};
     }
     return {};

@@ -12,6 +12,8 @@ private slots:
     void find_data();
     void find();
     void walk();
+    void wholeWords_data();
+    void wholeWords();
 };
 
 void TestArabicFind::find_data() {
@@ -119,6 +121,65 @@ void TestArabicFind::walk() {
         hit = arabicFind(chars, text, start, int(chars.size()) - start);
     }
     QCOMPARE(hits, (QList<std::pair<int, int>>{{0, 6}, {7, 3}, {13, 6}}));
+}
+
+// Whole words: the match must be a word, or a word with the letters Arabic attaches to it; the
+// diacritic and hamza rules stay as they are inside it.
+void TestArabicFind::wholeWords_data() {
+    QTest::addColumn<QString>("chars");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("span");
+    const auto row = [](const char *name, const char *chars, const char *text, int found,
+                        int span) {
+        QTest::newRow(name) << QString::fromUtf8(chars) << QString::fromUtf8(text) << found << span;
+    };
+    row("the word alone", "المطر", "المطر", 0, 5);
+    row("not inside a longer word", "المطرقة", "المطر", -1, 0);
+    row("the longer word passed for the word", "المطرقة ثم المطر", "المطر", 11, 5);
+    row("after wa", "والمطر", "المطر", 1, 5);
+    row("after fa and bi", "فبالمطر", "المطر", 2, 5);
+    row("ka and the article", "كالبحر", "بحر", 3, 3);
+    row("lil, the article's alef dropped", "للبحر", "بحر", 2, 3);
+    row("wa and lil", "وللبحر", "بحر", 3, 3);
+    row("a conjunction after the article is no word", "الوبحر", "بحر", -1, 0);
+    row("letters that attach nothing", "تالمطر", "المطر", -1, 0);
+    row("a pronoun ending", "كتابها", "كتاب", 0, 4);
+    row("prefix and ending", "وبكتابهم", "كتاب", 2, 4);
+    row("an ending that is no pronoun", "كتابة", "كتاب", -1, 0);
+    row("the word inside, letters on both sides", "فالكتابكما", "كتاب", 3, 4);
+    row("across marks", "وَالْمَطَرُ", "المطر", 2, 9);
+    row("marks on the attached letters", "وَبِالكتابِ", "كتاب", 6, 5);
+    row("across tatweel", "المـطـر", "المطر", 0, 7);
+    row("a tatweel before the ending", "كتابـها", "كتاب", 0, 5);
+    row("a bare alef for its hamza form", "وأحمد", "احمد", 1, 4);
+    row("a typed hamza form only for itself", "واحمد", "أحمد", -1, 0);
+    row("at a line's start", "سطر\nالمطر غزير", "المطر", 4, 5);
+    row("at a line's end", "غزير المطر\nسطر", "المطر", 5, 5);
+    row("at a paragraph's end", "غزير المطر ", "المطر", 5, 5);
+    row("before a comma", "المطر، والريح", "المطر", 0, 5);
+    row("inside quotes and brackets", "«المطر» (المطر)", "المطر", 1, 5);
+    row("before a full stop", "جاء المطر.", "المطر", 4, 5);
+    row("beside digits it is not a word", "المطر3", "المطر", -1, 0);
+    row("Latin whole", "salt and pepper", "salt", 0, 4);
+    row("Latin inside a word", "unsalted salt", "salt", 9, 4);
+    row("Latin next to Arabic punctuation", "(salt)، الملح", "salt", 1, 4);
+    row("two words", "والمطر الغزير", "المطر الغزير", 1, 12);
+    row("two words, the second longer", "المطر الغزيرة", "المطر الغزير", -1, 0);
+}
+
+void TestArabicFind::wholeWords() {
+    QFETCH(QString, chars);
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    QFETCH(int, span);
+    const FindResult result =
+        arabicFind(chars, text, 0, int(chars.size()), FindMode{.wholeWords = true});
+    QCOMPARE(result.start, found);
+    QCOMPARE(result.length, span);
+    // Anywhere, the same text finds at least as early.
+    const FindResult anywhere = arabicFind(chars, text, 0, int(chars.size()));
+    QVERIFY(anywhere.start != -1 || found == -1);
 }
 
 QTEST_APPLESS_MAIN(TestArabicFind)

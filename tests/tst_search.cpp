@@ -20,6 +20,7 @@
 #include "windows/work.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QScreen>
 #include <QToolTip>
@@ -49,6 +50,8 @@ private slots:
     void triggers();
     void reopeningKeepsEverything();
     void aSecondSearchWithFewerHits();
+    void wholeWords_data();
+    void wholeWords();
     void aSearchPastTheHitTable();
     void aChapterThatCannotBeLoadedEndsTheRun_data();
     void aChapterThatCannotBeLoadedEndsTheRun();
@@ -238,6 +241,39 @@ void TestSearch::aSecondSearchWithFewerHits() {
     verifyHitShown(1);
     QCOMPARE(searchf->lastHit().HitChapter, 7);
     QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), "نخلة");
+}
+
+void TestSearch::wholeWords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<QStringList>("matches"); // what each hit covers, all in chapter 6
+    QTest::newRow("anywhere") << "المطر" << false << QStringList{"المطر", "المطر", "المطرُ"};
+    QTest::newRow("whole words") << "المطر" << true << QStringList{"المطر", "المطرُ"};
+    QTest::newRow("whole words: water only inside saltwater") << "water" << true << QStringList{};
+}
+
+// The choice of whole words, by the keyboard: the search lists the word and the word with its
+// attached letters, never the word inside another; the hits open as they are listed.
+void TestSearch::wholeWords() {
+    QFETCH(QString, text);
+    QFETCH(bool, wholeWords);
+    QFETCH(QStringList, matches);
+    searchf->CheckBox1->setFocus();
+    QTRY_VERIFY(searchf->CheckBox1->hasFocus());
+    if (wholeWords)
+        QTest::keyClick(searchf->CheckBox1, Qt::Key_Space);
+    QCOMPARE(searchf->CheckBox1->isChecked(), wholeWords);
+    search(text);
+    QCOMPARE(searchf->ListBox1->count(), matches.size());
+    for (int r = 0; r < matches.size(); ++r) {
+        QCOMPARE(SearchHits[r].HitChapter, 6);
+        QCOMPARE(SearchHits[r].HitLength, int(matches[r].size()));
+    }
+    if (matches.isEmpty())
+        return;
+    openRow(matches.size() - 1);
+    verifyHitShown(matches.size() - 1);
+    QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), matches.last());
 }
 
 // The last chapter holds 100010 letters x: the first 100000 are listed, then the user is told.

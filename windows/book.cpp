@@ -2,6 +2,7 @@
 #include "book.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -37,6 +38,7 @@ QString noSearchResults() {
 Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
@@ -214,9 +216,10 @@ void Tbookf::Button2Click() {
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    const FindMode mode = findModeOf(CheckBox1);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
     if (found.start == -1 && start > 0)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length);
+        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;

@@ -2,6 +2,7 @@
 #include "search.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
 #include "hitwalk.h"
 #include "placement.h"
 #include "platform/edit.h"
@@ -76,6 +77,7 @@ Tsearchf::Tsearchf()
       RichEdit1(place(new RichEdit(this), "RichEdit1")),
       Label5(place(statusStrip(this, Qt::AlignHCenter), "Label5")),
       Label6(place(statusStrip(this, Qt::AlignRight | Qt::AlignAbsolute), "Label6")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->onDblClick([this] { ListBox1DblClick(); });
@@ -136,6 +138,7 @@ void Tsearchf::searchTheBook() {
             Label5->setText(hitCountText(hits, chapters).toHtmlEscaped());
         bookf->offerHitWalk(ListBox1->count() > 0);
     });
+    const FindMode mode = findModeOf(CheckBox1);
     const int count = Form1->contents.count();
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
@@ -148,7 +151,7 @@ void Tsearchf::searchTheBook() {
         RichEdit1->SetSelLength(0);
         int start = 0;
         FindResult found =
-            RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
+            RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start, mode);
         while (found.start != -1) {
             if (hits == searchHitCount) {
                 if (hits > hitsBefore)
@@ -162,7 +165,8 @@ void Tsearchf::searchTheBook() {
             RichEdit1->SetSelLength(found.length);
             SearchHits[hits - 1] = {RichEdit1->SelStart(), RichEdit1->SelLength(), n, title};
             start = RichEdit1->SelStart() + RichEdit1->SelLength();
-            found = RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
+            found =
+                RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start, mode);
             ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
         }
         if (hits > hitsBefore)

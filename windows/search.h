@@ -10,6 +10,7 @@
 #include <array>
 
 class Edit;
+class QCheckBox;
 class ListBox;
 class QLabel;
 class RichEdit;
@@ -39,11 +40,12 @@ class Tsearchf : public SkinnedForm, public HitHandOffSource {
 public:
     Tsearchf();
 
-    Edit *const Edit1;         // the find box
-    ListBox *const ListBox1;   // the result list: row r shows SearchHits record r
-    RichEdit *const RichEdit1; // the search buffer, never shown
-    QLabel *const Label5;      // the count of the last search
-    QLabel *const Label6;      // the sentence of the row under the pointer or selected
+    Edit *const Edit1;          // the find box
+    ListBox *const ListBox1;    // the result list: row r shows SearchHits record r
+    RichEdit *const RichEdit1;  // the search buffer, never shown
+    QLabel *const Label5;       // the count of the last search
+    QLabel *const Label6;       // the sentence of the row under the pointer or selected
+    QCheckBox *const CheckBox1; // the choice of whole words
 
     // The hit opened last; all 0 until a hit has been opened.
     const HitHandOff &lastHit() const override { return m_lastHit; }

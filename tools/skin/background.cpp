@@ -135,9 +135,9 @@ void drawSearch(QPainter &p, const QRect &r, const BookTitles &t) {
 void drawBook(QPainter &p, const QRect &r, const BookTitles &t) {
     drawGround(p, r);
     drawTitleBar(p, t, 46, 722);
-    drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
+    drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(440, 190, 116, 34), 18, ivory,
              Qt::AlignRight);
-    drawRule(p, 268, 370, 207); // from the read-aloud button to the find's note
+    drawRule(p, 268, 338, 207); // from the read-aloud button to the find's choices
     drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist);
 }
 
