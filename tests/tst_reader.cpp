@@ -330,7 +330,8 @@ void TestReader::findWalks_data() {
     QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"} << false;
     // The chapter's ر bears kasra then shadda: typed marks in either order, or some of them.
     const QStringList wind{QString::fromUtf8("الرِّيحُ")};
-    QTest::newRow("marks typed as they stand") << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind;
+    QTest::newRow("marks typed as they stand")
+        << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind << false;
     QTest::newRow("marks typed the other way round")
         << 2 << QString::fromUtf8("الر\u0651\u0650يح") << wind << false;
     QTest::newRow("a shadda alone") << 2 << QString::fromUtf8("الر\u0651يح") << wind << false;

@@ -293,8 +293,10 @@ void TestSearch::aSearchPastTheHitTable() {
 void TestSearch::aChapterThatCannotBeLoadedEndsTheRun_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("rows");
-    QTest::newRow("with hits before") << "زيتون" << 4;
-    QTest::newRow("without hits") << "غغغ" << 0;
+    QTest::addColumn<bool>("searchedBefore"); // the eight chapters' texts kept by a search
+    QTest::newRow("with hits before") << "زيتون" << 4 << false;
+    QTest::newRow("without hits") << "غغغ" << 0 << false;
+    QTest::newRow("the texts kept for another book") << "زيتون" << 4 << true;
 }
 
 // A table of contents with a ninth title: the search fails at chapter 9, after the others; the
@@ -302,6 +304,9 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun_data() {
 void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     QFETCH(QString, text);
     QFETCH(int, rows);
+    QFETCH(bool, searchedBefore);
+    if (searchedBefore)
+        search("نخلة");
     QTemporaryDir dir;
     QFile toc(dir.filePath("toc.txt"));
     QVERIFY(toc.open(QIODevice::WriteOnly));

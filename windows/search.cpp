@@ -29,6 +29,8 @@ constexpr int resultRowHeight = 13;
 constexpr int spacesBeforeTitle = 21;
 constexpr int stripReach = 36; // the excerpt in the window's strip, either side of the hit
 constexpr int tipReach = 200;  // the excerpt in the tooltip
+// The most text a search keeps for the searches after it; a larger book is staged each time.
+constexpr qint64 keptTextBytes = qint64(50) << 20;
 
 QLabel *statusStrip(QWidget *parent, Qt::Alignment align) {
     auto *label = new QLabel(parent);
@@ -121,11 +123,12 @@ void Tsearchf::Button1Click() {
     searchTheBook();
 }
 
-// Each chapter in turn is staged to the chapter file, which keeps the last one, and loaded
-// into the buffer; every hit in it, each find starting at the end of the one before, becomes a
-// record and a row. A hit past the table's end stops the search, and the user is told. The
-// chapter's text is kept for the rows' excerpts. However the run ends, the window then shows
-// its count and the reader offers its walk while there are rows.
+// The first search of a run stages each chapter in turn to the chapter file, which keeps the
+// last one, and loads it into the buffer; its text is kept, for the rows' excerpts and for the
+// searches after it, which find in the kept texts and stage nothing. Every hit, each find
+// starting at the end of the one before, becomes a record and a row. A hit past the table's end
+// stops the search, and the user is told. However the run ends, the window then shows its count
+// and the reader offers its walk while there are rows.
 void Tsearchf::searchTheBook() {
     ListBox1->Clear();
     Label5->clear();
@@ -140,18 +143,22 @@ void Tsearchf::searchTheBook() {
     });
     const FindMode mode = findModeOf(CheckBox1);
     const int count = Form1->contents.count();
+    const bool fromKept = count > 0 && m_keptChapters == count;
+    if (!fromKept)
+        m_keptChapters = 0;
+    qint64 keptBytes = 0;
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
-        const StagedUse chapter(staged::chapterKept(n));
-        RichEdit1->LoadFromData(chapter.bytes());
-        if (n <= chapterTitleCount)
-            m_chapterTexts[n - 1] = RichEdit1->Text();
+        if (!fromKept) {
+            const StagedUse chapter(staged::chapterKept(n));
+            RichEdit1->LoadFromData(chapter.bytes());
+            if (n <= chapterTitleCount)
+                m_chapterTexts[n - 1] = RichEdit1->Text();
+        }
+        const QString &text = fromKept ? m_chapterTexts[n - 1] : RichEdit1->Text();
         const int hitsBefore = hits;
-        RichEdit1->SetSelStart(0);
-        RichEdit1->SetSelLength(0);
         int start = 0;
-        FindResult found =
-            RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start, mode);
+        FindResult found = arabicFind(text, Edit1->Text(), start, int(text.size()) - start, mode);
         while (found.start != -1) {
             if (hits == searchHitCount) {
                 if (hits > hitsBefore)
@@ -161,17 +168,20 @@ void Tsearchf::searchTheBook() {
                 return;
             }
             ++hits;
-            RichEdit1->SetSelStart(found.start);
-            RichEdit1->SetSelLength(found.length);
-            SearchHits[hits - 1] = {RichEdit1->SelStart(), RichEdit1->SelLength(), n, title};
-            start = RichEdit1->SelStart() + RichEdit1->SelLength();
-            found =
-                RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start, mode);
+            SearchHits[hits - 1] = {found.start, found.length, n, title};
+            start = found.start + found.length;
+            found = arabicFind(text, Edit1->Text(), start, int(text.size()) - start, mode);
             ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
         }
         if (hits > hitsBefore)
             ++chapters;
+        // Past the bound, only the texts the rows' excerpts need are kept.
+        keptBytes += text.size() * qint64(sizeof(QChar));
+        if (!fromKept && keptBytes > keptTextBytes && hits == hitsBefore && n <= chapterTitleCount)
+            m_chapterTexts[n - 1].clear();
     }
+    if (!fromKept && keptBytes <= keptTextBytes && count <= chapterTitleCount)
+        m_keptChapters = count;
     if (hits == 0)
         showMessage(noSearchResults());
 }

@@ -69,8 +69,11 @@ private:
 
     KeyPreview m_keyPreview;
     HitHandOff m_lastHit;
-    // Each chapter's text as the last search read it: entry n - 1 for chapter n.
+    // Each chapter's text as the search read it: entry n - 1 for chapter n.
     std::array<QString, chapterTitleCount> m_chapterTexts;
+    // The number of chapters whose texts are all kept, for a search to find in them without
+    // staging; 0 until a search has read the whole book, and for a book past the bound.
+    int m_keptChapters = 0;
 };
 
 extern Tsearchf *searchf;
