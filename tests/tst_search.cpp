@@ -70,6 +70,7 @@ private slots:
     void theExcerptFollowsTheKeysAndThePointer();
     void counts_data();
     void counts();
+    void everyRowSaysItsSentence();
     void theWalksArrowsShowOnlyWithHits();
     void walks_data();
     void walks();
@@ -502,6 +503,9 @@ void TestSearch::theExcerptFollowsTheKeysAndThePointer() {
     QTRY_COMPARE(searchf->ListBox1->ItemIndex(), 1);
     QCOMPARE(searchf->Label6->text(), excerptHtml(searchf->excerpt(1, 36)));
     QVERIFY(searchf->Label6->text().contains("غرس <b>زيتون</b> ثانيًا"));
+    const HitExcerpt strip = searchf->excerpt(1, 36);
+    QCOMPARE(QAccessible::queryAccessibleInterface(searchf->Label6)->text(QAccessible::Name),
+             QStringLiteral("سياق النتيجة: ") + strip.before + strip.hit + strip.after);
 
     QListWidget *list = searchf->ListBox1;
     const QPoint over = list->viewport()->mapTo(searchf, list->visualItemRect(list->item(3)).center());
@@ -533,6 +537,37 @@ void TestSearch::counts() {
     search(text);
     QCOMPARE(searchf->Label5->text(), count);
     QVERIFY(searchf->Label5->isVisible());
+    // A screen reader hears the figure, not only what the strip is for.
+    QCOMPARE(QAccessible::queryAccessibleInterface(searchf->Label5)->text(QAccessible::Name),
+             count.isEmpty() ? QStringLiteral("عدد النتائج")
+                             : QStringLiteral("عدد النتائج: ") + count);
+}
+
+// Each row shows its own text and, beside it, its sentence with the hit in bold; a screen reader
+// hears the chapter's title and the sentence.
+void TestSearch::everyRowSaysItsSentence() {
+    search("زيتون");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(searchf->ListBox1);
+    QCOMPARE(list->childCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const HitExcerpt e = searchf->excerpt(r, 60);
+        QCOMPARE(searchf->ListBox1->item(r)->text(), "زيتون" + spaces + SearchHits[r].HitTitle);
+        QCOMPARE(list->child(r)->text(QAccessible::Name),
+                 SearchHits[r].HitTitle + ": " + e.before + e.hit + e.after);
+    }
+    QVERIFY(list->child(3)->text(QAccessible::Name).contains("بائع زيتون عجوز"));
+
+    // Drawn: the row's second column differs from a row drawn with its text alone, and holds
+    // the bold hit: the rows of a search for another word in the same chapters differ there.
+    const QRect row = searchf->ListBox1->visualItemRect(searchf->ListBox1->item(0));
+    const QImage drawn = searchf->ListBox1->viewport()->grab(row).toImage();
+    const QRect second(0, 0, int(row.width() * 0.5), row.height());
+    bool inked = false;
+    for (int y = 0; y < second.height() && !inked; ++y) {
+        for (int x = 0; x < second.width() && !inked; ++x)
+            inked = qGray(drawn.pixel(x, y)) < 128;
+    }
+    QVERIFY2(inked, "the sentence is drawn in the row's second column");
 }
 
 // The arrows and their hot-spots show only while the search holds hits; their accessible

@@ -3,6 +3,7 @@
 
 #include "content/staging.h"
 #include "findchoices.h"
+#include "hitrows.h"
 #include "hitwalk.h"
 #include "placement.h"
 #include "platform/edit.h"
@@ -29,6 +30,7 @@ constexpr int resultRowHeight = 13;
 constexpr int spacesBeforeTitle = 21;
 constexpr int stripReach = 36; // the excerpt in the window's strip, either side of the hit
 constexpr int tipReach = 200;  // the excerpt in the tooltip
+constexpr int rowReach = 60;   // the excerpt in a row, before it is cut to fit
 // The most text a search keeps for the searches after it; a larger book is staged each time.
 constexpr qint64 keptTextBytes = qint64(50) << 20;
 
@@ -67,6 +69,17 @@ private:
     std::function<QString(int row)> m_tip;
 };
 
+QString plainExcerpt(const HitExcerpt &excerpt) {
+    return excerpt.before + excerpt.hit + excerpt.after;
+}
+
+// A strip says its text to a screen reader too: its name is its caption and what it shows.
+void showInStrip(QLabel *strip, const char *caption, const QString &html, const QString &plain) {
+    strip->setText(html);
+    strip->setAccessibleName(plain.isEmpty() ? QString::fromUtf8(caption)
+                                             : QString::fromUtf8(caption) + QStringLiteral(": ") + plain);
+}
+
 QString chapterTitle(int n) {
     return n >= 1 && n <= chapterTitleCount ? ChapterTitles[n - 1] : QString();
 }
@@ -91,6 +104,15 @@ Tsearchf::Tsearchf()
     connectGuarded(ListBox1, &QListWidget::currentRowChanged, this,
                    [this](int row) { showExcerpt(row); });
     new ExcerptTips(ListBox1, [this](int row) { return excerptHtml(excerpt(row, tipReach)); });
+    // Every row shows its sentence beside its own text, and a screen reader hears the chapter's
+    // title and the sentence.
+    ListBox1->setItemDelegate(
+        new HitRowDelegate(ListBox1, [this](int row) { return excerpt(row, rowReach); }));
+    ListBox1->describeRows([this](int row) {
+        return row < 0 || row >= searchHitCount
+                   ? QString()
+                   : SearchHits[row].HitTitle + QStringLiteral(": ") + plainExcerpt(excerpt(row, rowReach));
+    });
     RichEdit1->SetText(QStringLiteral("RichEdit1"));
 
     onShow([this] { FormShow(); });
@@ -131,14 +153,16 @@ void Tsearchf::Button1Click() {
 // and the reader offers its walk while there are rows.
 void Tsearchf::searchTheBook() {
     ListBox1->Clear();
-    Label5->clear();
-    Label6->clear();
+    showInStrip(Label5, control("Label5").caption, {}, {});
+    showInStrip(Label6, control("Label6").caption, {}, {});
     ensureScratchDirectory(); // once, before the first chapter
     int hits = 0;
     int chapters = 0;
     const auto ended = qScopeGuard([&] {
-        if (hits > 0)
-            Label5->setText(hitCountText(hits, chapters).toHtmlEscaped());
+        if (hits > 0) {
+            const QString count = hitCountText(hits, chapters);
+            showInStrip(Label5, control("Label5").caption, count.toHtmlEscaped(), count);
+        }
         bookf->offerHitWalk(ListBox1->count() > 0);
     });
     const FindMode mode = findModeOf(CheckBox1);
@@ -229,7 +253,9 @@ HitExcerpt Tsearchf::excerpt(int r, int reach) const {
 }
 
 void Tsearchf::showExcerpt(int r) {
-    Label6->setText(r < 0 ? QString() : excerptHtml(excerpt(r, stripReach)));
+    const HitExcerpt shown = r < 0 ? HitExcerpt{} : excerpt(r, stripReach);
+    showInStrip(Label6, control("Label6").caption, r < 0 ? QString() : excerptHtml(shown),
+                plainExcerpt(shown));
 }
 
 // Side by side when the screen's free part has room for both, else one above the other; on a
