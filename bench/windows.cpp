@@ -12,6 +12,7 @@
 #include "windows/book.h"
 #include "windows/search.h"
 
+#include <QCheckBox>
 #include <QProcess>
 
 namespace {
@@ -99,6 +100,18 @@ void benchWindows() {
     const int row = rowInChapter(largest);
     report("search.none_ms", wholeBookSearches(QStringLiteral("غغغغ"), runs, rows).repeatMs);
     report("search.none_rows", rows);
+
+    // Every form of a word beside the plain search for it: the first search for every form
+    // indexes the chapters' words, the ones after it find in the index.
+    const QString book = QStringLiteral("كتاب");
+    report("search.plain_ms", wholeBookSearches(book, runs, rows).repeatMs);
+    report("search.plain_rows", rows);
+    searchf->CheckBox2->setChecked(true);
+    const SearchTimes forms = wholeBookSearches(book, runs, rows);
+    searchf->CheckBox2->setChecked(false);
+    report("search.forms_first_ms", forms.firstMs);
+    report("search.forms_ms", forms.repeatMs);
+    report("search.forms_rows", rows);
 
     wholeBookSearches(frequentBookWord(), 1, rows);
     searchf->ListBox1->MarkRow(row);

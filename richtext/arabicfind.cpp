@@ -3,6 +3,7 @@
 
 #include "arabicmarks.h"
 #include "attachedletters.h"
+#include "wordforms.h"
 
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
@@ -114,6 +115,8 @@ FindResult arabicFind(QStringView chars, QStringView text, int start, int length
         return {};
     // Everything below sees only the range's end, so no match reaches past it.
     const QStringView range = chars.first(std::min<qint64>(qint64(start) + length, chars.size()));
+    if (mode.allForms)
+        return findForm(chars, text, start, int(range.size()));
     const Letters letters = lettersOf(text);
     for (qsizetype from = start; from < range.size(); ++from) {
         if (!letters.front().matches(range[from]))

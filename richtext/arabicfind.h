@@ -18,6 +18,9 @@ struct FindMode {
     // attaches to it around it (see attachedletters.h): "المطر" in "والمطر" and "المطرُ" but
     // not in "المطرقة".
     bool wholeWords = false;
+    // A match is a whole word sharing its stem with the find text (see wordforms.h): "كتاب"
+    // finds "الكتاب" and "كتابان"; the match covers the whole word. Whole words or not, then.
+    bool allForms = false;
 
     friend bool operator==(const FindMode &, const FindMode &) = default;
 };

@@ -100,6 +100,7 @@ private slots:
 
     void findWalks_data();
     void findWalks();
+    void everyFormInTheReader();
     void findStartsOver_data();
     void findStartsOver();
     void aHitStandsAThirdDown_data();
@@ -352,6 +353,23 @@ void TestReader::findWalks_data() {
         << 5 << "المطر" << QStringList{"المطر", "المطر", "المطرُ"} << false;
     QTest::newRow("whole words: water not in saltwater") << 3 << "water" << QStringList{} << true;
     QTest::newRow("whole words: Salt alone") << 3 << "Salt" << QStringList{"Salt"} << true;
+}
+
+// The reader's find for every form of a word selects each whole word in turn, then the first
+// again; whole words or not, the same.
+void TestReader::everyFormInTheReader() {
+    open(5);
+    QTest::mouseClick(bookf->CheckBox2, Qt::LeftButton);
+    QVERIFY(bookf->CheckBox2->isChecked());
+    bookf->Edit1->SetText("كتاب");
+    for (const char *form : {"الكتاب", "كتابها", "الكتابين", "كتابة", "الكتاب"}) {
+        find();
+        QCOMPARE(selected(), QString::fromUtf8(form));
+    }
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    find();
+    QCOMPARE(selected(), "كتابها");
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 // Each find selects the next match after the one before; past the last, the find starts over at

@@ -52,6 +52,7 @@ private slots:
     void aSecondSearchWithFewerHits();
     void wholeWords_data();
     void wholeWords();
+    void everyForm();
     void aSearchPastTheHitTable();
     void aChapterThatCannotBeLoadedEndsTheRun_data();
     void aChapterThatCannotBeLoadedEndsTheRun();
@@ -275,6 +276,31 @@ void TestSearch::wholeWords() {
     openRow(matches.size() - 1);
     verifyHitShown(matches.size() - 1);
     QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), matches.last());
+}
+
+// Every form of a word, by the keyboard: each word of chapter 6 whose stem is the typed word's,
+// the whole word selected when opened; a broken plural is not one. A second search for it finds
+// the same in the words indexed by the first.
+void TestSearch::everyForm() {
+    searchf->CheckBox2->setFocus();
+    QTRY_VERIFY(searchf->CheckBox2->hasFocus());
+    QTest::keyClick(searchf->CheckBox2, Qt::Key_Space);
+    QVERIFY(searchf->CheckBox2->isChecked());
+    const QStringList forms{"الكتاب", "كتابها", "الكتابين", "كتابة"};
+    for (int run = 0; run < 2; ++run) {
+        search("كتاب");
+        QCOMPARE(searchf->ListBox1->count(), forms.size());
+        for (int r = 0; r < forms.size(); ++r) {
+            QCOMPARE(SearchHits[r].HitChapter, 6);
+            QCOMPARE(SearchHits[r].HitLength, int(forms[r].size()));
+            QCOMPARE(searchf->excerpt(r, 60).hit, forms[r]);
+        }
+    }
+    openRow(2);
+    QTRY_VERIFY(bookf->isVisible());
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 5);
+    QCOMPARE(bookf->RichEdit1->SelStart(), SearchHits[2].HitStart);
+    QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), "الكتابين");
 }
 
 // The last chapter holds 100010 letters x: the first 100000 are listed, then the user is told.

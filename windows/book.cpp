@@ -39,6 +39,7 @@ Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
       CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
@@ -216,7 +217,7 @@ void Tbookf::Button2Click() {
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    const FindMode mode = findModeOf(CheckBox1);
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
     FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
     if (found.start == -1 && start > 0)
         found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);

@@ -10,6 +10,6 @@ QCheckBox *findChoice(QWidget *parent, const layout::Control &entry) {
     return box;
 }
 
-FindMode findModeOf(const QCheckBox *wholeWords) {
-    return {.wholeWords = wholeWords->isChecked()};
+FindMode findModeOf(const QCheckBox *wholeWords, const QCheckBox *allForms) {
+    return {.wholeWords = wholeWords->isChecked(), .allForms = allForms->isChecked()};
 }

@@ -12,4 +12,4 @@
 QCheckBox *findChoice(QWidget *parent, const layout::Control &entry);
 
 // The find mode the check boxes choose.
-FindMode findModeOf(const QCheckBox *wholeWords);
+FindMode findModeOf(const QCheckBox *wholeWords, const QCheckBox *allForms);

@@ -12,6 +12,7 @@
 #include "platform/listbox.h"
 #include "platform/messages.h"
 #include "richtext/control/richedit.h"
+#include "richtext/wordforms.h"
 #include "work.h"
 
 #include <QHelpEvent>
@@ -93,6 +94,7 @@ Tsearchf::Tsearchf()
       Label5(place(statusStrip(this, Qt::AlignHCenter), "Label5")),
       Label6(place(statusStrip(this, Qt::AlignRight | Qt::AlignAbsolute), "Label6")),
       CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->onDblClick([this] { ListBox1DblClick(); });
@@ -165,11 +167,14 @@ void Tsearchf::searchTheBook() {
         }
         bookf->offerHitWalk(ListBox1->count() > 0);
     });
-    const FindMode mode = findModeOf(CheckBox1);
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
     const int count = Form1->contents.count();
     const bool fromKept = count > 0 && m_keptChapters == count;
-    if (!fromKept)
+    if (!fromKept) {
         m_keptChapters = 0;
+        for (std::unique_ptr<WordForms> &forms : m_chapterForms)
+            forms.reset();
+    }
     qint64 keptBytes = 0;
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
@@ -182,7 +187,18 @@ void Tsearchf::searchTheBook() {
         const QString &text = fromKept ? m_chapterTexts[n - 1] : RichEdit1->Text();
         const int hitsBefore = hits;
         int start = 0;
-        FindResult found = arabicFind(text, Edit1->Text(), start, int(text.size()) - start, mode);
+        // Every form of a word is found in the chapter's index of its words, made once.
+        std::unique_ptr<WordForms> onceForms;
+        std::unique_ptr<WordForms> &forms =
+            n <= chapterTitleCount ? m_chapterForms[n - 1] : onceForms;
+        if (mode.allForms && !forms)
+            forms = std::make_unique<WordForms>(text, m_stems);
+        const auto findFrom = [&](int from) {
+            const int rest = int(text.size()) - from;
+            return forms ? arabicFind(text, Edit1->Text(), from, rest, mode, *forms)
+                         : arabicFind(text, Edit1->Text(), from, rest, mode);
+        };
+        FindResult found = findFrom(start);
         while (found.start != -1) {
             if (hits == searchHitCount) {
                 if (hits > hitsBefore)
@@ -194,15 +210,18 @@ void Tsearchf::searchTheBook() {
             ++hits;
             SearchHits[hits - 1] = {found.start, found.length, n, title};
             start = found.start + found.length;
-            found = arabicFind(text, Edit1->Text(), start, int(text.size()) - start, mode);
+            found = findFrom(start);
             ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
         }
         if (hits > hitsBefore)
             ++chapters;
         // Past the bound, only the texts the rows' excerpts need are kept.
         keptBytes += text.size() * qint64(sizeof(QChar));
-        if (!fromKept && keptBytes > keptTextBytes && hits == hitsBefore && n <= chapterTitleCount)
+        if (!fromKept && keptBytes > keptTextBytes && hits == hitsBefore &&
+            n <= chapterTitleCount) {
             m_chapterTexts[n - 1].clear();
+            forms.reset();
+        }
     }
     if (!fromKept && keptBytes <= keptTextBytes && count <= chapterTitleCount)
         m_keptChapters = count;

@@ -6,8 +6,11 @@
 #include "platform/keypreview.h"
 #include "skin.h"
 
+#include "richtext/wordforms.h"
+
 #include <QString>
 #include <array>
+#include <memory>
 
 class Edit;
 class QCheckBox;
@@ -46,6 +49,7 @@ public:
     QLabel *const Label5;       // the count of the last search
     QLabel *const Label6;       // the sentence of the row under the pointer or selected
     QCheckBox *const CheckBox1; // the choice of whole words
+    QCheckBox *const CheckBox2; // the choice of every form of the word
 
     // The hit opened last; all 0 until a hit has been opened.
     const HitHandOff &lastHit() const override { return m_lastHit; }
@@ -74,6 +78,10 @@ private:
     // The number of chapters whose texts are all kept, for a search to find in them without
     // staging; 0 until a search has read the whole book, and for a book past the bound.
     int m_keptChapters = 0;
+    // The index of each kept chapter's words, made by the first search for every form of a word
+    // that reads it, and the stems of the book's words, each distinct word stemmed once.
+    std::array<std::unique_ptr<WordForms>, chapterTitleCount> m_chapterForms;
+    StemTable m_stems;
 };
 
 extern Tsearchf *searchf;

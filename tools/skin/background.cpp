@@ -137,7 +137,6 @@ void drawBook(QPainter &p, const QRect &r, const BookTitles &t) {
     drawTitleBar(p, t, 46, 722);
     drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(440, 190, 116, 34), 18, ivory,
              Qt::AlignRight);
-    drawRule(p, 268, 338, 207); // from the read-aloud button to the find's choices
     drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist);
 }
 
