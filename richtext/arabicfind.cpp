@@ -3,6 +3,7 @@
 
 #include "arabicmarks.h"
 #include "attachedletters.h"
+#include "unbrokenruns.h"
 #include "wordforms.h"
 
 #include <QTextBoundaryFinder>
@@ -13,8 +14,10 @@ namespace {
 
 constexpr char16_t alef = 0x0627;
 
+// A diacritic or a tatweel; or the break point the loading puts into an overlong run, which is
+// no letter either.
 bool isMark(QChar c) {
-    return isArabicMark(c);
+    return isArabicMark(c) || c.unicode() == loadedBreak;
 }
 
 // آ أ إ ٱ, the forms a bare alef stands for.
