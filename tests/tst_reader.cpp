@@ -127,6 +127,7 @@ private slots:
     void placeKept_data();
     void placeKept();
     void aHitBeforeTheFirstShowGoesBeforeThePlace();
+    void theFindsChoicesAreKept();
 
     void copy_data();
     void copy();
@@ -681,6 +682,24 @@ void TestReader::placeKept_data() {
 // The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
 // The next run's first showing takes that place, its row marked, or, with --fresh or a file it
 // cannot use, shows as the program's first run does; the rest of the show is as always.
+// The find's choices come back in the next run, with a chapter on show or without one, and
+// as they were changed last.
+void TestReader::theFindsChoicesAreKept() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(!bookf->CheckBox1->isChecked() && !bookf->CheckBox2->isChecked());
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(bookf->CheckBox2, Qt::LeftButton);
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(bookf->CheckBox1->isChecked() && bookf->CheckBox2->isChecked());
+    open(2);
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(!bookf->CheckBox1->isChecked() && bookf->CheckBox2->isChecked());
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 2);
+}
+
 void TestReader::placeKept() {
     QFETCH(QByteArray, file);
     QFETCH(bool, fresh);

@@ -119,6 +119,9 @@ void Tbookf::restorePlace() {
     if (m_store)
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    const FindChoices choices = m_store->findChoices();
+    CheckBox1->setChecked(choices.wholeWords);
+    CheckBox2->setChecked(choices.allForms);
     const std::optional<ReaderPlace> place = m_store->place();
     if (m_fresh || !place || place->chapter > ListBox1->count() ||
         place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
@@ -134,12 +137,19 @@ void Tbookf::restorePlace() {
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
 }
 
-// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+// The place of the chapter on show and the find's choices, when they changed. A store that
+// cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
-    if (!m_store || m_chapterOnShow == 0)
+    if (!m_store)
         return;
-    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    m_store->save();
+    const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
+    const bool chosen = choices != m_store->findChoices();
+    if (chosen)
+        m_store->setFindChoices(choices);
+    if (m_chapterOnShow != 0)
+        m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    if (chosen || m_chapterOnShow != 0)
+        m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.

@@ -79,7 +79,7 @@ public:
     ListBox *const ListBox1;    // the chapter list: row r stands for chapter r + 1
     RichEdit *const RichEdit1;  // the text view
     Edit *const Edit1;          // the find box
-    QCheckBox *const CheckBox1; // the find's choice of whole words, kept for the run
+    QCheckBox *const CheckBox1; // the find's choice of whole words, kept between runs
     QCheckBox *const CheckBox2; // and of every form of the word
     QMenu *const PopupMenu1;    // the text view's pop-up menu
     QAction *const N1;          // its item copy
