@@ -21,12 +21,16 @@ inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 // again, each waited on for at most 10 s while the window answers: a spooler silent that long
 // counts as no printer ("There is no default printer currently selected"); a print asked
 // meanwhile fails with "Printing in progress", and once the program is ending nothing more is
-// done. One lookup per call: DefaultPrinterJobs for one per run of jobs.
-void printRichText(const QTextDocument &document, const QString &title);
+// done. A job the spooler does not take, a stopped queue, a default that is gone or a spooler
+// out of reach raises an error with the spooler's own reason. Returns the printer's name once
+// the spooler has taken the job, nothing when the program began to end meanwhile. The printer
+// is opened for this call alone: DefaultPrinterJobs keeps it for a run of jobs.
+QString printRichText(const QTextDocument &document, const QString &title);
 
-// A run of jobs on the system's default printer, as printRichText(document, title) prints one:
-// the printer is looked up and opened at the first job and kept for the next ones, so a run
-// asks the spooler for it once; a new run looks it up anew.
+// Jobs on the system's default printer, each as printRichText(document, title) prints one: the
+// printer is opened at the first job and kept for the next ones. Each job asks the spooler
+// once for the default's name and state, so a default changed, removed or stopped since the
+// last job is noticed; only a changed one is opened anew.
 class DefaultPrinterJobs {
 public:
     DefaultPrinterJobs();
@@ -37,6 +41,8 @@ public:
     // One job; false when the program began to end meanwhile (the job may not have been sent),
     // so the caller stops.
     bool print(const QTextDocument &document, const QString &title);
+    // The printer the last job went to; nothing before the first.
+    QString printerName() const;
 
 private:
     std::shared_ptr<QPrinter> m_printer;
