@@ -8,6 +8,7 @@
 #include "richtext/pageformatter.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -30,6 +31,20 @@ void checkNotSpooling() {
 
 const QString noPrinter = QStringLiteral("There is no default printer currently selected");
 
+// PageRect's block, of its size, in the middle of the printer's paper, in the device's dots:
+// with the printer's margins kept, the device's origin is the printable area's corner and its
+// size that of the printable area, where the block ends should it reach past it.
+QRect pageBlock(const QPrinter &printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const int dpi = printer.resolution();
+    const QRect paper = layout.fullRectPixels(dpi);
+    const QRect printable = layout.paintRectPixels(dpi);
+    QRect block(QPoint(0, 0), PageRect.size());
+    block.moveCenter(paper.center());
+    block.translate(-printable.topLeft());
+    return block.intersected(QRect(0, 0, printer.width(), printer.height()));
+}
+
 // The page loop, on a printer of a print that is not refused.
 void drawJob(const QTextDocument &document, const QString &title, QPrinter &printer) {
     printer.setDocName(title);
@@ -37,9 +52,7 @@ void drawJob(const QTextDocument &document, const QString &title, QPrinter &prin
     if (!printer.isValid() || !painter.begin(&printer))
         throw Error(QStringLiteral("Printer selected is not valid"));
 
-    // With the printer's margins kept, the device's origin is the printable area's corner and
-    // its size that of the printable area.
-    const QRect block = PageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
+    const QRect block = pageBlock(printer);
     const int length = document.characterCount() - 1;
     PageFormatter formatter; // the job's layout, kept from page to page
     const HeaderFooter headerFooter(document);

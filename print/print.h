@@ -9,9 +9,9 @@ class QString;
 class SpoolerQueue;
 class QTextDocument;
 
-// The rectangle every page is laid out in, in the printer's dots from the top-left corner of
-// its printable area: left 100, top 100, right 4300, bottom 6400 (right and bottom exclusive).
-// At 600 dpi it is a 7 x 10.5 inch block 1/6 inch in.
+// The rectangle every page is laid out in, in the printer's dots: left 100, top 100, right
+// 4300, bottom 6400 (right and bottom exclusive). Its size is the page's text block (at 600 dpi
+// 7 x 10.5 inches); the block stands in the middle of the paper, so its side margins are equal.
 inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 
 // Prints the document's whole text as one job titled `title` on the system's default printer,
@@ -51,8 +51,10 @@ private:
 
 // The same on a printer of the caller's: page after page, each from where the last stopped,
 // none after the last character; an empty text gives one empty page. A document with a page
-// header or footer (DocumentParts) has them drawn in the block on every page, numbered from 1. Where PageRect reaches
-// past the printable area the block ends at its edge, so no text falls off the paper.
+// header or footer (DocumentParts) has them drawn in the block on every page, numbered from 1;
+// a page whose footer has no page field has its number centred at the block's foot
+// (HeaderFooter). Where the block reaches past the printable area it ends at its edge, so no
+// text falls off the paper.
 // Pending input is handled between pages; a print started from there fails with "Printing in
 // progress" and the running job goes on; a document deleted meanwhile ends the job there.
 void printRichText(const QTextDocument &document, const QString &title, QPrinter &printer);

@@ -152,9 +152,11 @@ void TestPrint::comparePages(const cups::Job &job, const QString &expected) {
     for (const pdf::Page &page : pdf::pages(printed))
         QVERIFY(qAbs(page.size.width() - paper.width()) < 1 &&
                 qAbs(page.size.height() - paper.height()) < 1);
-    // 7 x 10.5 inches, 1/6 inch in from the printable area's corner; a pixel is 3 points
+    // 7 x 10.5 inches in the middle of the paper, within the printable area; a pixel is 3 points
     const QRectF area = defaultPrinterLayout().paintRect(QPageLayout::Point);
-    const QRectF block(area.topLeft() + QPointF(12, 12), QSizeF(7 * 72, 10.5 * 72));
+    QRectF block(QPointF(0, 0), QSizeF(7 * 72, 10.5 * 72));
+    block.moveCenter(defaultPrinterLayout().fullRect(QPageLayout::Point).center());
+    block = block.intersected(area);
     const qreal scale = pictureDpi / 72.0;
     const QRect allowed = QRectF(block.topLeft() * scale, block.size() * scale)
                               .toAlignedRect()
