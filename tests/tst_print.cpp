@@ -75,6 +75,7 @@ class TestPrint : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -98,6 +99,7 @@ private:
     QString ownDefaultQueue();
 
     QString m_printer;
+    bool m_ownQueue = false; // m_printer is the suite's own queue, removed at its end
     int m_lastJob = 0;
     QTemporaryDir m_out;
     std::optional<gui::Session> m_session;
@@ -111,6 +113,24 @@ void TestPrint::initTestCase() {
         QSKIP(qPrintable(why));
     }
     m_printer = cups::defaultPrinter();
+    // Others print on the shared queue meanwhile: where it may, the suite prints on a cups-pdf
+    // queue of its own, the user's default for this process alone, so the jobs it counts are its.
+    if (::geteuid() != 0)
+        return;
+    const QString own = QStringLiteral("Qavelund_Test_PDF_%1").arg(QCoreApplication::applicationPid());
+    if (QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), own, QStringLiteral("-E"), QStringLiteral("-v"),
+                           QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
+                           QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}) == 0) {
+        m_printer = own;
+        m_ownQueue = true;
+        qputenv("PRINTER", own.toLocal8Bit());
+    }
+}
+
+void TestPrint::cleanupTestCase() {
+    if (m_ownQueue)
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_printer});
 }
 
 void TestPrint::init() {
@@ -290,7 +310,7 @@ void TestPrint::aRemovedDefaultIsNoticedAtTheNextPrint() {
              0);
     const auto removed = qScopeGuard([&] {
         QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        qunsetenv("PRINTER");
+        qputenv("PRINTER", m_printer.toLocal8Bit());
     });
     qputenv("PRINTER", queue.toLocal8Bit());
     QPushButton *book = mainf->findChild<QPushButton *>(QStringLiteral("Button1"));
@@ -349,7 +369,7 @@ void TestPrint::aQueueThatCannotPrintIsNamed() {
     QVERIFY(!queue.isEmpty());
     const auto removed = qScopeGuard([&] {
         QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        qunsetenv("PRINTER");
+        qputenv("PRINTER", m_printer.toLocal8Bit());
     });
     bookf->RichEdit1->LoadFromFile(stageChapter(2));
     QLabel *notice = bookf->findChild<QLabel *>(QStringLiteral("Notice"));
