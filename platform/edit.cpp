@@ -2,6 +2,7 @@
 #include "edit.h"
 
 #include "colour.h"
+#include "guard.h"
 #include "keyboard.h"
 
 #include <QEvent>
@@ -29,9 +30,9 @@ Qt::LayoutDirection directionOf(const QString &text) {
 Edit::Edit(QWidget *parent) : QLineEdit(parent) {
     // Leading: the right edge while the box runs right to left, the left edge otherwise.
     setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textChanged, this, &Edit::followText);
+    connectGuarded(this, &QLineEdit::textChanged, this, [this] { followText(); });
     if (KeyboardMode *mode = keyboardMode())
-        connect(mode, &KeyboardMode::changed, this, qOverload<>(&QWidget::update));
+        connectGuarded(mode, &KeyboardMode::changed, this, [this] { update(); });
     followText();
 }
 

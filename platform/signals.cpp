@@ -2,6 +2,7 @@
 #include "signals.h"
 
 #include "application.h"
+#include "guard.h"
 
 #include <cerrno>
 #include <csignal>
@@ -40,7 +41,7 @@ TerminationSignals::TerminationSignals(Application &app) {
     if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the signals keep their default actions
     m_notifier = std::make_unique<QSocketNotifier>(wakeUp[0], QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [&app] {
+    connectGuarded(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [&app] {
         char bytes[16];
         while (::read(wakeUp[0], bytes, sizeof bytes) > 0) {
         }

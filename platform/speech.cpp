@@ -118,7 +118,8 @@ template <class Work> void Speech::onSpeechThread(Work work) {
 
 Speech::Speech(QObject *parent) : QObject(parent) {
     // Leaving the program silences it, whatever window is up.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Speech::stop);
+    connectGuarded(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                   [this] { stop(); });
 }
 
 Speech::~Speech() {

@@ -74,6 +74,8 @@ enum class Action {
     Background,
     LeftIndent,
     RightIndent,
+    StartIndent,
+    EndIndent,
     FirstIndent,
     SpaceBefore,
     SpaceAfter,

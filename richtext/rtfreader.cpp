@@ -479,6 +479,14 @@ bool RtfReader::paragraphValue(rtf::ParaState &p, Action action, int v) {
     case Action::RightIndent:
         p.rightIndent = twips(v);
         return true;
+    case Action::StartIndent:
+        p.startIndent = twips(v);
+        p.startGiven = true;
+        return true;
+    case Action::EndIndent:
+        p.endIndent = twips(v);
+        p.endGiven = true;
+        return true;
     case Action::FirstIndent:
         p.firstIndent = twips(v);
         return true;
@@ -615,6 +623,7 @@ void RtfReader::commitFont() {
     font.family =
         m_decoders.decode(font.codePage > 0 ? font.codePage : m_tables.codePage(), entry.name)
             .trimmed();
+    font.face = symbolFaceOf(font.family);
     m_tables.addFont(entry.number, font);
 }
 
@@ -644,6 +653,11 @@ void RtfReader::checkSymbolField(Field &field) {
         const char byte = char(symbol.code);
         text = m_decoders.decode(m_tables.codePageOfFamily(symbol.font), QByteArrayView(&byte, 1));
     }
+    // A code the field's symbol face draws is that face's character, whichever way it came.
+    if (const char32_t drawn = symbolCharacter(symbolFaceOf(symbol.font),
+                                               !symbol.unicode ? symbol.code & 0xFF
+                                               : symbol.code >= 0xF000 ? symbol.code : 0))
+        text = QString::fromUcs4(&drawn, 1);
     keepTextCharacters(text);
     field.symbol = text;
     field.symbolFamily = symbol.font;

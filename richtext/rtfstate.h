@@ -34,13 +34,19 @@ struct CharState {
     bool operator==(const CharState &) const = default;
 };
 
-// Lengths in twips, as the document gives them.
+// Lengths in twips, as the document gives them. In a right-to-left paragraph \li and \ri are
+// its start (right) and end (left) indents, as Word reads them; \lin and \rin name the start
+// and end indents in either direction and win over \li and \ri when given.
 struct ParaState {
     enum Direction { Inherited, RightToLeft, LeftToRight } direction = Inherited;
     enum Alignment { Natural, Left, Right, Centre, Justify } alignment = Natural;
     int leftIndent = 0;
     int rightIndent = 0;
-    int firstIndent = 0;
+    int startIndent = 0;
+    int endIndent = 0;
+    bool startGiven = false;
+    bool endGiven = false;
+    int firstIndent = 0; // on the start side, as every first line
     int spaceBefore = 0;
     int spaceAfter = 0;
     int lineSpacing = 0; // \sl: > 0 at least, < 0 exactly, 0 single

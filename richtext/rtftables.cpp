@@ -22,10 +22,20 @@ int RtfTables::fontNumber(const rtf::CharState &chars, bool assoc) const {
 }
 
 // Writers that give a right-to-left run only \f mean that font for its bytes.
-int RtfTables::codePageOf(const rtf::CharState &chars) const {
+const RtfTables::Font *RtfTables::bytesFont(const rtf::CharState &chars) const {
     const bool byF = chars.rtlRun && chars.assoc.font < 0 && chars.ltr.font >= 0;
     const auto font = m_fonts.constFind(byF ? chars.ltr.font : fontNumber(chars, chars.rtlRun));
-    return font != m_fonts.cend() && font->codePage > 0 ? font->codePage : m_codePage;
+    return font != m_fonts.cend() ? &*font : nullptr;
+}
+
+int RtfTables::codePageOf(const rtf::CharState &chars) const {
+    const Font *font = bytesFont(chars);
+    return font && font->codePage > 0 ? font->codePage : m_codePage;
+}
+
+SymbolFace RtfTables::symbolFaceOf(const rtf::CharState &chars) const {
+    const Font *font = bytesFont(chars);
+    return font ? font->face : SymbolFace::None;
 }
 
 int RtfTables::codePageOfFamily(const QString &family) const {

@@ -3,6 +3,7 @@
 
 #include "codepages.h"
 #include "rtfstate.h"
+#include "symbolfonts.h"
 
 #include <QColor>
 #include <QHash>
@@ -19,6 +20,7 @@ public:
     struct Font {
         QString family;
         int codePage = 0; // 0: the document's code page
+        SymbolFace face = SymbolFace::None;
     };
 
     static constexpr int maxEntries = 4096;
@@ -33,6 +35,8 @@ public:
     // The code page of 8-bit text in a state: that of the font of the run's direction, the
     // \f font for a right-to-left run whose font \af did not name.
     int codePageOf(const rtf::CharState &chars) const;
+    // The symbol face of that same font, whose characters 8-bit text shows.
+    SymbolFace symbolFaceOf(const rtf::CharState &chars) const;
     // The code page of the font with this family name, or the document's.
     int codePageOfFamily(const QString &family) const;
     QTextCharFormat charFormat(const rtf::CharState &chars, bool assoc) const;
@@ -40,6 +44,8 @@ public:
 private:
     // The font number of a state's left-to-right or associated set, defaults applied.
     int fontNumber(const rtf::CharState &chars, bool assoc) const;
+    // The font whose code page 8-bit text in the state is read in, or nullptr.
+    const Font *bytesFont(const rtf::CharState &chars) const;
     QColor colourAt(int index) const;
 
     int m_codePage = westernCodePage;

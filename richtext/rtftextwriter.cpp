@@ -42,12 +42,24 @@ QTextBlockFormat blockFormat(const rtf::ParaState &para) {
         format.setAlignment(Qt::AlignJustify);
         break;
     }
-    if (para.leftIndent)
-        format.setLeftMargin(para.leftIndent / twipsPerPixel);
-    if (para.rightIndent)
-        format.setRightMargin(para.rightIndent / twipsPerPixel);
+    // The start and end indents stand on the sides the paragraph's direction gives them; a
+    // paragraph of the control's direction keeps \li on the left, as it always stood.
+    const bool rightToLeft = para.direction == rtf::ParaState::RightToLeft;
+    const int start = para.startGiven ? para.startIndent : para.leftIndent;
+    const int end = para.endGiven ? para.endIndent : para.rightIndent;
+    if (const int left = rightToLeft ? end : start)
+        format.setLeftMargin(left / twipsPerPixel);
+    if (const int right = rightToLeft ? start : end)
+        format.setRightMargin(right / twipsPerPixel);
     if (para.firstIndent)
         format.setTextIndent(para.firstIndent / twipsPerPixel);
+    // A hanging first line in a right-to-left paragraph, as a list item's: its label stands in
+    // the hang and the tab after it reaches the start indent, where the wrapped lines begin,
+    // as Word's implicit stop there does. Qt measures this stop from the line's start and
+    // turns a tab's side round in a right-to-left line, so the start side's stop is a right one.
+    if (rightToLeft && para.firstIndent < 0)
+        format.setTabPositions({QTextOption::Tab(-para.firstIndent / twipsPerPixel,
+                                                 QTextOption::RightTab)});
     if (para.spaceBefore)
         format.setTopMargin(para.spaceBefore / twipsPerPixel);
     if (para.spaceAfter)
@@ -82,9 +94,11 @@ void RtfTextWriter::appendBytes(QByteArrayView bytes, const rtf::GroupState &sta
         return;
     startRun(state);
     const int codePage = m_tables.codePageOf(state.chars);
-    if (codePage != m_bytesCodePage) {
+    const SymbolFace face = m_tables.symbolFaceOf(state.chars);
+    if (codePage != m_bytesCodePage || face != m_bytesFace) {
         flushBytes();
         m_bytesCodePage = codePage;
+        m_bytesFace = face;
     }
     // Control characters other than the tab are dropped; the stretches between them are
     // taken whole.
@@ -104,7 +118,14 @@ void RtfTextWriter::appendText(QStringView text, const rtf::GroupState &state) {
         return;
     startRun(state);
     flushBytes();
-    m_run += text;
+    const SymbolFace face = m_tables.symbolFaceOf(state.chars);
+    if (face == SymbolFace::None) {
+        m_run += text;
+        return;
+    }
+    QString mapped = text.toString(); // \uN of a private-use code a symbol face draws
+    mapSymbolText(face, mapped);
+    m_run += mapped;
 }
 
 void RtfTextWriter::appendFormatted(QStringView text, const QTextCharFormat &format,
@@ -116,10 +137,21 @@ void RtfTextWriter::appendFormatted(QStringView text, const QTextCharFormat &for
     send(text, format);
 }
 
+// Bytes in a symbol face are its characters; one it has no character for is read in the
+// font's code page, as in any other font.
 void RtfTextWriter::flushBytes() {
     if (m_bytes.isEmpty())
         return;
-    m_run += m_decoders.decode(m_bytesCodePage, m_bytes);
+    if (m_bytesFace == SymbolFace::None) {
+        m_run += m_decoders.decode(m_bytesCodePage, m_bytes);
+    } else {
+        for (const char b : std::as_const(m_bytes)) {
+            if (const char32_t c = symbolCharacter(m_bytesFace, static_cast<unsigned char>(b)))
+                m_run += QStringView(QChar::fromUcs4(c));
+            else
+                m_run += m_decoders.decode(m_bytesCodePage, QByteArrayView(&b, 1));
+        }
+    }
     m_bytes.resize(0); // keeps its buffer for the next run
 }
 

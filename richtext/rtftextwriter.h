@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rtfstate.h"
+#include "symbolfonts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +52,7 @@ private:
     // in the character state m_runChars.
     QByteArray m_bytes;
     int m_bytesCodePage = 0;
+    SymbolFace m_bytesFace = SymbolFace::None;
     QString m_run;
     rtf::CharState m_runChars;
     rtf::ParaState m_lastTextPara;

@@ -13,6 +13,7 @@
 #include "platform/listbox.h"
 #include "platform/picture.h"
 #include "richtext/control/richedit.h"
+#include "support/player.h"
 #include "windows/book.h"
 #include "windows/search.h"
 #include "windows/textwarmup.h"
@@ -21,6 +22,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <X11/keysym.h>
 #include <optional>
 
 namespace {
@@ -71,12 +74,18 @@ void sizeKey(const QString &action) {
         QApplication::sendEvent(view->viewport(), &wheel);
         return;
     }
+    // Ctrl++ as the keyboard types it, Shift+= with Ctrl held, through the display.
+    if (action == "+") {
+        QTRY_COMPARE(QApplication::activeWindow(), bookf);
+        QSignalSpy stepped(view, &RichEdit::sizeStepChanged);
+        player::chord({XK_Control_L, XK_Shift_L, XK_equal});
+        QTRY_COMPARE(stepped.size(), 1);
+        return;
+    }
     const Qt::Key key = action == "="   ? Qt::Key_Equal
-                        : action == "+" ? Qt::Key_Plus
                         : action == "-" ? Qt::Key_Minus
                                         : Qt::Key_0;
-    QTest::keyClick(view, key,
-                    action == "+" ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    gui::commandKey(view, key, Qt::ControlModifier);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "richtext/control/richedit.h"
 #include "support/raised.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QPointer>
 #include <QGuiApplication>
@@ -13,6 +14,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -38,6 +41,14 @@ QByteArray pagedText(int paragraphs, int headingEvery, int lastLines) {
     for (int l = 0; l < lastLines; ++l)
         rtf += "end " + QByteArray::number(l) + "\\line ";
     return rtf + "}";
+}
+
+// Text in \uN escapes, for RTF written in any code page.
+QByteArray escaped(const QString &text) {
+    QByteArray out;
+    for (const QChar c : text)
+        out += "\\u" + QByteArray::number(c.unicode()) + '?';
+    return out;
 }
 
 } // namespace
@@ -70,6 +81,10 @@ private slots:
     void pagingKeepsTheSelection();
     void theTopLine();
     void theFootLine();
+    void rightToLeftListHangsItsLabel_data();
+    void symbolFacesFindAndCopy_data();
+    void symbolFacesFindAndCopy();
+    void rightToLeftListHangsItsLabel();
 
 private:
     QString write(const QByteArray &bytes);
@@ -511,6 +526,75 @@ void TestRichEdit::theFootLine() {
     edit.ShowFootLine(QStringLiteral("التالي"));
     edit.LoadFromFile(write(pagedText(2, 0, 1)));
     QVERIFY(!edit.FootLineShown());
+}
+
+// A right-to-left list item as Word and LibreOffice write it: the label hangs in the margin on
+// the right, inside the view, and the item's text after the tab lines up with its wrapped lines.
+void TestRichEdit::rightToLeftListHangsItsLabel_data() {
+    QTest::addColumn<QByteArray>("indents");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Word, a number") << QByteArray("\\fi-360\\li720") << QStringLiteral("1.");
+    QTest::newRow("Word, an Arabic number")
+        << QByteArray("\\fi-360\\li720") << QString::fromUtf8("١.");
+    QTest::newRow("LibreOffice, a bullet")
+        << QByteArray("\\fi-283\\li709\\ri0\\lin709\\rin0") << QString::fromUtf8("•");
+    QTest::newRow("an end indent too")
+        << QByteArray("\\fi-360\\li1080\\ri1440") << QStringLiteral("2.");
+}
+
+void TestRichEdit::rightToLeftListHangsItsLabel() {
+    QFETCH(QByteArray, indents);
+    QFETCH(QString, label);
+    QString words;
+    for (int i = 0; i < 30; ++i)
+        words += QString::fromUtf8("كلمة ");
+    RichEdit edit;
+    showText(edit, 300,
+             "{\\rtf1\\ansi \\pard\\rtlpar" + indents + " {\\pntext " + escaped(label) +
+                 "\\tab}" + escaped(words) + "\\par}");
+    const QTextBlock block = edit.document()->firstBlock();
+    QTextLayout *layout = block.layout();
+    QVERIFY(layout->lineCount() > 1);
+    const qreal x = edit.document()->documentLayout()->blockBoundingRect(block).x();
+    const QTextLine first = layout->lineAt(0);
+    const int afterLabel = int(label.size()) + 1; // past the label and its tab
+    qreal labelLeft = 1e9, labelRight = -1e9;
+    for (int i = 0; i <= label.size(); ++i) {
+        labelLeft = qMin(labelLeft, x + first.cursorToX(i));
+        labelRight = qMax(labelRight, x + first.cursorToX(i));
+    }
+    const qreal textRight = x + first.cursorToX(afterLabel);
+    const qreal wrappedRight = x + layout->lineAt(1).cursorToX(layout->lineAt(1).textStart());
+    QVERIFY2(labelLeft >= 0 && labelRight <= edit.viewport()->width(),
+             qPrintable(QStringLiteral("label at %1 … %2").arg(labelLeft).arg(labelRight)));
+    QVERIFY2(labelLeft > textRight,
+             qPrintable(QStringLiteral("label %1, text %2").arg(labelLeft).arg(textRight)));
+    QVERIFY2(qAbs(textRight - wrappedRight) <= 1.5,
+             qPrintable(QStringLiteral("text %1, wrapped %2").arg(textRight).arg(wrappedRight)));
+}
+
+// Text in a symbol face is found and copied as the signs the face draws.
+void TestRichEdit::symbolFacesFindAndCopy_data() {
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<int>("start");
+    QTest::newRow("Symbol's Greek") << QString::fromUtf8("α≠β") << 2;
+    QTest::newRow("Wingdings' check mark") << QString::fromUtf8("✓") << 5;
+    QTest::newRow("a Symbol bullet written as \\u") << QString::fromUtf8("•") << 0;
+}
+
+void TestRichEdit::symbolFacesFindAndCopy() {
+    QFETCH(QString, sought);
+    QFETCH(int, start);
+    RichEdit edit;
+    edit.LoadFromFile(write("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1\\fcharset2 Symbol;}"
+                            "{\\f2\\fcharset2 Wingdings;}}{\\f1\\u-3913\\'b7} {\\f1 a\\'b9b}{\\f2 \\'fc}}"));
+    const FindResult found = edit.FindText(sought, 0, edit.TextLength());
+    QCOMPARE(found.start, start);
+    edit.SetSelStart(found.start);
+    edit.SetSelLength(int(sought.size()));
+    QGuiApplication::clipboard()->setText("before");
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), sought);
 }
 
 QTEST_MAIN(TestRichEdit)

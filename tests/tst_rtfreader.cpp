@@ -70,6 +70,10 @@ void TestRtfReader::text_data() {
         R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Times;}{\f1\fcharset178 Amiri;}}\f1 \'c7\f0 \'e9})",
         "اé");
     row("Greek character set", R"({\rtf1\ansi{\fonttbl{\f0\fcharset161 Arial;}}\f0\'e1})", "α");
+    row("symbol faces read as the signs they draw", fixture("cases/symbol-fonts.rtf"),
+        QString::fromUcs4(U"•\tبند\nα β γ π ≠ €\n▪➢✓\n\U0001F577\U0001F5F8\u2B60\n•✓"));
+    row("a face by its name alone", R"({\rtf1{\fonttbl{\f1 symbol;}}\f1 p})", "π");
+    row("a text face keeps its bytes", R"({\rtf1{\fonttbl{\f1\fcharset2 Marlett;}}\f1 p})", "p");
     row("a font's code page", R"({\rtf1\ansi{\fonttbl{\f0\cpg1251 Arial;}}\f0\'c0})", "А");
     row("the right-to-left run takes the associated font's code page",
         R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 Times;}{\f1\fcharset178 Amiri;}}\rtlch\af1\ltrch\f0 \'e9\rtlch \'c7})",
@@ -305,6 +309,34 @@ void TestRtfReader::paragraphFormat_data() {
                                   << int(QTextFormat::BlockRightMargin) << QVariant(48.0);
     QTest::newRow("first-line indent") << QByteArray(R"({\rtf1 \fi-360 a})") << 0
                                        << int(QTextFormat::TextIndent) << QVariant(-24.0);
+    const int leftMargin = QTextFormat::BlockLeftMargin;
+    const int rightMargin = QTextFormat::BlockRightMargin;
+    QTest::newRow("right to left: \\li is the start, on the right")
+        << QByteArray(R"({\rtf1 \rtlpar\li1440 a})") << 0 << rightMargin << QVariant(96.0);
+    QTest::newRow("right to left: \\li leaves the left")
+        << QByteArray(R"({\rtf1 \rtlpar\li1440 a})") << 0 << leftMargin << none;
+    QTest::newRow("right to left: \\ri is the end, on the left")
+        << QByteArray(R"({\rtf1 \rtlpar\ri720 a})") << 0 << leftMargin << QVariant(48.0);
+    QTest::newRow("right to left: \\lin wins")
+        << QByteArray(R"({\rtf1 \rtlpar\li709\ri0\lin1440\rin0 a})") << 0 << rightMargin
+        << QVariant(96.0);
+    QTest::newRow("right to left: \\rin wins")
+        << QByteArray(R"({\rtf1 \rtlpar\ri100\rin720 a})") << 0 << leftMargin << QVariant(48.0);
+    QTest::newRow("left to right: \\lin wins")
+        << QByteArray(R"({\rtf1 \ltrpar\li720\lin1440 a})") << 0 << leftMargin << QVariant(96.0);
+    QTest::newRow("left to right: \\rin wins")
+        << QByteArray(R"({\rtf1 \ltrpar\ri0\rin720 a})") << 0 << rightMargin << QVariant(48.0);
+    QTest::newRow("a Word right-to-left list item hangs on the right")
+        << fixture("cases/rtl-lists.rtf") << 0 << rightMargin << QVariant(48.0);
+    QTest::newRow("a LibreOffice right-to-left list item hangs on the right")
+        << fixture("cases/rtl-lists.rtf") << 1 << rightMargin << QVariant(709 / 15.0);
+    QTest::newRow("a right-to-left quotation is indented on the right")
+        << fixture("cases/rtl-lists.rtf") << 2 << rightMargin << QVariant(96.0);
+    QTest::newRow("a left-to-right quotation is indented on the left")
+        << fixture("cases/rtl-lists.rtf") << 3 << leftMargin << QVariant(96.0);
+    QTest::newRow("pard forgets \\lin")
+        << QByteArray(R"({\rtf1 \rtlpar\lin1440 a\par\pard\rtlpar\li720 b})") << 1 << rightMargin
+        << QVariant(48.0);
     QTest::newRow("space before") << QByteArray(R"({\rtf1 \sb240 a})") << 0
                                   << int(QTextFormat::BlockTopMargin) << QVariant(16.0);
     QTest::newRow("space after") << QByteArray(R"({\rtf1 \sa120 a})") << 0

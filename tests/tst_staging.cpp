@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -138,11 +139,39 @@ int runSecondCopy() {
     return 0;
 }
 
+// The directory right under /tmp that holds this program's own file (a build tree in a clone
+// under /tmp), or nothing.
+QByteArray ownTreeInTmp() {
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    const QByteArray path(self, length);
+    if (!path.startsWith("/tmp/"))
+        return {};
+    const qsizetype end = path.indexOf('/', 5);
+    return end < 0 ? QByteArray() : path.left(end);
+}
+
 // A /tmp of the suite's own: a private mount namespace with a fresh tmpfs there. Root only.
+// A build tree under /tmp is mounted back at its place in the new /tmp, so the program still
+// finds its own file.
 bool takePrivateTmp() {
-    return isRoot() && ::unshare(CLONE_NEWNS) == 0 &&
-           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") == 0;
+    if (!isRoot() || ::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    const QByteArray tree = ownTreeInTmp();
+    const int kept = tree.isEmpty() ? -1
+                                    : ::open_tree(AT_FDCWD, tree.constData(),
+                                                  OPEN_TREE_CLONE | OPEN_TREE_CLOEXEC | AT_RECURSIVE);
+    if (!tree.isEmpty() && kept < 0)
+        return false;
+    const auto closeKept = qScopeGuard([kept] { if (kept >= 0) ::close(kept); });
+    if (::mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)
+        return false;
+    return kept < 0 || (::mkdir(tree.constData(), 0755) == 0 &&
+                        ::move_mount(kept, "", AT_FDCWD, tree.constData(),
+                                     MOVE_MOUNT_F_EMPTY_PATH) == 0);
 }
 
 QtMessageHandler testHandler = nullptr;

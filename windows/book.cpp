@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
+#include "readercommands.h"
 #include "readerplace.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
@@ -45,10 +46,7 @@ Tbookf::Tbookf()
       notice(new Notice(this, QRect(124, 560, 570, 26))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
-             [this](int step) {
-                 if (m_hits)
-                     m_hits->walkHits(step);
-             }) {
+             [this](int step) { walkHits(step); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
@@ -63,6 +61,7 @@ Tbookf::Tbookf()
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
+    bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
@@ -156,7 +155,12 @@ void Tbookf::moveToHit(const HitHandOff &hit) {
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
 
+// In the reading view the hit is applied there; the reader stays behind it.
 void Tbookf::showLastHit() {
+    if (readingView->isActive()) {
+        applyLastHit();
+        return;
+    }
     const bool wasUp = isVisible();
     show();
     if (wasUp)
@@ -191,10 +195,41 @@ void Tbookf::keepAboveOtherPrograms() {
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
-    else if (key == Qt::Key_F5)
+}
+
+// The reader's commands (reader/commands.h), from the text view wherever it stands.
+void Tbookf::runCommand(ReaderCommand command) {
+    switch (command) {
+    case ReaderCommand::ReadAloud:
         readAloud->toggle(); // Escape goes back from the reader, which stops it
-    else if (key == Qt::Key_F11)
-        enterReadingView();
+        break;
+    case ReaderCommand::NextHit:
+        walkHits(1);
+        break;
+    case ReaderCommand::PreviousHit:
+        walkHits(-1);
+        break;
+    case ReaderCommand::ReadingView:
+        if (readingView->isActive())
+            readingView->leave();
+        else
+            enterReadingView();
+        break;
+    case ReaderCommand::LargerText:
+        RichEdit1->ZoomBy(1);
+        break;
+    case ReaderCommand::SmallerText:
+        RichEdit1->ZoomBy(-1);
+        break;
+    case ReaderCommand::BookSize:
+        RichEdit1->ZoomReset();
+        break;
+    }
+}
+
+void Tbookf::walkHits(int step) {
+    if (m_hits)
+        m_hits->walkHits(step);
 }
 
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus

@@ -4,6 +4,7 @@
 #include "hitwalk.h"
 #include "platform/keypreview.h"
 #include "print/print.h"
+#include "reader/commands.h"
 #include "skin.h"
 
 #include <QString>
@@ -90,6 +91,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyDown(int key);
+    void runCommand(ReaderCommand command);
     void ListBox1Click();
     void Button2Click();
     void N1Click();
@@ -104,6 +106,7 @@ private:
     void restorePlace();
     void keepPlace() const;
     void enterReadingView();
+    void walkHits(int step);
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();

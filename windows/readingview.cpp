@@ -3,6 +3,7 @@
 
 #include "layout.h"
 #include "platform/colour.h"
+#include "platform/guard.h"
 #include "richtext/control/richedit.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,7 +32,7 @@ QFont faceOf(const QTextBlock &block) {
 ReadingView::ReadingView(QWidget *reader)
     : QWidget(reader, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       title(new QLabel(this)), m_keys(this, [this](int key) {
-          if (key == Qt::Key_F11 || key == Qt::Key_Escape)
+          if (key == Qt::Key_Escape)
               leave();
       }) {
     setAccessibleName(QStringLiteral("القراءة على الشاشة كلها"));
@@ -47,7 +48,8 @@ void ReadingView::enter(RichEdit *text, const QString &heading) {
     m_homeFrame = text->frameStyle();
     m_cameWith = text->TopPosition();
     m_text = text;
-    m_sizeWatch = connect(text, &RichEdit::sizeStepChanged, this, &ReadingView::sizeStepChanged);
+    m_sizeWatch = connectGuarded(text, &RichEdit::sizeStepChanged, this,
+                                 [this](int top) { emit sizeStepChanged(top); });
     text->setParent(this);
     text->setFrameStyle(QFrame::NoFrame);
     text->show();

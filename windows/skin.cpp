@@ -3,6 +3,7 @@
 
 #include "content/staging.h"
 #include "platform/application.h"
+#include "platform/guard.h"
 #include "platform/hotspot.h"
 #include "platform/picture.h"
 
@@ -62,8 +63,8 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
     SetPurpose(QString::fromUtf8(layout.purpose));
     if (layout.escape) {
         HotSpot *back = hotSpot(layout.escape);
-        connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, back,
-                &HotSpot::click);
+        connectGuarded(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated,
+                       back, [back] { back->click(); });
     }
 }
 

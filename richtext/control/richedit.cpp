@@ -3,6 +3,7 @@
 
 #include "textlines.h"
 
+#include "platform/guard.h"
 #include "richtext/loading.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -47,9 +48,9 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
     m_foot->setCursor(Qt::PointingHandCursor);
     m_foot->installEventFilter(this);
     QScrollBar *bar = verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this,
-            [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
-    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+    connectGuarded(bar, &QScrollBar::rangeChanged, this,
+                   [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
+    connectGuarded(bar, &QScrollBar::valueChanged, this, [this](int value) {
         giveBackRoom(value);
         if (!m_scrolling)
             hideFootLine();
@@ -204,25 +205,6 @@ void RichEdit::applySize() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Equal:
-        case Qt::Key_Plus:
-            ZoomBy(1);
-            return;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            ZoomBy(-1);
-            return;
-        case Qt::Key_0:
-            ZoomReset();
-            return;
-        default:
-            break;
-        }
-    }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && event->key() == Qt::Key_PageDown) {
         if (!PageDown())

@@ -57,8 +57,8 @@ public:
     // Text size, in steps from the book's own sizes (step 0): every size of the document, the
     // headings' included, scales by one factor, drawn larger or smaller on the view alone;
     // positions, the document and its printing are untouched. The line at the top of the
-    // view stays there. The size holds for every document loaded afterwards. Ctrl+wheel,
-    // Ctrl+= (Ctrl++), Ctrl+- and Ctrl+0 in the view take the steps.
+    // view stays there. The size holds for every document loaded afterwards. Ctrl+wheel in the
+    // view takes the steps (the keys are the reader's commands).
     static constexpr int SmallestSizeStep = -4;
     static constexpr int LargestSizeStep = 7;
     int SizeStep() const { return m_sizeStep; }

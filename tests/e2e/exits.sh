@@ -182,14 +182,20 @@ done
 
 # No place to stage into at all (no runtime directory, /tmp read-only, in a mount namespace of
 # its own): the error box comes while the windows are made, and SIGTERM ends the program there.
+# A program that lies under /tmp (a clone there) is mounted back at its place, from the
+# directory the shell stands in, which the new /tmp does not hide.
 echo "== SIGTERM during the start-up error box"
 if [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null; then
     echo "SKIPPED: needs root and unshare for a read-only /tmp"
 else
+    tree=$(readlink -f "$program")
+    case $tree in /tmp/*/*) tree=${tree#/tmp/} tree=/tmp/${tree%%/*} ;; *) tree= ;; esac
     DISPLAY=$display unshare -m sh -c 'auth=$(base64 -w0 "${XAUTHORITY:-/dev/null}")
-        mount -t tmpfs tmpfs /tmp && echo "$auth" | base64 -d >/tmp/xauth &&
+        { [ -z "$1" ] || cd "$1"; } && mount -t tmpfs tmpfs /tmp &&
+        echo "$auth" | base64 -d >/tmp/xauth &&
+        { [ -z "$1" ] || { mkdir "$1" && mount --no-canonicalize --bind . "$1"; }; } &&
         mount -o remount,ro /tmp && XAUTHORITY=/tmp/xauth exec env -u XDG_RUNTIME_DIR "$0"' \
-        "$program" >/dev/null 2>&1 &
+        "$program" "$tree" >/dev/null 2>&1 &
     pid=$!
     if wait_for 10000 box_shown >/dev/null; then
         kill -TERM "$pid"

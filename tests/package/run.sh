@@ -6,7 +6,8 @@
 # desktop entry, AppStream file, icons and manual page checked, the installed program's command
 # line tried without a display, its version matched against the project's, and the program
 # started on the X display (DISPLAY): its menu must come up, and the menu's exit button must
-# end it with exit code 0. Last, every source file must carry its licence line.
+# end it with exit code 0. Last, every source file must carry its licence line, and every signal
+# of the program must reach its handler through connectGuarded.
 # Usage: run.sh BUILD-DIR
 set -u
 build=$1
@@ -220,6 +221,8 @@ fi
 
 "$(dirname "$0")/../../scripts/spdx" check && ok "every source file carries its licence line" ||
     fail "source files without the licence line"
+"$(dirname "$0")/../../scripts/connections" check && ok "every signal reaches its handler guarded" ||
+    fail "connections that go round connectGuarded"
 
 [ "$failures" = 0 ] && echo "all well" || echo "$failures failures"
 exit $((failures > 0))
