@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "notice.h"
 
+#include "guard.h"
+
 #include <QAccessible>
 
 Notice::Notice(QWidget *window, const QRect &rect) : QLabel(window), m_area(rect) {
@@ -15,7 +17,7 @@ Notice::Notice(QWidget *window, const QRect &rect) : QLabel(window), m_area(rect
     hide();
     m_hide.setSingleShot(true);
     m_hide.setInterval(shownMs);
-    connect(&m_hide, &QTimer::timeout, this, &QWidget::hide);
+    connectGuarded(&m_hide, &QTimer::timeout, this, [this] { hide(); });
 }
 
 void Notice::say(const QString &text) {
