@@ -638,7 +638,7 @@ void TestPlatform::pictureDrawsUnscaledAtTheTopLeft() {
     form.SetColour(qRgb(0, 0, 255));
     auto *picture = new Picture(&form);
     picture->setGeometry(0, 0, 200, 100);
-    picture->load(writeFile(dir, "p.jpg", jpeg({30, 20}, Qt::red)));
+    picture->LoadFromFile(writeFile(dir, "p.jpg", jpeg({30, 20}, Qt::red)));
     QCOMPARE(picture->size(), QSize(200, 100));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -649,7 +649,7 @@ void TestPlatform::pictureDrawsUnscaledAtTheTopLeft() {
     QCOMPARE(shot.pixel(5, 20), qRgb(0, 0, 255));
 
     picture->setAutoSize(true);
-    picture->load(writeFile(dir, "q.JPEG", jpeg({64, 48}, Qt::green)));
+    picture->LoadFromFile(writeFile(dir, "q.JPEG", jpeg({64, 48}, Qt::green)));
     QCOMPARE(picture->size(), QSize(64, 48));
     QCOMPARE(picture->pixmap().size(), QSize(64, 48));
 }
@@ -675,14 +675,14 @@ void TestPlatform::pictureErrors() {
     QTemporaryDir dir;
     Probe form;
     auto *picture = new Picture(&form);
-    picture->load(writeFile(dir, "good.jpg", jpeg({8, 8}, Qt::red)));
+    picture->LoadFromFile(writeFile(dir, "good.jpg", jpeg({8, 8}, Qt::red)));
     const qint64 before = picture->pixmap().cacheKey();
-    QCOMPARE(raised([&] { picture->load(writeFile(dir, name, bytes)); }), message);
+    QCOMPARE(raised([&] { picture->LoadFromFile(writeFile(dir, name, bytes)); }), message);
     QCOMPARE(picture->pixmap().cacheKey(), before);
     // The same bytes given as they were read from the file of that name.
-    QCOMPARE(raised([&] { picture->loadFromData(bytes, name); }), message);
+    QCOMPARE(raised([&] { picture->LoadFromData(bytes, name); }), message);
     QCOMPARE(picture->pixmap().cacheKey(), before);
-    QCOMPARE(raised([&] { picture->load(dir.filePath("missing.jpg")); }),
+    QCOMPARE(raised([&] { picture->LoadFromFile(dir.filePath("missing.jpg")); }),
              QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
 }
 

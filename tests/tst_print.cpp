@@ -252,7 +252,7 @@ void TestPrint::wholeBookOfNoChapters() {
     QFile empty(m_out.filePath(QStringLiteral("empty.txt")));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    Form1->contents.load(empty.fileName());
+    Form1->contents.LoadFromFile(empty.fileName());
     QCOMPARE(Form1->contents.count(), 0);
     QVERIFY(QDir(m_session->scratch.dir()).removeRecursively());
 

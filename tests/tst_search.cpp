@@ -275,7 +275,7 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     titles << "ninth";
     toc.write(titles.join("\r\n").toUtf8());
     toc.close();
-    Form1->contents.load(toc.fileName());
+    Form1->contents.LoadFromFile(toc.fileName());
     QCOMPARE(Form1->contents.count(), 9);
     search(text);
     QCOMPARE(m_session->boxes.texts(), QStringList{"Resource trial9 not found."});

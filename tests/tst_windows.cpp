@@ -389,7 +389,7 @@ void TestWindows::theMenuShow() {
     QVERIFY(one.open(QIODevice::WriteOnly));
     one.write("a single title");
     one.close();
-    Form1->contents.load(one.fileName());
+    Form1->contents.LoadFromFile(one.fileName());
     QDir(m_session->scratch.dir()).removeRecursively();
     if (backgroundFails)
         m_session->scratch.block(QStringLiteral("2.jpg"));

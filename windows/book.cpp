@@ -87,7 +87,7 @@ void Tbookf::FormCreate() {
 void Tbookf::fillChapterList() {
     ListBox1->Clear();
     const StagedUse contents(staged::contentsForChapterList());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
     for (int i = 0; i < Form1->contents.count(); ++i)
         ListBox1->Add(Form1->contents.line(i));
 }

@@ -45,7 +45,7 @@ void Tmainf::showAfterSplash() {
 void Tmainf::FormShow() {
     loadBackground();
     const StagedUse contents(staged::contentsForMenu());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
 }
 
 // Leaving the menu, whatever closed it, starts the end of the program.

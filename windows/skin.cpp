@@ -169,7 +169,7 @@ void SkinnedForm::loadBackground() {
     // to the same file; only the one chosen is decoded.
     const int scale = devicePixelRatioF() > 1 ? 2 : 1;
     const StagedUse background(staged::picture(m_layout.picture, scale));
-    Image1->loadFromData(background.bytes(), background.path(), scale);
+    Image1->LoadFromData(background.bytes(), background.path(), scale);
 }
 
 void SkinnedForm::takeShownSize() {
