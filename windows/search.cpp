@@ -19,7 +19,7 @@
 #include <QToolTip>
 
 Tsearchf *searchf = nullptr;
-std::array<QString, chapterTitleCount> ChapterTitles;
+QStringList ChapterTitles;
 std::array<Tser_table, searchHitCount> SearchHits;
 
 namespace {
@@ -65,7 +65,7 @@ private:
 };
 
 QString chapterTitle(int n) {
-    return n >= 1 && n <= chapterTitleCount ? ChapterTitles[n - 1] : QString();
+    return n >= 1 && n <= ChapterTitles.size() ? ChapterTitles[n - 1] : QString();
 }
 
 } // namespace
@@ -98,9 +98,9 @@ Tsearchf::Tsearchf()
 // the hits stay as the last search left them.
 void Tsearchf::FormShow() {
     loadBackground();
-    const int count = Form1->contents.count();
-    for (int i = 0; i < count && i < chapterTitleCount; ++i)
-        ChapterTitles[i] = Form1->contents.line(i);
+    ChapterTitles.clear();
+    for (int i = 0; i < Form1->contents.count(); ++i)
+        ChapterTitles << Form1->contents.line(i);
 }
 
 // Enter opens the selected hit when the result list has the focus and a row is selected;
@@ -137,12 +137,12 @@ void Tsearchf::searchTheBook() {
         bookf->offerHitWalk(ListBox1->count() > 0);
     });
     const int count = Form1->contents.count();
+    m_chapterTexts.clear();
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
         const StagedUse chapter(staged::chapterKept(n));
         RichEdit1->LoadFromData(chapter.bytes());
-        if (n <= chapterTitleCount)
-            m_chapterTexts[n - 1] = RichEdit1->Text();
+        m_chapterTexts << RichEdit1->Text();
         const int hitsBefore = hits;
         RichEdit1->SetSelStart(0);
         RichEdit1->SetSelLength(0);
@@ -160,7 +160,7 @@ void Tsearchf::searchTheBook() {
             ++hits;
             RichEdit1->SetSelStart(found.start);
             RichEdit1->SetSelLength(found.length);
-            SearchHits[hits - 1] = {RichEdit1->SelStart(), RichEdit1->SelLength(), n, title};
+            SearchHits[hits - 1] = {{RichEdit1->SelStart(), RichEdit1->SelLength(), n}, title};
             start = RichEdit1->SelStart() + RichEdit1->SelLength();
             found = RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
             ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
@@ -192,7 +192,7 @@ void Tsearchf::walkHits(int step) {
 void Tsearchf::openHit(int r, bool walking) {
     if (r < 0 || r >= searchHitCount || r >= ListBox1->count())
         return;
-    const HitHandOff hit{SearchHits[r].HitStart, SearchHits[r].HitLength, SearchHits[r].HitChapter};
+    const HitHandOff hit = SearchHits[r]; // the row's hand-off
     const bool readerWasUp = bookf->isVisible();
     if (walking)
         bookf->moveToHit(hit);
@@ -209,7 +209,7 @@ HitExcerpt Tsearchf::excerpt(int r, int reach) const {
         return {};
     const Tser_table &hit = SearchHits[r];
     const int n = hit.HitChapter;
-    if (n < 1 || n > chapterTitleCount)
+    if (n < 1 || n > m_chapterTexts.size())
         return {};
     return hitExcerpt(m_chapterTexts[n - 1], hit.HitStart, hit.HitLength, reach);
 }

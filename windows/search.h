@@ -7,6 +7,7 @@
 #include "skin.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class Edit;
@@ -14,21 +15,18 @@ class ListBox;
 class QLabel;
 class RichEdit;
 
-// One hit of a search: where it lies in its chapter (rich-text positions, its length being the
-// span it matched) and the chapter's number (from 1) and title.
-struct Tser_table {
-    qint32 HitStart = 0;
-    qint32 HitLength = 0;
-    qint32 HitChapter = 0;
+// One hit of a search: its hand-off to the reader (where it lies in its chapter, in rich-text
+// positions, its length being the span it matched, and the chapter's number from 1), and the
+// chapter's title.
+struct Tser_table : HitHandOff {
     QString HitTitle;
 };
 
-// The search's tables, of fixed size for the whole run. ChapterTitles entry n - 1 is chapter
-// n's title; a chapter past the table has an empty title. SearchHits record r is the hit of
-// result row r; a search lists at most that many hits.
-inline constexpr int chapterTitleCount = 1000;
+// The search's tables. ChapterTitles entry n - 1 is chapter n's title, for every chapter of the
+// book. SearchHits, of fixed size for the whole run: record r is the hit of result row r; a
+// search lists at most that many hits.
 inline constexpr int searchHitCount = 100000;
-extern std::array<QString, chapterTitleCount> ChapterTitles;
+extern QStringList ChapterTitles;
 extern std::array<Tser_table, searchHitCount> SearchHits;
 
 // The whole-book search: every occurrence of the find box's text in every chapter, one row
@@ -68,7 +66,7 @@ private:
     KeyPreview m_keyPreview;
     HitHandOff m_lastHit;
     // Each chapter's text as the last search read it: entry n - 1 for chapter n.
-    std::array<QString, chapterTitleCount> m_chapterTexts;
+    QStringList m_chapterTexts;
 };
 
 extern Tsearchf *searchf;
