@@ -26,7 +26,7 @@ private:
 void TestLongBook::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    searchf->show();
+    searchf->Show();
     QVERIFY(QTest::qWaitForWindowActive(searchf));
 }
 

@@ -161,7 +161,7 @@ void TestPrint::comparePages(const cups::Job &job, const QString &expected) {
 }
 
 void TestPrint::clickPrint() {
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     const QRect spot = bookf->hotSpot("Label5")->geometry();
     gui::click(bookf, spot.center());
@@ -228,7 +228,7 @@ void TestPrint::wholeBook() {
     deleteStaged(QStringLiteral("5.rtf"));
 
     // The reader's print button, clicked while the book is printing, fails; the book goes on.
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     QTimer::singleShot(0, bookf,
                        [] { gui::click(bookf, bookf->hotSpot("Label5")->geometry().center()); });

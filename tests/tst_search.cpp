@@ -83,7 +83,7 @@ private:
 void TestSearch::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    searchf->show();
+    searchf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(searchf));
 }
 
@@ -222,7 +222,7 @@ void TestSearch::triggers() {
 void TestSearch::reopeningKeepsEverything() {
     search("زيتون");
     searchf->hide();
-    searchf->show();
+    searchf->Show();
     QCOMPARE(searchf->Edit1->Text(), "زيتون");
     QCOMPARE(searchf->ListBox1->count(), 4);
     openRow(3);
@@ -335,7 +335,7 @@ void TestSearch::hitsOpenedOneAfterTheOther() {
 // front, and stays open once the search is closed.
 void TestSearch::theReaderIsUsableBesideTheSearch() {
     searchf->hide();
-    mainf->show();
+    mainf->Show();
     bool checked = false;
     gui::whenModal(searchf, [&] {
         search("نخلة");

@@ -48,7 +48,7 @@ QImage blobPicture(const layout::Window *w) {
 }
 
 void showAndWait(QWidget *w) {
-    static_cast<Form *>(w)->show();
+    static_cast<Form *>(w)->Show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
 

@@ -160,14 +160,14 @@ void Tbookf::showLastHit() {
         return;
     }
     const bool wasUp = isVisible();
-    show();
+    Show();
     if (wasUp)
         applyLastHit();
 }
 
 void Tbookf::showContents() {
     const QScopedValueRollback<bool> atContents(m_atContents, true);
-    showModal();
+    ShowModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection

@@ -37,7 +37,7 @@ Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(
 
 void Tmainf::showAfterSplash() {
     Timer1.setEnabled(true);
-    showModal();
+    ShowModal();
 }
 
 // The background, then the table of contents into the work store, so that the search and the
@@ -63,12 +63,12 @@ void Tmainf::Timer1Timer() {
 
 // "فهرس الكتاب": the reader.
 void Tmainf::mybutton() {
-    bookf->showModal();
+    bookf->ShowModal();
 }
 
 // "البحث في الكتاب": the whole-book search.
 void Tmainf::ennnnn() {
-    searchf->showModal();
+    searchf->ShowModal();
 }
 
 // "عن الكتاب": information page 1.
@@ -90,7 +90,7 @@ void Tmainf::Button5Click() {
 void Tmainf::Label9Click() {
     if (m_sequence)
         m_sequence->userLeaves();
-    close();
+    Close();
 }
 
 // Minimise: the whole program goes to the task bar.

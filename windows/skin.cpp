@@ -184,7 +184,7 @@ void SkinnedForm::resizeEvent(QResizeEvent *event) {
 
 // The close hot-spots: the window closes.
 void SkinnedForm::Label1Click() {
-    close();
+    Close();
 }
 
 // The minimise hot-spot: the whole program goes to the task bar.

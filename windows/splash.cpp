@@ -28,7 +28,7 @@ void Tsplashf::menuIsUp() {
 }
 
 void Tsplashf::menuLeft() {
-    show();
+    Show();
     Closing = true; // after the show, whose handler clears it
     Timer2.setEnabled(true);
 }
@@ -53,5 +53,5 @@ void Tsplashf::Image1Click() {
         return;
     }
     Timer1.setEnabled(false);
-    mainf->showModal();
+    mainf->ShowModal();
 }
