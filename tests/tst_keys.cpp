@@ -55,7 +55,9 @@ QStringList walk(QWidget *window, int steps, Qt::Key key, Qt::KeyboardModifiers 
 
 const QColor markColour(255, 200, 0);
 
-const QString noPrinter = QStringLiteral("There is no default printer currently selected.");
+// the box's words, then the spooler library's reason
+const QString noPrinter =
+    QStringLiteral("There is no default printer currently selected: No default destination.");
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/notice.h"
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
@@ -45,6 +46,7 @@ Tbookf::Tbookf()
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
+      notice(new Notice(this, QRect(124, 560, 570, 26))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
@@ -305,9 +307,11 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
 
-// The print button: prints the whole chapter the text view holds, whatever is selected.
+// The print button: prints the whole chapter the text view holds, whatever is selected, and
+// says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1->document(), QStringLiteral("print"));
+    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+        notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 
 // A double-click on the title strip, the picture above the chapter list.

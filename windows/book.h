@@ -3,6 +3,7 @@
 
 #include "hitwalk.h"
 #include "platform/keypreview.h"
+#include "print/print.h"
 #include "reader/commands.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
@@ -14,6 +15,7 @@
 class Edit;
 class QCheckBox;
 class ListBox;
+class Notice;
 class QAction;
 class QMenu;
 class ReadAloud;
@@ -91,6 +93,8 @@ public:
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;
+    // The quiet line under the text: a print sent says so there.
+    Notice *const notice;
 
 private:
     void FormCreate();
@@ -117,6 +121,7 @@ private:
     void openNextChapter();
 
     KeyPreview m_keyPreview;
+    DefaultPrinterJobs m_printer; // the chapter print's printer, kept from click to click
     HitHandOffSource *m_hits = nullptr;
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
