@@ -157,7 +157,7 @@ private:
 void TestReader::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -189,7 +189,7 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
     QCOMPARE(bookf->RichEdit1->TextLength(), 0); // nothing is loaded before the reader shows
     if (!show)
         return;
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -362,7 +362,7 @@ void TestReader::aDirectoryReplacedAfterStagingChangesNothingShown() {
     open(3);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[3]);
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
     QCOMPARE(bookf->Image1->pixmap().toImage(), picture);
     QVERIFY(!QFile::exists(away + "/5.rtf")); // the chapter's file went where it was made
@@ -375,7 +375,7 @@ void TestReader::theShowBeforeAnyHit() {
     bookf->RichEdit1->SetSelLength(3);
     bookf->Edit1->SetText("abc");
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QCOMPARE(bookf->size(), QSize(800, 600));
     QCOMPARE(bookf->Edit1->Text(), "");
     QCOMPARE(bookf->ListBox1->ItemIndex(), -1);
@@ -388,7 +388,7 @@ void TestReader::theShowBeforeAnyHit() {
 // After a hit in chapter 7 has been opened: row 6 marked and the hit's length selected from
 // the selection start, whatever chapter the text view holds; the chapter is not opened again.
 void TestReader::theShowAppliesTheHandOff() {
-    searchf->show();
+    searchf->Show();
     searchf->Edit1->SetText(QStringLiteral("السابع"));
     searchf->hotSpot("Label4")->click();
     int row = 0;
@@ -401,7 +401,7 @@ void TestReader::theShowAppliesTheHandOff() {
     open(1);
     bookf->RichEdit1->SetSelStart(4);
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QCOMPARE(bookf->ListBox1->ItemIndex(), 6);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->RichEdit1->SelStart(), 4);
@@ -635,7 +635,7 @@ void TestReader::aHitStandsAThirdDown() {
     const QString word = QStringLiteral("منارة");
     if (fromSearch) {
         bookf->hide();
-        searchf->show();
+        searchf->Show();
         searchf->Edit1->SetText(word);
         searchf->hotSpot("Label4")->click();
         QCOMPARE(searchf->ListBox1->count(), 1);
@@ -889,7 +889,7 @@ void TestReader::aHitBeforeTheFirstShowGoesBeforeThePlace() {
     open(7);
     bookf->RichEdit1->ZoomBy(1);
     nextRun(config.path(), ReaderStart::LastPlace, {}, false);
-    searchf->show();
+    searchf->Show();
     searchf->Edit1->SetText(QStringLiteral("السابع"));
     searchf->hotSpot("Label4")->click();
     QVERIFY(searchf->ListBox1->count() > 0);

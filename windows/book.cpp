@@ -91,7 +91,7 @@ void Tbookf::FormCreate() {
 void Tbookf::fillChapterList() {
     ListBox1->Clear();
     const StagedUse contents(staged::contentsForChapterList());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
     for (int i = 0; i < Form1->contents.count(); ++i)
         ListBox1->Add(Form1->contents.line(i));
 }
@@ -195,14 +195,14 @@ void Tbookf::showLastHit() {
         return;
     }
     const bool wasUp = isVisible();
-    show();
+    Show();
     if (wasUp)
         applyLastHit();
 }
 
 void Tbookf::showContents() {
     const QScopedValueRollback<bool> atContents(m_atContents, true);
-    showModal();
+    ShowModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection
