@@ -75,13 +75,18 @@ void measure(const QString &program) {
         floorMb.push_back(bare.rssMb);
         pssFloorMb.push_back(bare.pssMb);
     }
+    // Each figure beside its floor from the same runs, and how many times the floor it is.
     report("startup.splash_ms", median(splashMs));
     report("startup.made_splash_ms", median(madeMs)); // this book appended by qavelund-make
     report("startup.splash_floor_ms", median(floorMs));
+    report("startup.splash_ratio", median(splashMs) / median(floorMs));
+    report("startup.made_splash_ratio", median(madeMs) / median(floorMs));
     report("startup.rss_mb", median(rssMb));
     report("startup.rss_floor_mb", median(floorMb));
+    report("startup.rss_ratio", median(rssMb) / median(floorMb));
     report("startup.pss_mb", median(pssMb));
     report("startup.pss_floor_mb", median(pssFloorMb));
+    report("startup.pss_ratio", median(pssMb) / median(pssFloorMb));
     benchInfo(program, menu, runs);
     benchOnScreen(program, menu, runs);
     benchJourney(program, splash, menu, runs);
