@@ -10,11 +10,12 @@
 // largest multiple of 0.25 that fits, never below 1 (the layout's own pixels).
 qreal fittingScale(qreal current, QSize available, QSize largest);
 
-// Opens the display as openDisplay does. When the desktop's scale on the primary screen would
-// make a window of `largest` pixels of the layout larger than that screen's available area, it
-// closes the display again, opens it with the program's own scale factor lowered to
-// fittingScale and says so once on stderr: every size and picture of the program follows from
-// that one factor. The environment is left as it was, so programs started later get the
-// desktop's own scale.
+// Opens the display as openDisplay does, making the one application of the process. On X, the
+// screen is read first, straight from the display: when the desktop's scale would make a
+// window of `largest` pixels of the layout larger than the part of the screen its panels leave
+// free, the application is made with the program's own scale factor lowered to fittingScale,
+// and it says so once on stderr: every size and picture of the program follows from that one
+// factor. The environment is left as it was, so programs started later get the desktop's own
+// scale. On Wayland alone, where the screen cannot be read before, the desktop's scale stands.
 std::unique_ptr<QApplication> openDisplayFitting(int &argc, char **argv, const char *title,
                                                  QSize largest);

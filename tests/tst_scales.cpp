@@ -101,6 +101,14 @@ double difference(const QImage &grab, const QImage &expected, const QList<QRect>
     return count ? double(sum) / count : 255;
 }
 
+// How many application objects this process has made: Qt calls a start-up function from
+// every one's constructor.
+int applicationsMade = 0;
+void countApplication() {
+    ++applicationsMade;
+}
+Q_COREAPP_STARTUP_FUNCTION(countApplication)
+
 } // namespace
 
 class TestScales : public QObject {
@@ -110,6 +118,7 @@ private slots:
     void cleanupTestCase();
     void cleanup();
     void theProgramsScaleFitsTheScreen();
+    void oneApplication();
     void theProgramSaysSoOnce();
     void wholeAndSharp_data();
     void wholeAndSharp();
@@ -162,6 +171,11 @@ void TestScales::theProgramsScaleFitsTheScreen() {
     QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), m_ratio);
     QVERIFY(layout::book.shownSize.width() * m_ratio <= m_screen.width());
     QVERIFY(layout::book.shownSize.height() * m_ratio <= m_screen.height());
+}
+
+// The scale was decided before the application was made, lowered or not: there is one.
+void TestScales::oneApplication() {
+    QCOMPARE(applicationsMade, 1);
 }
 
 // The real program, started at the desktop's scale: where it lowers its own, it says so in one
