@@ -4,8 +4,8 @@
 
 #include "base/error.h"
 #include "base/leftthreads.h"
+#include "bookcheck.h"
 #include "commandline.h"
-#include "content/ownpackage.h"
 #include "content/staging.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
@@ -23,10 +23,10 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> code = commandLine.answered())
         return *code;
     static constexpr char title[] = "Qavelund";
-    // The book is read from the program's own file before anything is shown or staged: a
-    // damaged appended book ends the program here.
+    // The book is read from the program's own file and checked whole before anything is shown
+    // or staged: a damaged or incomplete appended book ends the program here.
     try {
-        ownPackage();
+        checkOwnBook();
     } catch (const Error &e) {
         std::fprintf(stderr, "%s: %s\n", title, e.what());
         return 1;
@@ -53,12 +53,13 @@ int main(int argc, char *argv[]) {
                                   installArabicTranslations();
                                   createAfterSplash(a, start);
                               });
-    if (!leftThreadsAtWork())
+    // The windows are gone: read aloud's voice, told to end with them, ends on its thread.
+    if (leftThreadsEnded(std::chrono::seconds(1)))
         return code;
     // A thread still waits in a library for a service (read aloud's voice search, a silent
-    // spooler): the windows are gone and their files with them; the process ends here, the
-    // scratch directory let go as the end does, without the libraries' teardown that thread is
-    // still inside.
+    // spooler), or has not ended: the windows are gone and their files with them; the process
+    // ends here, the scratch directory let go as the end does, without the libraries' teardown
+    // that thread is still inside.
     releaseScratchDirectory();
     // Not every stream: the speech library reads its connection through one, held locked.
     std::fflush(stdout);

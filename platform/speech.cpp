@@ -85,7 +85,10 @@ struct Speech::Line {
 void Speech::run(const std::shared_ptr<Line> &line) {
     // Made first: the engine's timers and queued calls need this thread's event dispatcher.
     QEventLoop loop;
-    Choice choice = chooseArabicVoice();
+    Choice choice = [] {
+        const InLibraryCall call; // the service may keep the list of its voices for ever
+        return chooseArabicVoice();
+    }();
     {
         const std::lock_guard hold(line->lock);
         Speech *const owner = line->owner;
