@@ -106,6 +106,7 @@ private slots:
     void stops_data();
     void stops();
     void spacePausesAndGoesOn();
+    void aFoundVoiceEndsWithItsOwner();
     void withoutTheServiceOnlyTheMessage();
 
 private:
@@ -303,6 +304,23 @@ void TestReadAloud::withoutTheServiceOnlyTheMessage() {
     QVERIFY(listener.said.isEmpty());
     QCOMPARE(mark(), std::make_pair(-1, -1));
     QCOMPARE(bookf->RichEdit1->SelStart(), 5);
+}
+
+// A voice found is spoken on a loop of its own, not inside a library call: once its owner goes,
+// the thread ends, and the program's end need not skip the libraries' teardown for it.
+void TestReadAloud::aFoundVoiceEndsWithItsOwner() {
+    NEED_SPEECH();
+    m_session.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!leftThreadsAtWork(), choiceMs); // the readers' voices ended
+    {
+        Speech speech;
+        QSignalSpy opened(&speech, &Speech::opened);
+        speech.open();
+        QVERIFY(opened.wait(choiceMs));
+        QCOMPARE(opened.first().first().toString(), QString());
+        QVERIFY(leftThreadsAtWork());
+    }
+    QVERIFY(leftThreadsEnded(std::chrono::milliseconds(choiceMs)));
 }
 
 QTEST_MAIN(TestReadAloud)
