@@ -147,6 +147,7 @@ std::unique_ptr<FilePackage> readPackage(const QString &path, const QString &fil
         throw damagedBook(file, QStringLiteral("the checksum does not match"));
     readIndex(*package, start, t.length);
     package->appended = true;
+    package->checksum = t.checksum;
     return package;
 }
 

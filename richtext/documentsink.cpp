@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "documentsink.h"
 
+#include "unbrokenruns.h"
+
 #include <QTextDocument>
 
 DocumentSink::DocumentSink(QTextDocument &document) : m_document(document), m_cursor(&document) {
@@ -27,12 +29,13 @@ void DocumentSink::pageRules(bool titlePage, bool facingPages) {
 }
 
 void DocumentSink::text(QStringView text, const QTextCharFormat &format) {
-    m_cursor.insertText(text.toString(), format);
+    m_cursor.insertText(breakUnbrokenRuns(text, m_unbroken), format);
 }
 
 void DocumentSink::paragraphEnd(const QTextBlockFormat &format, const QTextCharFormat &mark) {
     finish(format, mark);
     m_cursor.insertBlock(format, mark);
+    m_unbroken = 0;
 }
 
 void DocumentSink::finish(const QTextBlockFormat &format, const QTextCharFormat &mark) {

@@ -10,7 +10,8 @@
 class QTextDocument;
 
 // Writes what a reader reads into a document, one block per paragraph; page headers and
-// footers into the document's parts (DocumentParts).
+// footers into the document's parts (DocumentParts). A run too long to lay out without a break
+// point is given one (unbrokenruns.h).
 class DocumentSink : public RichTextSink {
 public:
     explicit DocumentSink(QTextDocument &document);
@@ -25,5 +26,6 @@ public:
 private:
     QTextDocument &m_document;
     QTextCursor m_cursor;
+    qsizetype m_unbroken = 0; // the characters since the paragraph's last break point
     std::array<std::unique_ptr<DocumentSink>, DocumentParts::PartCount> m_parts;
 };

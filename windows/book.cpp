@@ -13,7 +13,6 @@
 #include "print/print.h"
 #include "readaloud.h"
 #include "readercommands.h"
-#include "readerplace.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
@@ -114,10 +113,12 @@ void Tbookf::FormShow() {
 // and its row marked.
 void Tbookf::restorePlace() {
     m_shown = true;
-    if (std::exchange(m_placeRead, true))
+    if (m_store)
         return;
-    const std::optional<ReaderPlace> place = loadReaderPlace();
-    if (!place || place->chapter > ListBox1->count())
+    m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    const std::optional<ReaderPlace> place = m_store->place();
+    if (m_fresh || !place || place->chapter > ListBox1->count() ||
+        place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
         return;
     RichEdit1->SetSizeStep(place->sizeStep);
     if (m_chapterOnShow != 0)
@@ -130,9 +131,12 @@ void Tbookf::restorePlace() {
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
 }
 
-void Tbookf::keepPlace() const {
-    if (m_shown && m_chapterOnShow != 0)
-        saveReaderPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+void Tbookf::keepPlace() {
+    if (!m_store || m_chapterOnShow == 0)
+        return;
+    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.

@@ -5,10 +5,12 @@
 
 #include "platform/guard.h"
 #include "richtext/loading.h"
+#include "richtext/unbrokenruns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -381,6 +383,15 @@ bool RichEdit::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QTextEdit::eventFilter(watched, event);
+}
+
+QMimeData *RichEdit::createMimeDataFromSelection() const {
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    if (data->hasText())
+        data->setText(data->text().remove(QChar(loadedBreak)));
+    if (data->hasHtml())
+        data->setHtml(data->html().remove(QChar(loadedBreak)));
+    return data;
 }
 
 void RichEdit::CopyToClipboard() {

@@ -104,6 +104,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The selection as copied: without the break points the loading put into overlong runs.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     using QTextEdit::append;

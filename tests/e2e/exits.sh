@@ -128,6 +128,44 @@ if start; then
     fi
 fi
 
+# A chapter that is one word of a million letters, made into a book by qavelund-make: the
+# reader lays it out in a moment (the loading breaks the word for layout), so SIGTERM, sent as
+# soon as the reader shows, ends the program as ever.
+echo "== SIGTERM with a chapter of one word of a million letters open"
+maker=$(dirname "$program")/qavelund-make
+book=$work/word-book
+cp -r "$(dirname "$0")/../fixtures/makebook" "$book"
+{ printf '{\\rtf1\\ansi\\ansicpg1256 '; head -c 1000000 /dev/zero | tr '\0' '\310'; printf '}'; } \
+    >"$book/chapters/01.rtf"
+rm -f "$book/chapters/01.txt"
+if "$maker" "$book" -o "$work/word-program" 2>"$work/err" &&
+    grep -q "warning: .*01.rtf: a word of 1000000 characters without a space" "$work/err"; then
+    echo "ok: made, with the maker's warning: $(cat "$work/err")"
+    program_made=$program
+    program=$work/word-program
+    runtime=$(mktemp -d -p "$work")
+    set -m
+    DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime "$program" --fresh \
+        >/dev/null 2>&1 &
+    pid=$!
+    set +m
+    if wait_for 20000 shown 640 480 >/dev/null; then
+        click mainf Label4 # the reader, on the first chapter
+        if wait_for 15000 shown 800 600 >/dev/null; then
+            echo "ok: the reader shows"
+            stop_with TERM
+        else
+            fail "the reader did not show"
+        fi
+    else
+        fail "the menu did not show"
+    fi
+    [ -n "$pid" ] && kill -9 "$pid" && pid=
+    program=$program_made
+else
+    fail "the book was not made as expected:"; cat "$work/err"
+fi
+
 echo "== SIGINT (Ctrl+C) during the splash"
 if start; then
     stop_with INT
