@@ -6,6 +6,11 @@
 #include "windows/layout.h"
 #include "windows/workstore.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class BookCheck {
@@ -44,6 +49,28 @@ bool inflates(QByteArrayView packed) {
     }
 }
 
+// The first chapter, by number from 1, that does not inflate, or 0: the chapters inflated side
+// by side on a few threads, so a large book costs its start little more than its largest
+// chapter does.
+int firstNotInflating(const std::vector<QByteArrayView> &chapters) {
+    std::vector<char> broken(chapters.size(), 0);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < chapters.size(); i = next++)
+            broken[i] = !inflates(chapters[i]);
+    };
+    const size_t helpers =
+        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), chapters.size());
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    const auto first = std::find(broken.begin(), broken.end(), 1);
+    return first == broken.end() ? 0 : int(first - broken.begin()) + 1;
+}
+
 bool isJpeg(QByteArrayView bytes) {
     return bytes.startsWith("\xFF\xD8\xFF");
 }
@@ -65,12 +92,13 @@ void checkOwnBook() {
         throw check.fault(contents, blob::contentsKind, blob::contentsName,
                           QStringLiteral("cannot be read"));
     }
-    for (int n = 1; n <= titles.count(); ++n) {
-        const QString what = QStringLiteral("chapter %1").arg(n);
-        if (!inflates(check.entry(what, blob::chapterKind, blob::chapterName(n))))
-            throw check.fault(what, blob::chapterKind, blob::chapterName(n),
-                              QStringLiteral("does not inflate"));
-    }
+    std::vector<QByteArrayView> chapters;
+    for (int n = 1; n <= titles.count(); ++n)
+        chapters.push_back(check.entry(QStringLiteral("chapter %1").arg(n), blob::chapterKind,
+                                       blob::chapterName(n)));
+    if (const int n = firstNotInflating(chapters); n > 0)
+        throw check.fault(QStringLiteral("chapter %1").arg(n), blob::chapterKind,
+                          blob::chapterName(n), QStringLiteral("does not inflate"));
     for (int k = 1; k <= blob::pageCount; ++k)
         check.entry(QStringLiteral("information page %1").arg(k), blob::pageKind, blob::pageName(k));
     for (const layout::Window *window : layout::windowsByPicture) {

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,12 +167,25 @@ Fd openOwnDirectory(int parent, const QString &leaf, QString &why) {
 class ScratchDirectory {
 public:
     ScratchDirectory() = default;
-    ~ScratchDirectory() { removeIfMadeForThisRun(); }
+    ~ScratchDirectory() {
+        removeKeptByFailures();
+        removeIfMadeForThisRun();
+    }
     ScratchDirectory &operator=(ScratchDirectory &&) = default;
 
     void release() {
+        removeKeptByFailures();
         removeIfMadeForThisRun();
         *this = ScratchDirectory();
+    }
+
+    // A file whose consumer failed before it could delete it stays for now, as the failure
+    // left it; it goes when the run ends, if the name still holds that very file.
+    void keepUntilTheEnd(const QString &fileName) {
+        const QByteArray name = QFile::encodeName(fileName);
+        struct stat st {};
+        if (m_dir.valid() && ::fstatat(m_dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            m_keptByFailures.push_back({name, st.st_dev, st.st_ino, st.st_ctim});
     }
 
     void ensure() {
@@ -255,6 +269,19 @@ private:
         m_madeForThisRun = madeForThisRun;
     }
 
+    void removeKeptByFailures() {
+        for (const Kept &kept : m_keptByFailures) {
+            struct stat st {};
+            if (held() &&
+                ::fstatat(m_dir.get(), kept.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                st.st_dev == kept.device && st.st_ino == kept.inode &&
+                st.st_ctim.tv_sec == kept.changed.tv_sec &&
+                st.st_ctim.tv_nsec == kept.changed.tv_nsec)
+                ::unlinkat(m_dir.get(), kept.name.constData(), 0);
+        }
+        m_keptByFailures.clear();
+    }
+
     // No later run can find a directory made for this one, so it goes with its files. Only
     // the entry that is still this very directory is removed.
     void removeIfMadeForThisRun() {
@@ -281,6 +308,13 @@ private:
     QString m_path;
     QString m_leaf;
     bool m_madeForThisRun = false;
+    struct Kept {
+        QByteArray name;
+        dev_t device;
+        ino_t inode;
+        timespec changed;
+    };
+    std::vector<Kept> m_keptByFailures;
 };
 
 ScratchDirectory &scratch() {
@@ -508,6 +542,10 @@ StagedUse::StagedUse(const staged::File &row)
 }
 
 StagedUse::~StagedUse() {
-    if (m_deleted && std::uncaught_exceptions() == m_errorsOnTheirWay)
+    if (!m_deleted)
+        return;
+    if (std::uncaught_exceptions() == m_errorsOnTheirWay)
         deleteStaged(m_file);
+    else
+        scratch().keepUntilTheEnd(m_file);
 }

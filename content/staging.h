@@ -67,7 +67,8 @@ inline constexpr qsizetype chapterTransferBufferSize = 4096;
 // consumer loads what the staging made and never opens the file by its name. When the
 // handle goes, the file goes with it if its row says so; but not when the handle goes because
 // an error is on its way out: a failure abandons the rest of the handler, the deletion
-// included, so the file stays as the failure left it.
+// included, so the file stays as the failure left it, until the run ends (the end, a signal's
+// included, removes it when the name still holds that very file).
 class StagedUse {
 public:
     // Makes sure of the scratch directory where the row says so, stages the row's blob and

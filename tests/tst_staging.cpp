@@ -989,6 +989,10 @@ void TestStaging::aStagedUseDeletesByItsRow() {
     }
     QCOMPARE(path, scratchPath(staged::chapterFile()));
     QCOMPARE(QFile::exists(path), left);
+    // The run's end takes what a failure kept of a row that deletes its file; a row that keeps
+    // its file keeps it.
+    releaseScratchDirectory();
+    QCOMPARE(QFile::exists(path), kept);
 }
 
 int main(int argc, char *argv[]) {
