@@ -52,10 +52,7 @@ OffThread<T> runOffThread(std::function<T()> work, std::chrono::milliseconds wai
     };
     const auto answer = std::make_shared<Answer>();
     startLeftThread([answer, work = std::move(work)] {
-        T value = [&work] {
-            const InLibraryCall call; // the spooler may never answer
-            return work();
-        }();
+        T value = work();
         answer->meeting.finish([&] { answer->value.emplace(std::move(value)); });
     });
     const Waited waited = answer->meeting.wait(wait);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr QRgb markColour = 0xCDE4F7; // a pale sea blue on the paper
 // Tells the mark apart from the view's other extra selections, which it leaves alone.
 constexpr int markProperty = QTextFormat::UserProperty + 26;
 
@@ -21,6 +20,7 @@ ReadAloud::ReadAloud(RichEdit *view) : QObject(view), m_view(view), m_speech(thi
     m_view->window()->installEventFilter(this);
     connectGuarded(m_view, &QTextEdit::textChanged, this, [this] { stop(); });
     connectGuarded(&m_speech, &Speech::opened, this, [this](const QString &why) { opened(why); });
+    connectGuarded(&m_speech, &Speech::lost, this, [this](const QString &why) { lost(why); });
     connectGuarded(&m_speech, &Speech::began, this, [this] { emit spoken(); });
     connectGuarded(&m_speech, &Speech::finished, this, [this] { sentenceFinished(); });
 }
@@ -50,6 +50,13 @@ void ReadAloud::opened(const QString &why) {
         return;
     }
     sayNext();
+}
+
+// The service went away for good, or spoke without an Arabic voice: the reading ends, and the
+// reader is told why; the next command looks for the service again.
+void ReadAloud::lost(const QString &why) {
+    stop();
+    showMessage(why);
 }
 
 void ReadAloud::stop() {
@@ -132,7 +139,7 @@ void ReadAloud::mark(const TextSpan *sentence) {
         s.cursor = QTextCursor(m_view->document());
         s.cursor.setPosition(sentence->start);
         s.cursor.setPosition(sentence->end(), QTextCursor::KeepAnchor);
-        s.format.setBackground(QColor(markColour));
+        s.format.setBackground(QColor::fromRgb(m_markColour));
         s.format.setProperty(markProperty, true);
         selections.append(s);
     }
