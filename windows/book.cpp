@@ -2,6 +2,7 @@
 #include "book.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -9,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/notice.h"
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
@@ -38,10 +40,13 @@ QString noSearchResults() {
 Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
+      notice(new Notice(this, QRect(124, 560, 570, 26))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
@@ -116,6 +121,9 @@ void Tbookf::restorePlace() {
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
     applyTheme(palette::theme(m_store->theme()));
+    const FindChoices choices = m_store->findChoices();
+    CheckBox1->setChecked(choices.wholeWords);
+    CheckBox2->setChecked(choices.allForms);
     const std::optional<ReaderPlace> place = m_store->place();
     if (m_fresh || !place || place->chapter > ListBox1->count() ||
         place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
@@ -146,12 +154,19 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
-// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+// The place of the chapter on show and the find's choices, when they changed. A store that
+// cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
-    if (!m_store || m_chapterOnShow == 0)
+    if (!m_store)
         return;
-    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    m_store->save();
+    const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
+    const bool chosen = choices != m_store->findChoices();
+    if (chosen)
+        m_store->setFindChoices(choices);
+    if (m_chapterOnShow != 0)
+        m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    if (chosen || m_chapterOnShow != 0)
+        m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.
@@ -268,9 +283,10 @@ void Tbookf::Button2Click() {
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
     if (found.start == -1 && start > 0)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length);
+        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
@@ -291,9 +307,11 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
 
-// The print button: prints the whole chapter the text view holds, whatever is selected.
+// The print button: prints the whole chapter the text view holds, whatever is selected, and
+// says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1->document(), QStringLiteral("print"));
+    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+        notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 
 // A double-click on the title strip, the picture above the chapter list.
