@@ -87,7 +87,7 @@ void checkOwnBook() {
     const QByteArrayView toc = check.entry(contents, blob::contentsKind, blob::contentsName);
     WorkStore titles;
     try {
-        titles.loadFromData(toc);
+        titles.LoadFromData(toc);
     } catch (const Error &) {
         throw check.fault(contents, blob::contentsKind, blob::contentsName,
                           QStringLiteral("cannot be read"));
