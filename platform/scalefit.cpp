@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <fcntl.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -53,9 +55,26 @@ QByteArray property(xcb_connection_t *c, xcb_window_t root, const char *name, xc
     return value;
 }
 
+// Connects to DISPLAY. A display that cannot be reached is left for openDisplay to tell in its
+// one line: what the libraries write on a failed connection is kept off stderr here.
+xcb_connection_t *connectQuietly(int *number) {
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        ::dup2(null, STDERR_FILENO);
+    xcb_connection_t *c = xcb_connect(nullptr, number);
+    if (saved >= 0 && null >= 0)
+        ::dup2(saved, STDERR_FILENO);
+    if (null >= 0)
+        ::close(null);
+    if (saved >= 0)
+        ::close(saved);
+    return c;
+}
+
 std::optional<XScreen> readXScreen() {
     int number = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &number);
+    xcb_connection_t *c = connectQuietly(&number);
     if (!c || xcb_connection_has_error(c)) {
         if (c)
             xcb_disconnect(c);
