@@ -48,6 +48,6 @@ void ListBox::MarkRow(int row) {
     setCurrentRow(row);
 }
 
-void ListBox::SetColour(QRgb colour) {
-    setBaseColour(*this, colour);
+void ListBox::SetColours(const TextColours &colours) {
+    setTextColours(*this, colours);
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "colour.h"
+
 #include <QListWidget>
-#include <QRgb>
 #include <functional>
 
 // The list box: one column of text rows in the order they were added, a flat one-pixel border
@@ -27,7 +28,7 @@ public:
     // handler does not run.
     void MarkRow(int row);
 
-    void SetColour(QRgb colour);
+    void SetColours(const TextColours &colours);
 
     // Runs, through the handler guard, when the user selects another row with the mouse or
     // the keys.

@@ -7,11 +7,13 @@
 #include "content/staging.h"
 #include "gui/findbook.h"
 #include "gui/gui.h"
+#include "gui/themes.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "platform/picture.h"
+#include "reader/palette.h"
 #include "reader/readerstore.h"
 #include "richtext/control/richedit.h"
 #include "support/player.h"
@@ -23,6 +25,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QSignalSpy>
 #include <X11/keysym.h>
 #include <optional>
@@ -97,6 +100,9 @@ private slots:
     void init();
     void cleanup();
 
+    void thePaperRowIsTodaysColours();
+    void aThemeRowChangesEveryColourDrawn();
+    void theThemeKeptIsDrawn();
     void aRowOpensItsChapterFromTheBeginning_data();
     void aRowOpensItsChapterFromTheBeginning();
     void theArrowKeysOpenEachChapter();
@@ -179,6 +185,96 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
         return;
     bookf->show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
+}
+
+// The paper row draws the reader as it was drawn before the palette: the surfaces' paper, and
+// the text, frame and selection in the desktop's own colours.
+void TestReader::thePaperRowIsTodaysColours() {
+    const palette::Theme &paper = palette::themes.front();
+    const QPalette desktop = QApplication::palette();
+    QCOMPARE(paper.paper, palette::Rgb(0xFFFFEC));
+    QCOMPARE(paper.ink, desktop.color(QPalette::Text).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.ink, desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.selection, desktop.color(QPalette::Highlight).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.selectedInk, desktop.color(QPalette::HighlightedText).rgb() & 0xFFFFFF);
+    QColor placeholder = QColor::fromRgb(paper.ink);
+    placeholder.setAlpha(128);
+    QCOMPARE(desktop.color(QPalette::PlaceholderText), placeholder);
+    QVERIFY(!paper.headings); // the chapters' own colours
+}
+
+// Drawn in another row, the reader's surfaces show none of the paper row's paper, the chapter
+// is drawn in the row's ink and headings, the selection and the read-aloud mark in its own;
+// the document, the one printed, keeps the chapter's colours. Back on the paper row, all is
+// as it was.
+void TestReader::aThemeRowChangesEveryColourDrawn() {
+    const palette::Theme &paper = palette::themes.front();
+    open(1);
+    RichEdit *view = bookf->RichEdit1;
+    const QByteArray before = view->document()->toHtml().toUtf8();
+    const QColor heading =
+        view->document()->firstBlock().begin().fragment().charFormat().foreground().color();
+    const QList<QWidget *> surfaces{view->viewport(), bookf->ListBox1, bookf->Edit1};
+    for (QWidget *surface : surfaces)
+        QVERIFY(gui::pixelsOf(surface, paper.paper) > 0);
+
+    bookf->applyTheme(gui::dusk);
+    for (QWidget *surface : surfaces) {
+        QCOMPARE(gui::pixelsOf(surface, paper.paper), 0);
+        QVERIFY(gui::pixelsOf(surface, gui::dusk.paper) > 0);
+    }
+    QVERIFY(gui::pixelsOf(view->viewport(), gui::dusk.paper) > 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), gui::dusk.ink) > 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), *gui::dusk.headings) > 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), heading.rgb() & 0xFFFFFF), 0);
+    QCOMPARE(view->document()->toHtml().toUtf8(), before);
+    // The selection while the view has the focus.
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    view->SetSelStart(0);
+    view->SetSelLength(40);
+    QTRY_VERIFY(gui::pixelsOf(view->viewport(), gui::dusk.selection) > 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), paper.selection), 0);
+    // The cover of the hit walk's arrows, and a hot-spot's focus mark.
+    QWidget *cover = bookf->findChild<QWidget *>("Shape1");
+    QVERIFY(cover && cover->isVisible());
+    QCOMPARE(gui::pixelsOf(cover, paper.paper), 0);
+    QVERIFY(gui::pixelsOf(cover, gui::dusk.paper) > 0);
+    HotSpot *find = bookf->hotSpot("Label4");
+    find->setFocus();
+    QTRY_VERIFY(find->hasFocus());
+    QVERIFY(gui::pixelsOf(find, gui::dusk.focusOuter) > 0);
+    QVERIFY(gui::pixelsOf(find, gui::dusk.focusInner) > 0);
+    QCOMPARE(gui::pixelsOf(find, paper.focusOuter), 0);
+    // The chapter opened next is drawn in the row too.
+    open(2);
+    QCOMPARE(gui::pixelsOf(view->viewport(), paper.paper), 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), *gui::dusk.headings) > 0);
+
+    bookf->applyTheme(paper);
+    for (QWidget *surface : surfaces)
+        QCOMPARE(gui::pixelsOf(surface, gui::dusk.paper), 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), *gui::dusk.headings), 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), heading.rgb() & 0xFFFFFF) > 0);
+}
+
+// The store's theme is the one the first showing draws in; one the palette does not hold is
+// drawn in the first row.
+void TestReader::theThemeKeptIsDrawn() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(1);
+    for (const QString &name : {QStringLiteral("a theme of a later version"),
+                                QString::fromUtf16(palette::themes.front().name)}) {
+        m_session.reset();
+        ReaderStore store = ReaderStore::open(ownBookIdentity());
+        store.setTheme(name);
+        QVERIFY(store.save());
+        nextRun(config.path(), ReaderStart::LastPlace);
+        QCOMPARE(bookf->RichEdit1->palette().color(QPalette::Base).rgb() & 0xFFFFFF,
+                 palette::themes.front().paper);
+        QCOMPARE(ReaderStore::open(ownBookIdentity()).theme(), name);
+    }
 }
 
 void TestReader::open(int row) {

@@ -12,6 +12,7 @@
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
+#include "reader/palette.h"
 #include "readercommands.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
@@ -45,10 +46,8 @@ Tbookf::Tbookf()
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
-    ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
 
-    RichEdit1->SetColour(layout::paper);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connectGuarded(RichEdit1, &QWidget::customContextMenuRequested, this,
                    [this](QPoint at) { RichEdit1ContextPopup(at); });
@@ -60,8 +59,8 @@ Tbookf::Tbookf()
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
-    Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
+    applyTheme(palette::themes.front());
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -116,6 +115,7 @@ void Tbookf::restorePlace() {
     if (m_store)
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    applyTheme(palette::theme(m_store->theme()));
     const std::optional<ReaderPlace> place = m_store->place();
     if (m_fresh || !place || place->chapter > ListBox1->count() ||
         place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
@@ -129,6 +129,21 @@ void Tbookf::restorePlace() {
     ListBox1->MarkRow(place->chapter - 1);
     RichEdit1->SetSelStart(place->top);
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
+}
+
+// The reader's surfaces, the read-aloud mark, the reading view and the focus marks in one row
+// of the palette.
+void Tbookf::applyTheme(const palette::Theme &theme) {
+    const TextColours colours{theme.paper, theme.ink, theme.selection, theme.selectedInk};
+    ListBox1->SetColours(colours);
+    RichEdit1->SetColours(colours);
+    RichEdit1->SetChapterColours(theme.headings);
+    Edit1->SetColours(colours);
+    readAloud->SetMarkColour(theme.readAloud);
+    readingView->SetPaper(theme.paper);
+    m_walk.SetPaper(theme.paper);
+    for (HotSpot *spot : findChildren<HotSpot *>())
+        spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
 // A store that cannot be written keeps what it held; the reader is going, so nothing is said.

@@ -4,6 +4,7 @@
 #include "hitwalk.h"
 #include "platform/keypreview.h"
 #include "reader/commands.h"
+#include "reader/palette.h"
 #include "reader/readerstore.h"
 #include "skin.h"
 
@@ -56,6 +57,9 @@ public:
     // This run's first showing is that of a reader without a place kept: no chapter, the
     // book's own text size.
     void startFresh() { m_fresh = true; }
+
+    // Draws the reader in a theme: the store's, from the first showing on.
+    void applyTheme(const palette::Theme &theme);
 
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
     void takeHitsFrom(HitHandOffSource &search) { m_hits = &search; }

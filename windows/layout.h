@@ -47,7 +47,6 @@ struct Window {
 
 inline constexpr QRgb black = 0x000000;
 inline constexpr QRgb menuGrey = 0x515151; // red = green = blue = 81
-inline constexpr QRgb paper = 0xFFFFEC;    // red 255, green 255, blue 236
 
 inline constexpr HotSpot mainHotSpots[] = {
     {.name = "Label4", .rect = {496, 56, 129, 49}, .caption = "فهرس الكتاب"},

@@ -3,6 +3,7 @@
 
 #include "art.h"
 #include "palette.h"
+#include "reader/palette.h"
 #include "scene.h"
 
 #include <QLinearGradient>
@@ -190,7 +191,7 @@ QImage drawBackground(const layout::Window &window, int scale, const BookTitles 
     if (&window != &layout::splash)
         drawBorder(p, r);
 
-    const QRgb fill = &window == &layout::book ? layout::paper : 0xffffff;
+    const QRgb fill = &window == &layout::book ? palette::themes.front().paper : 0xffffff;
     for (const layout::Control &c : window.controls) {
         if (c.visible)
             drawFrame(p, c.rect, fill);
