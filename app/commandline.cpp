@@ -2,6 +2,7 @@
 #include "commandline.h"
 
 #include "base/error.h"
+#include "base/say.h"
 #include "content/blobnames.h"
 #include "content/ownpackage.h"
 #include "reader/bookidentity.h"
@@ -29,20 +30,6 @@ constexpr Option options[] = {
     {nullptr, "fresh", "Open the reader without the place kept from the last run.",
      "افتح القارئ دون الموضع المحفوظ من المرة السابقة."},
 };
-
-bool arabicLocale() {
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = qgetenv(variable);
-        if (!value.isEmpty())
-            return value.startsWith("ar");
-    }
-    return false;
-}
-
-// The text in the locale's language.
-QString say(const char *english, const char *arabic) {
-    return QString::fromUtf8(arabicLocale() ? arabic : english);
-}
 
 QString names(const Option &option) {
     QString text = QStringLiteral("--") + QString::fromLatin1(option.longName);
