@@ -113,10 +113,12 @@ void TestKeys::tabOrder_data() {
                           << QStringList{"Label5", "Label6", "Label7", "Label8", "Label11",
                                          "Label9", "Label10", "Label4"};
     QTest::newRow("reader") << &layout::book << "RichEdit1"
-                            << QStringList{"Edit1", "Label1", "Label2", "Label4", "Label8",
-                                           "Label3", "Label5", "ListBox1", "RichEdit1"};
+                            << QStringList{"Edit1",  "CheckBox1", "CheckBox2", "Label1",
+                                           "Label2", "Label4",    "Label8",    "Label3",
+                                           "Label5", "ListBox1",  "RichEdit1"};
     QTest::newRow("search") << &layout::search << "Edit1"
-                            << QStringList{"ListBox1", "Label1", "Label2", "Label4", "Edit1"};
+                            << QStringList{"ListBox1", "CheckBox1", "CheckBox2", "Label1",
+                                           "Label2",   "Label4",    "Edit1"};
     // With no page navigated to, the browser takes no focus.
     QTest::newRow("info page") << &layout::html << "Label1"
                                << QStringList{"Label2", "Label3", "Label1"};

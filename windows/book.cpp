@@ -2,6 +2,7 @@
 #include "book.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -38,6 +39,8 @@ QString noSearchResults() {
 Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
@@ -116,6 +119,9 @@ void Tbookf::restorePlace() {
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
     applyTheme(palette::theme(m_store->theme()));
+    const FindChoices choices = m_store->findChoices();
+    CheckBox1->setChecked(choices.wholeWords);
+    CheckBox2->setChecked(choices.allForms);
     const std::optional<ReaderPlace> place = m_store->place();
     if (m_fresh || !place || place->chapter > ListBox1->count() ||
         place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
@@ -146,12 +152,19 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
-// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+// The place of the chapter on show and the find's choices, when they changed. A store that
+// cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
-    if (!m_store || m_chapterOnShow == 0)
+    if (!m_store)
         return;
-    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    m_store->save();
+    const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
+    const bool chosen = choices != m_store->findChoices();
+    if (chosen)
+        m_store->setFindChoices(choices);
+    if (m_chapterOnShow != 0)
+        m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    if (chosen || m_chapterOnShow != 0)
+        m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.
@@ -268,9 +281,10 @@ void Tbookf::Button2Click() {
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
     if (found.start == -1 && start > 0)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length);
+        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;

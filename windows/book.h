@@ -12,6 +12,7 @@
 #include <optional>
 
 class Edit;
+class QCheckBox;
 class ListBox;
 class QAction;
 class QMenu;
@@ -79,12 +80,14 @@ public:
     // The hit walk's arrows show while the search holds hits.
     void offerHitWalk(bool hits) { m_walk.offer(hits); }
 
-    ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
-    RichEdit *const RichEdit1; // the text view
-    Edit *const Edit1;         // the find box
-    QMenu *const PopupMenu1;   // the text view's pop-up menu
-    QAction *const N1;         // its item copy
-    QAction *const N2;         // and read aloud
+    ListBox *const ListBox1;    // the chapter list: row r stands for chapter r + 1
+    RichEdit *const RichEdit1;  // the text view
+    Edit *const Edit1;          // the find box
+    QCheckBox *const CheckBox1; // the find's choice of whole words, kept between runs
+    QCheckBox *const CheckBox2; // and of every form of the word
+    QMenu *const PopupMenu1;    // the text view's pop-up menu
+    QAction *const N1;          // its item copy
+    QAction *const N2;          // and read aloud
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;

@@ -151,8 +151,8 @@ void RichEdit::handSelectionToView() {
     setTextCursor(cursor);
 }
 
-FindResult RichEdit::FindText(const QString &text, int start, int length) const {
-    return arabicFind(m_text, text, start, length);
+FindResult RichEdit::FindText(const QString &text, int start, int length, FindMode mode) const {
+    return arabicFind(m_text, text, start, length, mode);
 }
 
 // Waiting for the show, there is nothing to scroll: the show brings the caret into view.
