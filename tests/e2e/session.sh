@@ -63,6 +63,7 @@ user)
         env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user" LANG="${LANG:-C.UTF-8}" \
         XDG_RUNTIME_DIR="$home/runtime" QAVELUND_PLAY="$QAVELUND_PLAY" \
         ${SPEECHD_ADDRESS:+SPEECHD_ADDRESS="$SPEECHD_ADDRESS"} ${SPEECHD_CMD:+SPEECHD_CMD="$SPEECHD_CMD"} \
+        ${QAVELUND_TITLE:+QAVELUND_TITLE="$QAVELUND_TITLE"} \
         "$here/session.sh" display "$program" "$blobs" "$home/artifacts"
     rc=$?
     mkdir -p "$artifacts"
