@@ -55,7 +55,9 @@ QStringList walk(QWidget *window, int steps, Qt::Key key, Qt::KeyboardModifiers 
 
 const QColor markColour(255, 200, 0);
 
-const QString noPrinter = QStringLiteral("There is no default printer currently selected.");
+// the box's words, then the spooler library's reason
+const QString noPrinter =
+    QStringLiteral("There is no default printer currently selected: No default destination.");
 
 } // namespace
 
@@ -101,7 +103,7 @@ void TestKeys::cleanup() {
 }
 
 void TestKeys::showUp(SkinnedForm *form) {
-    form->show();
+    form->Show();
     QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
@@ -197,7 +199,7 @@ void TestKeys::enterAndSpaceOpenTheReaderFromTheMenu() {
     bool opened = false;
     gui::whenModal(bookf, [&] {
         opened = true;
-        bookf->close();
+        bookf->Close();
     });
     press(mainf, Qt::Key(key));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);

@@ -10,12 +10,14 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/notice.h"
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
 #include "reader/palette.h"
 #include "readercommands.h"
 #include "readingview.h"
+#include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
 #include "work.h"
@@ -45,6 +47,7 @@ Tbookf::Tbookf()
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
+      notice(new Notice(this, QRect(124, 560, 570, 26))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
@@ -88,7 +91,7 @@ void Tbookf::FormCreate() {
 void Tbookf::fillChapterList() {
     ListBox1->Clear();
     const StagedUse contents(staged::contentsForChapterList());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
     for (int i = 0; i < Form1->contents.count(); ++i)
         ListBox1->Add(Form1->contents.line(i));
 }
@@ -192,14 +195,14 @@ void Tbookf::showLastHit() {
         return;
     }
     const bool wasUp = isVisible();
-    show();
+    Show();
     if (wasUp)
         applyLastHit();
 }
 
 void Tbookf::showContents() {
     const QScopedValueRollback<bool> atContents(m_atContents, true);
-    showModal();
+    ShowModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection
@@ -254,7 +257,25 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::BookSize:
         RichEdit1->ZoomReset();
         break;
+    case ReaderCommand::SearchTheBook:
+        searchTheBook();
+        break;
     }
+}
+
+// The whole-book search for the selection, or for the word the caret stands in, without its
+// marks (a typed mark would be required): the reading view gives the text view back first, so
+// the search shows beside the reader. Nothing to search for, nothing happens.
+void Tbookf::searchTheBook() {
+    QTextCursor cursor = RichEdit1->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    const QString text = bareLetters(cursor.selectedText()).simplified();
+    if (text.isEmpty() || !m_hits)
+        return;
+    if (readingView->isActive())
+        readingView->leave();
+    m_hits->searchFor(text);
 }
 
 void Tbookf::walkHits(int step) {
@@ -305,9 +326,11 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
 
-// The print button: prints the whole chapter the text view holds, whatever is selected.
+// The print button: prints the whole chapter the text view holds, whatever is selected, and
+// says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1->document(), QStringLiteral("print"));
+    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+        notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 
 // A double-click on the title strip, the picture above the chapter list.
