@@ -17,6 +17,7 @@ constexpr int maxTwips = 31680; // 22 inches, the largest length a word processo
 constexpr int maxHalfPoints = 3276;
 constexpr int maxUnicodeSkip = 4; // writers give 0 to 2
 constexpr int maxFontName = 256;
+constexpr qreal twipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
 
 int twips(int value) {
     return qBound(-maxTwips, value, maxTwips);
@@ -256,6 +257,10 @@ void RtfReader::destination(Action action) {
         if (s.destination == Destination::Wrapper)
             s.destination = Destination::Text;
         break;
+    case Action::TableProps:
+        if (!inText)
+            s.destination = Destination::Skipped;
+        break;
     default:
         s.destination = Destination::Skipped;
         break;
@@ -292,7 +297,7 @@ void RtfReader::encoding(Action action, int v, RtfTokenizer &tokenizer) {
 // the document's code page, by the area its word belongs to.
 void RtfReader::flag(Action action) {
     if (!textFlag(action) && !paragraphFlag(state().para, action) &&
-        !characterFlag(state(), action))
+        !characterFlag(state(), action) && !rowFlag(action))
         codePageFlag(action);
 }
 
@@ -302,14 +307,24 @@ bool RtfReader::textFlag(Action action) {
         if (!state().chars.hidden)
             writer().endParagraph(state());
         return true;
+    // Cells and rows of paragraphs that \intbl does not put in a table read as tabs and
+    // paragraphs, as older writers meant them.
     case Action::Row:
-        writer().endParagraph(state());
+        if (state().para.depth > 0)
+            writer().endRow(state(), m_row);
+        else
+            writer().endParagraph(state());
+        return true;
+    case Action::Cell:
+        if (state().para.depth > 0)
+            writer().endCell(state());
+        else
+            writer().appendText(u"\t", state());
         return true;
     case Action::Line:
         writer().appendText(u"\u2028", state());
         return true;
     case Action::Tab:
-    case Action::Cell:
         writer().appendText(u"\t", state());
         return true;
     case Action::FootnoteMark:
@@ -339,6 +354,9 @@ bool RtfReader::paragraphFlag(rtf::ParaState &p, Action action) {
         return true;
     case Action::LtrPar:
         p.direction = rtf::ParaState::LeftToRight;
+        return true;
+    case Action::InTable:
+        p.depth = qMax(p.depth, 1);
         return true;
     case Action::AlignLeft:
         p.alignment = rtf::ParaState::Left;
@@ -412,7 +430,8 @@ void RtfReader::codePageFlag(Action action) {
 
 // A toggle or a value sets a character property, a paragraph length or a document default.
 void RtfReader::value(Action action, int v, bool given) {
-    if (!characterValue(state(), action, v, given) && !paragraphValue(state().para, action, v))
+    if (!characterValue(state(), action, v, given) && !paragraphValue(state().para, action, v) &&
+        !rowValue(action, v))
         documentValue(action, v);
 }
 
@@ -501,6 +520,95 @@ bool RtfReader::paragraphValue(rtf::ParaState &p, Action action, int v) {
         return true;
     case Action::LineMultiple:
         p.lineMultiple = v != 0;
+        return true;
+    case Action::TableDepth:
+        p.depth = qBound(0, v, DocumentSink::maxDepth);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The words of a row's definition: its direction, and each cell's borders, merges and
+// shading, which \cellx closes with the cell's far boundary.
+bool RtfReader::rowFlag(Action action) {
+    switch (action) {
+    case Action::RowDefaults:
+        m_row = {};
+        m_cell = {};
+        m_border = nullptr;
+        m_lastBoundary = 0;
+        writer().defineRow(m_row);
+        return true;
+    case Action::RightToLeftRow:
+        m_row.rightToLeft = true;
+        writer().defineRow(m_row);
+        return true;
+    case Action::LeftToRightRow:
+        m_row.rightToLeft = false;
+        writer().defineRow(m_row);
+        return true;
+    case Action::BorderTop:
+        m_border = &m_cell.top;
+        return true;
+    case Action::BorderLeft:
+        m_border = &m_cell.left;
+        return true;
+    case Action::BorderBottom:
+        m_border = &m_cell.bottom;
+        return true;
+    case Action::BorderRight:
+        m_border = &m_cell.right;
+        return true;
+    case Action::RowBorder: // the row's own borders are drawn by its cells'
+        m_border = nullptr;
+        return true;
+    case Action::BorderOn:
+        if (m_border && m_border->width <= 0)
+            m_border->width = 1;
+        return true;
+    case Action::BorderNone:
+        if (m_border)
+            m_border->width = 0;
+        return true;
+    case Action::MergeFirst:
+    case Action::VerticalMergeFirst:
+        return true;
+    case Action::Merge:
+        m_cell.mergesWithPrevious = true;
+        return true;
+    case Action::VerticalMerge:
+        m_cell.mergesWithAbove = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::rowValue(Action action, int v) {
+    switch (action) {
+    case Action::CellBoundary: {
+        const int boundary = twips(v);
+        if (m_row.cells.size() < maxRowCells) {
+            m_cell.width = qMax(1, boundary - m_lastBoundary) / twipsPerPixel;
+            m_row.cells.append(m_cell);
+        }
+        m_lastBoundary = boundary;
+        m_cell = {};
+        m_border = nullptr;
+        writer().defineRow(m_row);
+        return true;
+    }
+    case Action::BorderWidth:
+        if (m_border)
+            m_border->width = qBound(1, v, 300) / twipsPerPixel; // 15 twips to 20 points
+        return true;
+    case Action::BorderColour:
+        if (m_border)
+            m_border->colour = m_tables.colour(v);
+        return true;
+    case Action::CellShading:
+        m_cell.shading = m_tables.colour(v);
         return true;
     default:
         return false;

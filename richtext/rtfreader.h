@@ -7,6 +7,7 @@
 #include "rtfcontrols.h"
 #include "rtfstate.h"
 #include "rtftables.h"
+#include "richtextsink.h"
 #include "rtftextwriter.h"
 
 #include <QByteArray>
@@ -41,6 +42,7 @@ public:
 
     static constexpr int maxGroupDepth = 512;
     static constexpr int maxFieldInstruction = 1024;
+    static constexpr int maxRowCells = 64;
 
 private:
     struct FontEntry { // the font table entry being read
@@ -73,6 +75,8 @@ private:
     void flag(rtf::Action action);
     bool textFlag(rtf::Action action);
     static bool paragraphFlag(rtf::ParaState &p, rtf::Action action);
+    bool rowFlag(rtf::Action action);
+    bool rowValue(rtf::Action action, int value);
     static bool characterFlag(rtf::GroupState &s, rtf::Action action);
     void codePageFlag(rtf::Action action);
     void value(rtf::Action action, int value, bool given);
@@ -101,6 +105,12 @@ private:
     int m_skipDepth = 0;           // the depth inside a group past the bound, skipped whole
     int m_pendingSkip = 0;         // fallback bytes still to skip after \uN
     QByteArray m_textRun;          // text bytes not yet written, in the current group's state
+
+    // The table row being defined, \trowd … \cellx, and the cell and border its words set.
+    TableRowFormat m_row;
+    TableRowFormat::Cell m_cell;
+    TableRowFormat::Border *m_border = nullptr;
+    int m_lastBoundary = 0;
 
     RtfTables m_tables;
     FontEntry m_fontEntry;

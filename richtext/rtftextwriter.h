@@ -11,6 +11,7 @@
 
 class CodePageDecoders;
 class RichTextSink;
+struct TableRowFormat;
 class RtfTables;
 class QTextDocument;
 
@@ -29,6 +30,13 @@ public:
     void appendFormatted(QStringView text, const QTextCharFormat &format,
                          const rtf::GroupState &state);
     void endParagraph(const rtf::GroupState &state);
+    // \cell and \nestcell: ends the paragraph and its cell; a paragraph just ended (pandoc's
+    // \par before \cell) is the cell's last.
+    void endCell(const rtf::GroupState &state);
+    // \row and \nestrow: ends the row of the table the paragraph stands in.
+    void endRow(const rtf::GroupState &state, const TableRowFormat &row);
+    // The row definition as it stands, for the rows that follow.
+    void defineRow(const TableRowFormat &row);
     // Ends the paragraph unless one has just ended.
     void closeParagraph(const rtf::GroupState &state);
     // After the text: a paragraph closed by a rule, then the paragraphs of `notes`.
@@ -43,6 +51,9 @@ private:
     void flushText();
     void send(QStringView text, const QTextCharFormat &format);
     void writeMark();
+    // Writes the mark waiting, if any, and moves the sink to the depth of the paragraph that
+    // follows.
+    void placeParagraph(int depth);
 
     RichTextSink &m_sink;
     const RtfTables &m_tables;
@@ -60,6 +71,7 @@ private:
     // A paragraph mark is written once something follows it, so that the document's last
     // mark ends its last paragraph instead of opening an empty one.
     bool m_markPending = false;
+    int m_sinkDepth = 0; // the tables deep the sink is writing
     QTextBlockFormat m_markFormat;
     QTextCharFormat m_markChars;
 };

@@ -5,10 +5,13 @@
 
 #include "platform/guard.h"
 #include "richtext/loading.h"
+#include "richtext/plaintext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -408,6 +411,18 @@ void RichEdit::CopyToClipboard() {
     if (waitingForShow())
         handSelectionToView(); // the view copies its own selection
     copy();
+}
+
+QMimeData *RichEdit::createMimeDataFromSelection() const {
+    // The view's own data fills in its plain text when it is read, so the copy is made anew.
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setHtml(cursor.selection().toHtml());
+    QString text = plainText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    text.replace(QChar::LineSeparator, u'\n'); // as the view's own copy gives them
+    text.replace(QChar::Nbsp, u' ');
+    data->setText(text);
+    return data;
 }
 
 int RichEdit::LineCount() const {

@@ -99,6 +99,9 @@ signals:
     void sizeStepChanged(int top);
 
 protected:
+    // The selection's plain text as a reader copies it: a table's cells by tabs, its rows by
+    // line breaks.
+    QMimeData *createMimeDataFromSelection() const override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
