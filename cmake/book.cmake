@@ -37,12 +37,20 @@ function(qavelund_make_book target program book_dir output)
 endfunction()
 
 # qavelund_this_book_to_make(<dir>): this book laid out for qavelund-make in <dir>: resources/
-# with the fixture book's book.ini.
+# with the fixture book's book.ini. The files are copies (qavelund-make takes no link), made
+# again whenever a source changes.
 function(qavelund_this_book_to_make dir)
-    file(MAKE_DIRECTORY "${dir}")
-    foreach(part toc.txt chapters pages)
-        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/resources/${part}" "${dir}/${part}" SYMBOLIC)
+    foreach(part toc.txt chapters pages book.ini) # links, as earlier builds laid them out
+        if(IS_SYMLINK "${dir}/${part}")
+            file(REMOVE "${dir}/${part}")
+        endif()
     endforeach()
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/tests/fixtures/makebook/book.ini" "${dir}/book.ini"
-         SYMBOLIC)
+    file(GLOB_RECURSE parts CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/resources"
+         "${CMAKE_SOURCE_DIR}/resources/toc.txt" "${CMAKE_SOURCE_DIR}/resources/chapters/*"
+         "${CMAKE_SOURCE_DIR}/resources/pages/*")
+    foreach(part ${parts})
+        configure_file("${CMAKE_SOURCE_DIR}/resources/${part}" "${dir}/${part}" COPYONLY)
+    endforeach()
+    configure_file("${CMAKE_SOURCE_DIR}/tests/fixtures/makebook/book.ini" "${dir}/book.ini"
+                   COPYONLY)
 endfunction()

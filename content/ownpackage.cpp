@@ -103,6 +103,7 @@ std::unique_ptr<FilePackage> readFilePackage(const QString &file) {
         throw damaged(file, QStringLiteral("the checksum does not match"));
     readIndex(*package, start, t.length);
     package->appended = true;
+    package->checksum = t.checksum;
     return package;
 }
 

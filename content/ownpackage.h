@@ -13,6 +13,7 @@
 struct FilePackage {
     QString file;
     bool appended = false;
+    quint32 checksum = 0; // the appended package's CRC-32, as its trailer gives it
     std::vector<PackageEntry> blobs;
     std::vector<PackageEntry> pictures2x;
     std::vector<QByteArray> names; // the appended entries' kinds and names, NUL-terminated

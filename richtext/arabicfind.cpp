@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "arabicfind.h"
 
+#include "unbrokenruns.h"
+
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -8,10 +10,11 @@ namespace {
 
 constexpr char16_t alef = 0x0627;
 
-// A diacritic or a tatweel: what stands on a letter rather than being one.
+// A diacritic or a tatweel: what stands on a letter rather than being one; and the break point
+// the loading puts into an overlong run, which is no letter either.
 bool isMark(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640;
+    return (u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640 || u == loadedBreak;
 }
 
 // آ أ إ ٱ, the forms a bare alef stands for.

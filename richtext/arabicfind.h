@@ -17,7 +17,7 @@ struct FindResult {
 // match case exactly; a match may stand inside a longer word.
 //
 // Readers rarely type diacritics (U+064B … U+065F, U+0670) or tatweels (U+0640), the marks
-// here: the marks in `chars` are passed over between the find text's letters and after its
+// here, with the zero-width break the loading puts into an overlong run (unbrokenruns.h): the marks in `chars` are passed over between the find text's letters and after its
 // last letter, so the match covers the last letter's marks too (as far as the range reaches).
 // The marks typed on a letter of the find text must all stand on the matching letter, typed in
 // any order (shadda then fatha finds fatha then shadda), and the letter's other marks do not

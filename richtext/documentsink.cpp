@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "documentsink.h"
 
+#include "unbrokenruns.h"
+
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -29,13 +31,14 @@ void DocumentSink::pageRules(bool titlePage, bool facingPages) {
 
 void DocumentSink::text(QStringView text, const QTextCharFormat &format) {
     openCell();
-    m_cursor.insertText(text.toString(), format);
+    m_cursor.insertText(breakUnbrokenRuns(text, m_unbroken), format);
 }
 
 void DocumentSink::paragraphEnd(const QTextBlockFormat &format, const QTextCharFormat &mark) {
     openCell();
     finish(format, mark);
     m_cursor.insertBlock(format, mark);
+    m_unbroken = 0;
 }
 
 void DocumentSink::finish(const QTextBlockFormat &format, const QTextCharFormat &mark) {
@@ -86,6 +89,7 @@ void DocumentSink::openCell() {
         level.table->appendColumns(1);
     m_cursor = level.table->cellAt(level.row, level.column).firstCursorPosition();
     level.cellOpen = true;
+    m_unbroken = 0;
 }
 
 void DocumentSink::startRow(Level &level) {
@@ -109,6 +113,7 @@ void DocumentSink::closeTable() {
     m_levels.pop_back();
     m_cursor = table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
+    m_unbroken = 0;
 }
 
 void DocumentSink::cellEnd(const QTextBlockFormat &format, const QTextCharFormat &mark) {

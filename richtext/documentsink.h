@@ -12,7 +12,8 @@ class QTextDocument;
 class QTextTable;
 
 // Writes what a reader reads into a document, one block per paragraph, a table as a
-// QTextTable; page headers and footers into the document's parts (DocumentParts).
+// QTextTable; page headers and footers into the document's parts (DocumentParts). A run too long
+// to lay out without a break point is given one (unbrokenruns.h).
 class DocumentSink : public RichTextSink {
 public:
     explicit DocumentSink(QTextDocument &document);
@@ -56,5 +57,6 @@ private:
     TableRowFormat m_definition; // the row definition in force
     QTextDocument &m_document;
     QTextCursor m_cursor;
+    qsizetype m_unbroken = 0; // the characters since the paragraph's last break point
     std::array<std::unique_ptr<DocumentSink>, DocumentParts::PartCount> m_parts;
 };

@@ -120,12 +120,12 @@ void TestBuilder::refuses_data() {
     QTest::newRow("an emoji in a page") << "page-char"
                                         << "pages/2.htm:1: character U+1F30A cannot be encoded";
     QTest::newRow("a missing chapter") << "missing"
-                                       << "chapters/02.txt: missing chapter 2";
+                                       << "chapters: chapter 2 is missing (02.txt or 02.rtf)";
     QTest::newRow("an extra chapter")
         << "extra"
         << "chapters/04.txt: extra chapter 4, the table of contents lists 3";
     QTest::newRow("a title too many") << "long-toc"
-                                      << "chapters/04.txt: missing chapter 4";
+                                      << "chapters: chapter 4 is missing (04.txt or 04.rtf)";
     QTest::newRow("a title too few")
         << "short-toc"
         << "chapters/03.txt: extra chapter 3, the table of contents lists 2";

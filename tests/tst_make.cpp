@@ -5,6 +5,7 @@
 
 #include "content/appendedformat.h"
 #include "content/ownpackage.h"
+#include "reader/bookidentity.h"
 #include "support/inflate.h"
 #include "support/raised.h"
 #include "support/scratch.h"
@@ -16,6 +17,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestMake : public QObject {
     Q_OBJECT
@@ -25,6 +28,15 @@ private slots:
     void theAuthorsOwnPicture();
     void refusesAFaultyBook_data();
     void refusesAFaultyBook();
+    void speaksTheAuthorsLanguage_data();
+    void speaksTheAuthorsLanguage();
+    void warnsButMakesTheBook_data();
+    void warnsButMakesTheBook();
+    void refusesAnUnsafeFile_data();
+    void refusesAnUnsafeFile();
+    void replacesALinkAtTheOutput_data();
+    void replacesALinkAtTheOutput();
+    void aFullDiskLeavesNothing();
     void aMadeProgramCopiesOnlyThePlainProgram();
     void aDamagedBookEndsTheProgram_data();
     void aDamagedBookEndsTheProgram();
@@ -41,12 +53,19 @@ struct Made {
     QString error;
 };
 
-Made make(const QString &book, const QString &out, const QStringList &more = {}) {
+const QString maker = QStringLiteral(QAVELUND_BINARY_DIR "/qavelund-make");
+
+// The maker run as given: `command` before its own arguments (unshare, runuser) when set.
+Made make(const QString &book, const QString &out, const QStringList &more = {},
+          const QStringList &command = {}) {
     const support::Scratch runtime(support::Scratch::childProcess);
     QProcess maker;
     maker.setProcessEnvironment(runtime.environment());
-    maker.start(QStringLiteral(QAVELUND_BINARY_DIR "/qavelund-make"),
-                QStringList{book, QStringLiteral("-o"), out} + more);
+    const QStringList arguments = QStringList{book, QStringLiteral("-o"), out} + more;
+    if (command.isEmpty())
+        maker.start(::maker, arguments);
+    else
+        maker.start(command.first(), command.mid(1) + QStringList{::maker} + arguments);
     if (!maker.waitForFinished(60000))
         return {};
     return {maker.exitCode(), QString::fromUtf8(maker.readAllStandardError())};
@@ -88,6 +107,20 @@ QByteArray readAll(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Another user, for planting files as an attacker would and for running the maker as one: the
+// end-to-end suite's user, made when missing. Root only; empty otherwise.
+QString anotherUser() {
+    if (::geteuid() != 0)
+        return {};
+    const QString user = QStringLiteral("qavelund-e2e");
+    if (QProcess::execute(QStringLiteral("id"), {QStringLiteral("-u"), user}) != 0)
+        QProcess::execute(QStringLiteral("useradd"),
+                          {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                           QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"), user});
+    return QProcess::execute(QStringLiteral("id"), {QStringLiteral("-u"), user}) == 0 ? user
+                                                                                    : QString();
+}
+
 QByteArrayView blobOf(const FilePackage &package, const char *kind, const char *name) {
     for (const auto *table : {&package.blobs, &package.pictures2x}) {
         for (const PackageEntry &e : *table) {
@@ -127,7 +160,8 @@ void TestMake::makesTheFixtureBook() {
     }
     QCOMPARE(names, (QStringList{"RTF/TRIAL1", "RTF/TRIAL2", "RTF/TRIAL3", "TXT/TEXT1",
                                  "HTM/FIRST1", "HTM/FIRST2", "HTM/FIRST3", "JPG/IMAGE1",
-                                 "JPG/IMAGE2", "JPG/IMAGE3", "JPG/IMAGE4", "JPG/IMAGE5"}));
+                                 "JPG/IMAGE2", "JPG/IMAGE3", "JPG/IMAGE4", "JPG/IMAGE5",
+                                 "TXT/BOOK"}));
     QCOMPARE(package->pictures2x.size(), 5u);
     // Every chapter a whole zlib stream of maximum compression; the light markup written as
     // RTF, the RTF chapter carried as the author's word processor wrote it.
@@ -143,6 +177,17 @@ void TestMake::makesTheFixtureBook() {
         else
             QVERIFY(rtf.contains("\\ansicpg1256") && rtf.contains("\\rtlpar"));
     }
+    // The book's own name from book.ini, and its edition, the package's checksum.
+    const BookIdentity identity = identityOf(*package);
+    QVERIFY(!identity.builtIn);
+    QCOMPARE(identity.title, QStringLiteral("دفتر الساحل"));
+    QCOMPARE(identity.author, QStringLiteral("سلمى الرملي"));
+    QCOMPARE(identity.edition, QStringLiteral("%1").arg(package->checksum, 8, 16, QChar(u'0')));
+    const QByteArray all = readAll(out);
+    QCOMPARE(package->checksum,
+             appended::readTrailer(reinterpret_cast<const uchar *>(all.constData()) + all.size() -
+                                   appended::trailerSize)
+                 .checksum);
     const QByteArrayView toc = blobOf(*package, "TXT", "TEXT1");
     QCOMPARE(QStringDecoder("windows-1256").decode(toc).operator QString(),
              QString::fromUtf8(readAll(fixture + "/toc.txt")).trimmed().replace("\n", "\r\n"));
@@ -200,7 +245,9 @@ void TestMake::refusesAFaultyBook_data() {
     QTest::newRow("RTF without text")
         << "chapters/03.rtf" << QByteArray("{\\rtf1\\ansi{\\*\\generator x;}\\par }")
         << ": the chapter holds no text";
-    QTest::newRow("a missing chapter") << "chapters/02.txt" << QByteArray() << "";
+    QTest::newRow("a missing chapter")
+        << "chapters" << QByteArray("02.txt")
+        << ": chapter 2 is missing (02.txt or 02.rtf), the table of contents lists 3";
     QTest::newRow("a dead local link")
         << "pages/2.htm" << QByteArray("<html><body><a href=\"notes.htm\">x</a></body></html>")
         << ":1: the link notes.htm leads to no page of the book";
@@ -222,19 +269,253 @@ void TestMake::refusesAFaultyBook() {
         bytes = blobOf(*readFilePackage(program), "JPG", "IMAGE2").toByteArray();
         fault = ": the picture is 640 x 480, its window needs 550 x 315";
     }
-    if (bytes.isEmpty())
+    if (file == "chapters") // a chapter taken out of its folder
+        QVERIFY(QFile::remove(changed + u'/' + bytes));
+    else if (bytes.isEmpty())
         QVERIFY(QFile::remove(changed));
     else
         writeFile(changed, bytes);
     QDir().mkpath(dir.filePath("out"));
     const Made made = make(book, dir.filePath("out/book"));
     QCOMPARE(made.exitCode, 1);
-    QVERIFY2(made.error.startsWith("qavelund-make: " + changed + fault) ||
-                 (file == "chapters/02.txt" && made.error.contains(changed)),
-             qPrintable(made.error));
+    QVERIFY2(made.error.startsWith("qavelund-make: " + changed + fault), qPrintable(made.error));
     QCOMPARE(made.error.count(u'\n'), 1);
     QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
+}
+
+// The maker's words in the author's language: Arabic when the locale's (LC_ALL, else
+// LC_MESSAGES, else LANG) is, English otherwise; and no word of Qt's own, a runtime directory
+// unset included.
+void TestMake::speaksTheAuthorsLanguage_data() {
+    QTest::addColumn<QStringList>("locale");   // NAME=VALUE, none of the three set otherwise
+    QTest::addColumn<QString>("fault");        // "help", "option", "chapter" or "" (none)
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");         // what stdout or stderr begins with
+    const QString usage = "Usage: qavelund-make BOOK_DIR -o FILE";
+    const QString arabicUsage = QString::fromUtf8("الاستعمال: qavelund-make");
+    QTest::newRow("help") << QStringList{"LC_ALL=C.UTF-8"} << "help" << 0 << usage;
+    QTest::newRow("help, LANG Arabic") << QStringList{"LANG=ar_EG.UTF-8"} << "help" << 0
+                                       << arabicUsage;
+    QTest::newRow("help, LC_ALL before LANG")
+        << QStringList{"LC_ALL=en_GB.UTF-8", "LANG=ar_EG.UTF-8"} << "help" << 0 << usage;
+    QTest::newRow("an unknown option, Arabic") << QStringList{"LC_ALL=ar_SA.UTF-8"} << "option" << 2
+                                               << QString::fromUtf8("qavelund-make: خيار غير معروف 'bogus'\n");
+    QTest::newRow("an unknown option") << QStringList{"LC_ALL=C.UTF-8"} << "option" << 2
+                                       << "qavelund-make: unknown option 'bogus'\n" + usage;
+    QTest::newRow("a missing chapter, LC_MESSAGES Arabic")
+        << QStringList{"LC_MESSAGES=ar_SA.UTF-8", "LANG=C.UTF-8"} << "chapter" << 1
+        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf)");
+    QTest::newRow("a book made in silence") << QStringList() << "" << 0 << "";
+}
+
+void TestMake::speaksTheAuthorsLanguage() {
+    QFETCH(QStringList, locale);
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    if (fault == "chapter")
+        QVERIFY(QFile::remove(book + "/chapters/02.txt"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    for (const QString &setting : locale)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess maker;
+    maker.setProcessEnvironment(env);
+    maker.start(::maker, fault == "help"     ? QStringList{"--help"}
+                         : fault == "option" ? QStringList{"--bogus", book}
+                                             : QStringList{book, "-o", dir.filePath("book")});
+    QVERIFY(maker.waitForFinished(60000));
+    const QString out = QString::fromUtf8(maker.readAllStandardOutput());
+    const QString error = QString::fromUtf8(maker.readAllStandardError());
+    QCOMPARE(maker.exitCode(), exitCode);
+    if (fault == "help") {
+        QVERIFY2(out.startsWith(said), qPrintable(out));
+        QCOMPARE(error, QString());
+    } else if (said.isEmpty()) {
+        QCOMPARE(error, QString());
+    } else {
+        QVERIFY2(error.startsWith(said.arg(book)), qPrintable(error));
+        QCOMPARE(out, QString());
+    }
+}
+
+// What the author should hear of, the book made all the same: one line for each.
+void TestMake::warnsButMakesTheBook_data() {
+    QTest::addColumn<QString>("file");     // the file of the book changed
+    QTest::addColumn<QByteArray>("bytes"); // its new contents
+    QTest::addColumn<QString>("warning");  // the line after "qavelund-make: warning: "
+    QTest::newRow("a word too long to lay out")
+        << "chapters/03.rtf" << "{\\rtf1 " + QByteArray(20000, 'a') + "}"
+        << "%1: a word of 20000 characters without a space; the reader breaks it every 10000";
+    const QString longTitle = QString::fromUtf8("حكايات البحر والمنارة والميناء في مدينة الضباب القديمة");
+    QTest::newRow("a title too long to read")
+        << "book.ini" << ("title = " + longTitle + "\nauthor = سلمى الرملي\n").toUtf8()
+        << "%1: the title fits the windows only at ";
+    QTest::newRow("an author too long to read")
+        << "book.ini" << ("title = دفتر\nauthor = " + longTitle + u' ' + longTitle + "\n").toUtf8()
+        << "%1: the author fits the windows only at ";
+}
+
+void TestMake::warnsButMakesTheBook() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    writeFile(book + u'/' + file, bytes);
+    const Made made = make(book, dir.filePath("book"));
+    QVERIFY2(made.error.startsWith("qavelund-make: warning: " + warning.arg(book + u'/' + file)),
+             qPrintable(made.error));
+    QCOMPARE(made.error.count(u'\n'), 1);
+    QCOMPARE(made.exitCode, 0);
+    QVERIFY(readFilePackage(dir.filePath("book"))->appended);
+}
+
+// Files of the book that are not what they seem, each refused before it is read: a link to a
+// secret (the maker may run as root, and the program it writes is anyone's to read), a link to
+// or a FIFO that would block for ever, a link to a device that never ends, a file above the cap.
+void TestMake::refusesAnUnsafeFile_data() {
+    QTest::addColumn<QString>("file");   // the file of the book replaced
+    QTest::addColumn<QString>("what");   // what stands there instead
+    QTest::addColumn<QString>("fault");  // the message after the file's path
+    QTest::addColumn<QStringList>("more"); // the maker's options
+    const QString link = QStringLiteral(": a link; a book is made of plain files inside its directory");
+    QTest::newRow("a page linked to a secret") << "pages/2.htm" << "secret" << link << QStringList();
+    QTest::newRow("the pages linked elsewhere") << "pages" << "pages" << link << QStringList();
+    QTest::newRow("a chapter linked to a FIFO") << "chapters/02.txt" << "fifo" << link << QStringList();
+    QTest::newRow("a chapter that is a FIFO") << "chapters/02.txt" << "here-fifo"
+                                              << ": not a plain file" << QStringList();
+    QTest::newRow("a chapter linked to /dev/zero") << "chapters/03.rtf" << "/dev/zero" << link
+                                                   << QStringList();
+    QTest::newRow("a picture linked to a secret") << "pictures/image1.jpg" << "secret" << link
+                                                  << QStringList();
+    QTest::newRow("book.ini linked") << "book.ini" << "secret" << link << QStringList();
+    QTest::newRow("a chapter above the cap")
+        << "chapters/03.rtf" << "large"
+        << ": 3 MB, more than the 2 MB a file of the book may be (--max-file-size)"
+        << QStringList{"--max-file-size", "2"};
+    QTest::newRow("a title too long") << "book.ini" << "long-title"
+                                      << ":1: the title is 201 characters long, at most 200 are taken"
+                                      << QStringList();
+}
+
+void TestMake::refusesAnUnsafeFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, what);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, more);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    const QString secret = dir.filePath("secret");
+    writeFile(secret, "<html><body>the secret</body></html>\n");
+    const QString changed = book + u'/' + file;
+    QDir().mkpath(QFileInfo(changed).path());
+    if (what == "pages") {
+        QVERIFY(QDir(changed).removeRecursively());
+        QVERIFY(QFile::link(fixture + "/pages", changed));
+    } else if (what == "large") {
+        writeFile(changed, "{\\rtf1 " + QByteArray(3 * 1024 * 1024 - 100, 'a') + "}");
+    } else if (what == "long-title") {
+        writeFile(changed, "title = " + QString(201, QChar(0x0628)).toUtf8() + "\nauthor = x\n");
+    } else {
+        QFile::remove(changed);
+        if (what == "fifo" || what == "here-fifo") {
+            const QString fifo = what == "fifo" ? dir.filePath("fifo") : changed;
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            if (what == "fifo")
+                QVERIFY(QFile::link(fifo, changed));
+        } else {
+            QVERIFY(QFile::link(what == "secret" ? secret : what, changed));
+        }
+    }
+    QDir().mkpath(dir.filePath("out"));
+    const Made made = make(book, dir.filePath("out/book"), more);
+    QCOMPARE(made.exitCode, 1);
+    QVERIFY2(made.error.startsWith("qavelund-make: " + changed + fault), qPrintable(made.error));
+    QCOMPARE(made.error.count(u'\n'), 1);
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+}
+
+// A link planted in a shared directory under the name of the author's output, pointing at one
+// of the author's own files: the maker replaces the link, never writes through it. Planted by
+// another user where the test may switch to one; run as that other user too, the maker may
+// not replace a stranger's file in a sticky directory and says so.
+void TestMake::replacesALinkAtTheOutput_data() {
+    QTest::addColumn<bool>("makerIsAnother");
+    QTest::newRow("the author's own run") << false;
+    QTest::newRow("the victim is another user") << true;
+}
+
+void TestMake::replacesALinkAtTheOutput() {
+    QFETCH(bool, makerIsAnother);
+    const QString user = anotherUser();
+    if (makerIsAnother && user.isEmpty())
+        QSKIP("switching users needs root");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+    const QString shared = dir.filePath("shared");
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0); // as /tmp
+    const QString victim = dir.filePath("notes.txt"), out = shared + "/book";
+    writeFile(victim, "the author's notes\n");
+    // The attacker's link: planted as the other user when there is one, else as ourselves.
+    const QStringList plant{"ln", "-s", victim, out};
+    QCOMPARE(user.isEmpty() || makerIsAnother
+                 ? QProcess::execute(plant.first(), plant.mid(1))
+                 : QProcess::execute("runuser", QStringList{"-u", user, "--"} + plant),
+             0);
+    QVERIFY(QFileInfo(out).isSymLink());
+    if (makerIsAnother) {
+        // The link is root's now, the maker nobody's; a file beside it would be the maker's.
+        const Made made = make(fixture, out, {}, {"runuser", "-u", "nobody", "--"});
+        QCOMPARE(made.exitCode, 1);
+        QVERIFY2(made.error == "qavelund-make: " + out + ": cannot be written: another user's "
+                                                         "file is in the way\n",
+                 qPrintable(made.error));
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"book"});
+    } else {
+        const Made made = make(fixture, out);
+        QCOMPARE(made.error, QString());
+        QCOMPARE(made.exitCode, 0);
+        QVERIFY(!QFileInfo(out).isSymLink());
+        QVERIFY(readFilePackage(out)->appended);
+    }
+    QCOMPARE(readAll(victim), QByteArray("the author's notes\n"));
+}
+
+// On a filesystem with no room for the program, the maker names the file and the reason and
+// leaves nothing, and an earlier program at the name stays whole. The filesystem is a small
+// tmpfs in a mount namespace of the maker's own.
+void TestMake::aFullDiskLeavesNothing() {
+    if (::geteuid() != 0 || QProcess::execute("unshare", {"-m", "true"}) != 0)
+        QSKIP("a mount namespace needs root");
+    QTemporaryDir dir;
+    const QString full = dir.filePath("full");
+    QVERIFY(QDir().mkpath(full));
+    // The maker is run with the tmpfs mounted at `full` inside its own namespace, an earlier
+    // program at its name; the shell then lists what the directory holds.
+    QProcess shell;
+    shell.setProcessEnvironment(support::Scratch(support::Scratch::childProcess).environment());
+    shell.start("unshare",
+                {"-m", "sh", "-c",
+                 "mount -t tmpfs -o size=1m qavelund-full \"$0\" && cd \"$0\" && "
+                 "printf 'an earlier book\\n' > book && "
+                 "\"$1\" \"$2\" -o \"$0/book\"; echo \"status $?\"; ls -A; cat book",
+                 full, maker, fixture});
+    QVERIFY(shell.waitForFinished(60000));
+    const QString error = QString::fromUtf8(shell.readAllStandardError());
+    const QString listing = QString::fromUtf8(shell.readAllStandardOutput());
+    QCOMPARE(error, "qavelund-make: " + full + "/book: cannot be written: No space left on device\n");
+    QCOMPARE(listing, QString("status 1\nbook\nan earlier book\n"));
 }
 
 void TestMake::aMadeProgramCopiesOnlyThePlainProgram() {

@@ -136,6 +136,8 @@ void TestPackage::holdsTheBook() {
              << "HTM/FIRST3";
     for (int n = 1; n <= 5; ++n)
         expected << QStringLiteral("JPG/IMAGE%1").arg(n);
+    if (ownPackage().appended)
+        expected << "TXT/BOOK"; // the made book's own name
     names.sort();
     expected.sort();
     QCOMPARE(names, expected);

@@ -12,7 +12,9 @@
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "platform/picture.h"
+#include "reader/readerstore.h"
 #include "richtext/control/richedit.h"
+#include "support/player.h"
 #include "windows/book.h"
 #include "windows/search.h"
 #include "windows/textwarmup.h"
@@ -21,6 +23,8 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <X11/keysym.h>
 #include <optional>
 
 namespace {
@@ -71,12 +75,18 @@ void sizeKey(const QString &action) {
         QApplication::sendEvent(view->viewport(), &wheel);
         return;
     }
+    // Ctrl++ as the keyboard types it, Shift+= with Ctrl held, through the display.
+    if (action == "+") {
+        QTRY_COMPARE(QApplication::activeWindow(), bookf);
+        QSignalSpy stepped(view, &RichEdit::sizeStepChanged);
+        player::chord({XK_Control_L, XK_Shift_L, XK_equal});
+        QTRY_COMPARE(stepped.size(), 1);
+        return;
+    }
     const Qt::Key key = action == "="   ? Qt::Key_Equal
-                        : action == "+" ? Qt::Key_Plus
                         : action == "-" ? Qt::Key_Minus
                                         : Qt::Key_0;
-    QTest::keyClick(view, key,
-                    action == "+" ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    gui::commandKey(view, key, Qt::ControlModifier);
 }
 
 } // namespace
@@ -147,14 +157,19 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
                          bool show) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     m_session.reset();
-    const QString path = config + QStringLiteral("/qavelund/place");
+    // A file named "old:" is the place file of the programs before the stores, the store gone.
+    const QString store = ReaderStore::fileOf(ownBookIdentity());
+    const bool old = file.startsWith("old:");
+    const QString path = old ? config + QStringLiteral("/qavelund/place") : store;
+    if (old)
+        QVERIFY(QFile::remove(store));
     if (file == "<dir>") {
         QFile::remove(path);
         QVERIFY(QDir().mkpath(path));
     } else if (!file.isEmpty()) {
         QFile place(path);
         QVERIFY(place.open(QIODevice::WriteOnly));
-        place.write(file);
+        place.write(old ? file.mid(4) : file);
     }
     m_session.emplace();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
@@ -594,30 +609,39 @@ void TestReader::placeKept_data() {
     QTest::addColumn<bool>("atTheWord");        // the top line is the word's, else the first
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("caret"); // where the caret stands when not at the word
-    const QByteArray header = "qavelund place 1\n";
+    // The built-in book's store, its place section as given.
+    const auto store = [](const QByteArray &place) {
+        return R"({"store": "qavelund reader", "book": {"builtIn": true}, "place": {)" + place + "}}";
+    };
+    const QByteArray header = "old:qavelund place 1\n";
     QTest::newRow("the place the last run left")
         << QByteArray() << false << false << 8 << true << 2 << 0;
     QTest::newRow("a run between that never showed the reader")
         << QByteArray() << false << true << 8 << true << 2 << 0;
     QTest::newRow("--fresh") << QByteArray() << true << false << 0 << false << 0 << 0;
-    QTest::newRow("a place written by hand") << header + "chapter=2\ntop=7\nsize=-1\n"
+    QTest::newRow("a place written by hand") << store(R"("chapter": 2, "top": 7, "size": -1)")
                                              << false << false << 2 << false << -1 << 7;
-    QTest::newRow("a top past the chapter's end") << header + "chapter=4\ntop=99999\nsize=0\n"
-                                                  << false << false << 4 << false << 0 << 34;
+    QTest::newRow("a top past the chapter's end")
+        << store(R"("chapter": 4, "top": 99999, "size": 0)") << false << false << 4 << false << 0
+        << 34;
     QTest::newRow("foreign content")
         << QByteArray("[General]\nchapter=3\n") << false << false << 0 << false << 0 << 0;
     QTest::newRow("bytes of no text")
         << QByteArray("\x00\xff\x13qavelund\n", 13) << false << false << 0 << false << 0 << 0;
-    QTest::newRow("cut short") << header + "chapter=2\ntop=0\n"
+    QTest::newRow("cut short") << store(R"("chapter": 2, "top": 7, "size": 0)").chopped(2)
                                << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a chapter past the book") << header + "chapter=9\ntop=0\nsize=1\n"
+    QTest::newRow("a chapter past the book") << store(R"("chapter": 9, "top": 0, "size": 1)")
                                              << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a size past the largest") << header + "chapter=2\ntop=0\nsize=99\n"
+    QTest::newRow("a size past the largest") << store(R"("chapter": 2, "top": 0, "size": 99)")
                                              << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a number that is not one") << header + "chapter=2x\ntop=0\nsize=1\n"
-                                              << false << false << 0 << false << 0 << 0;
-    QTest::newRow("a directory where the file goes")
+    QTest::newRow("a size below the smallest") << store(R"("chapter": 2, "top": 0, "size": -99)")
+                                               << false << false << 0 << false << 0 << 0;
+    QTest::newRow("a directory where the store goes")
         << QByteArray("<dir>") << false << false << 0 << false << 0 << 0;
+    QTest::newRow("the older place file taken over") << header + "chapter=2\ntop=7\nsize=-1\n"
+                                                     << false << false << 2 << false << -1 << 7;
+    QTest::newRow("the older place file cut short") << header + "chapter=2\ntop=0\n"
+                                                    << false << false << 0 << false << 0 << 0;
 }
 
 // The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
@@ -650,6 +674,7 @@ void TestReader::placeKept() {
     QCOMPARE(view->SelLength(), 0);
     QVERIFY(m_session->boxes.seen.isEmpty());
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
+    QVERIFY(!QFile::exists(config.filePath("qavelund/place"))); // taken over once, if ever there
     if (chapter == 0) {
         QCOMPARE(view->TextLength(), 0);
         return;

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The reader's reading view and its paging on the find book: in and out at the same line and
 // selection, the column on the whole screen, PageDown and PageUp by whole lines in both views,
-// and the next chapter offered at the end of a chapter.
+// the next chapter offered at the end of a chapter, and the reader's commands (read aloud, the
+// hit walk) in it.
 
 #include "gui/findbook.h"
 #include "gui/gui.h"
 #include "gui/pagecheck.h"
+#include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/layout.h"
+#include "windows/readaloud.h"
 #include "windows/readingview.h"
+#include "windows/search.h"
 #include "windows/windowset.h"
 #include "windows/work.h"
 
@@ -53,6 +57,9 @@ private slots:
     void theNextChapterOffered();
     void noneAfterTheLastChapter_data();
     void noneAfterTheLastChapter();
+    void readAloudInTheReadingView();
+    void theHitWalkInTheReadingView_data();
+    void theHitWalkInTheReadingView();
 
 private:
     void open(int row);
@@ -181,7 +188,7 @@ void TestReadingView::theColumnOnTheWholeScreen() {
     enter("F11");
     const int top = bookf->RichEdit1->TopPosition();
     for (int i = 0; i < qAbs(sizeSteps); ++i)
-        QTest::keyClick(bookf->RichEdit1, sizeSteps > 0 ? Qt::Key_Equal : Qt::Key_Minus,
+        gui::commandKey(bookf->RichEdit1, sizeSteps > 0 ? Qt::Key_Equal : Qt::Key_Minus,
                         Qt::ControlModifier);
     QCOMPARE(bookf->RichEdit1->SizeStep(), sizeSteps);
     const QList<pagecheck::Line> lines = pagecheck::lines(*bookf->RichEdit1);
@@ -291,6 +298,58 @@ void TestReadingView::noneAfterTheLastChapter() {
     QCOMPARE(pagecheck::viewTop(*text), end);
     QCOMPARE(text->Line(0), findbook::headings[lastRow]);
     QCOMPARE(bookf->ListBox1->ItemIndex(), lastRow);
+}
+
+// F5 in the reading view reads aloud; without the speech service here, the command says what is
+// missing, and the reading view stays.
+void TestReadingView::readAloudInTheReadingView() {
+    open(1);
+    enter("F11");
+    gui::commandKey(bookf->RichEdit1, Qt::Key_F5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, 30000);
+    QVERIFY2(m_session->boxes.seen.first().text.contains(QStringLiteral("speech-dispatcher")),
+             qPrintable(m_session->boxes.seen.first().text));
+    QVERIFY(!bookf->readAloud->reading());
+    QVERIFY(inReadingView());
+}
+
+void TestReadingView::theHitWalkInTheReadingView_data() {
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("row");
+    QTest::newRow("F3 within the chapter") << 1 << 1 << 2;
+    QTest::newRow("F3 into the next chapter") << 2 << 1 << 3;
+    QTest::newRow("Shift+F3 back into the chapter before") << 3 << -1 << 2;
+    QTest::newRow("Shift+F3 from the first to the last") << 0 << -1 << 3;
+}
+
+// F3 and Shift+F3 in the reading view walk the search's hits there: each hit selected in the
+// text view, which stays on the whole screen with the hit's chapter title at its head.
+void TestReadingView::theHitWalkInTheReadingView() {
+    QFETCH(int, opened);
+    QFETCH(int, step);
+    QFETCH(int, row);
+    searchf->show();
+    QVERIFY(QTest::qWaitForWindowActive(searchf));
+    searchf->Edit1->SetText(QStringLiteral("زيتون"));
+    gui::click(searchf, searchf->hotSpot("Label4")->geometry().center());
+    QCOMPARE(searchf->ListBox1->count(), 4);
+    gui::doubleClickRow(searchf->ListBox1, opened);
+    QTRY_COMPARE(QApplication::activeWindow(), bookf);
+    QTRY_VERIFY(bookf->RichEdit1->hasFocus());
+    enter("F11");
+
+    gui::commandKey(bookf->RichEdit1, Qt::Key_F3, step < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_COMPARE(searchf->ListBox1->ItemIndex(), row);
+    const Tser_table &hit = SearchHits[row];
+    QTRY_COMPARE(bookf->RichEdit1->SelStart(), hit.HitStart);
+    QCOMPARE(bookf->RichEdit1->SelLength(), hit.HitLength);
+    QCOMPARE(bookf->RichEdit1->Line(0), findbook::headings[hit.HitChapter - 1]);
+    QVERIFY(inReadingView());
+    QCOMPARE(bookf->readingView->title->text(), Form1->contents.line(hit.HitChapter - 1));
+    QVERIFY(bookf->RichEdit1->hasFocus());
+    QCOMPARE(QApplication::activeWindow(), bookf->readingView);
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 QTEST_MAIN(TestReadingView)

@@ -81,6 +81,7 @@ private slots:
     void selectionAtACombiningMark();
     void copyWithAnEmptySelection();
     void copyTheSelection();
+    void anOverlongWordFoundAndCopiedWhole();
     void lines();
     void scrollCaret();
     void selectionShowsOnlyWithTheFocus();
@@ -303,6 +304,26 @@ void TestRichEdit::copyTheSelection() {
     edit.SetSelLength(5);
     edit.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("الملح"));
+}
+
+// An overlong word is given break points as it loads (for laying it out); the find passes over
+// them and the copy leaves them out, so the reader finds and copies the word as it was written.
+void TestRichEdit::anOverlongWordFoundAndCopiedWhole() {
+    RichEdit edit;
+    showText(edit, 300, "{\\rtf1 x " + QByteArray(25000, 'a') + "b}");
+    const QString chars = edit.document()->toRawText();
+    const int firstBreak = int(chars.indexOf(QChar(0x200B)));
+    QVERIFY(firstBreak > 0);
+    const QString across = QString(20, u'a');
+    const FindResult hit = edit.FindText(across, firstBreak - 10, 40);
+    QCOMPARE(hit.start, firstBreak - 10);
+    QCOMPARE(hit.length, 21);
+    QCOMPARE(edit.FindText(QString(25000, u'a') + u'b', 0, edit.TextLength()).start, 2);
+    edit.SetSelStart(hit.start);
+    edit.SetSelLength(hit.length);
+    QGuiApplication::clipboard()->setText("before");
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), across);
 }
 
 void TestRichEdit::lines() {

@@ -6,11 +6,13 @@
 #include "richtext/documentparts.h"
 #include "richtext/documentsink.h"
 #include "richtext/plaintext.h"
+#include "richtext/unbrokenruns.h"
 #include "richtexttest.h"
 #include "support/raised.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextTable>
@@ -51,6 +53,8 @@ private slots:
     void pageParts();
     void regressions_data();
     void regressions();
+    void overlongRunsAreBroken_data();
+    void overlongRunsAreBroken();
 };
 
 void TestRtfReader::text_data() {
@@ -584,6 +588,59 @@ void TestRtfReader::regressions() {
     if (text.endsWith(u'\n'))
         text.chop(1);
     QCOMPARE(documentText(*loadDocument(file)), text);
+}
+
+// A run without a break point longer than the loading lets through is given zero-width breaks,
+// so that laying it out costs little; the text is otherwise the file's, no break parts a letter
+// from its marks or a surrogate pair, and text with break points of its own gets none.
+void TestRtfReader::overlongRunsAreBroken_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");   // the document's text without the breaks put in
+    QTest::addColumn<int>("breaks");     // how many are put in
+    const QByteArray a10k(10000, 'a');
+    QTest::newRow("one word of a million letters")
+        << "{\\rtf1 " + QByteArray(1000000, 'a') + "}" << QString(1000000, u'a') << 99;
+    QByteArray runs = "{\\rtf1 ";
+    for (int i = 0; i < 10; ++i)
+        runs += (i % 2 ? "{\\b " : "{\\i ") + QByteArray(3000, 'a') + "}";
+    QTest::newRow("a word in runs of several formats") << runs + "}" << QString(30000, u'a') << 2;
+    QTest::newRow("marks where the limit falls")
+        << "{\\rtf1 " + a10k + "\\u1614?\\u1617?b}"
+        << QString(10000, u'a') + QChar(0x064E) + QChar(0x0651) + u'b' << 1;
+    QTest::newRow("a surrogate pair where the limit falls")
+        << "{\\rtf1 " + QByteArray(9999, 'a') + "\\u-10179?\\u-8704?b}"
+        << QString(9999, u'a') + QString::fromUcs4(U"\U0001F600") + u'b' << 1;
+    QByteArray words = "{\\rtf1 ";
+    QString wordsText;
+    for (int i = 0; i < 5000; ++i) {
+        words += "abcdef ";
+        wordsText += QStringLiteral("abcdef ");
+    }
+    QTest::newRow("ordinary words") << words + "}" << wordsText << 0;
+    QTest::newRow("a space just at the limit")
+        << "{\\rtf1 " + a10k + " " + a10k + "}" << QString(10000, u'a') + u' ' + QString(10000, u'a')
+        << 0;
+    QTest::newRow("a paragraph ends a run")
+        << "{\\rtf1 " + QByteArray(8000, 'a') + "\\par " + QByteArray(8000, 'a') + "}"
+        << QString(8000, u'a') + u'\n' + QString(8000, u'a') << 0;
+}
+
+void TestRtfReader::overlongRunsAreBroken() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(int, breaks);
+    const QString loaded = documentText(*readDocument(rtf));
+    QCOMPARE(int(loaded.count(QChar(loadedBreak))), breaks);
+    QCOMPARE(QString(loaded).remove(QChar(loadedBreak)), text);
+    for (const QString &paragraph : loaded.split(u'\n')) {
+        QString letters = paragraph;
+        letters.remove(QRegularExpression(QStringLiteral("\\p{M}")));
+        QVERIFY(longestUnbrokenRun(letters) <= unbrokenRunLimit + 1); // + a surrogate's half
+    }
+    for (qsizetype at = loaded.indexOf(QChar(loadedBreak)); at >= 0;
+         at = loaded.indexOf(QChar(loadedBreak), at + 1)) {
+        QVERIFY(!loaded.at(at + 1).isMark() && !loaded.at(at + 1).isLowSurrogate());
+    }
 }
 
 QTEST_MAIN(TestRtfReader)

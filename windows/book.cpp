@@ -12,7 +12,7 @@
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
-#include "readerplace.h"
+#include "readercommands.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
@@ -43,10 +43,7 @@ Tbookf::Tbookf()
       readingView(new ReadingView(this)),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
-             [this](int step) {
-                 if (m_hits)
-                     m_hits->walkHits(step);
-             }) {
+             [this](int step) { walkHits(step); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
@@ -61,6 +58,7 @@ Tbookf::Tbookf()
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
+    bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
@@ -115,10 +113,12 @@ void Tbookf::FormShow() {
 // and its row marked.
 void Tbookf::restorePlace() {
     m_shown = true;
-    if (std::exchange(m_placeRead, true))
+    if (m_store)
         return;
-    const std::optional<ReaderPlace> place = loadReaderPlace();
-    if (!place || place->chapter > ListBox1->count())
+    m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    const std::optional<ReaderPlace> place = m_store->place();
+    if (m_fresh || !place || place->chapter > ListBox1->count() ||
+        place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
         return;
     RichEdit1->SetSizeStep(place->sizeStep);
     if (m_chapterOnShow != 0)
@@ -131,9 +131,12 @@ void Tbookf::restorePlace() {
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
 }
 
-void Tbookf::keepPlace() const {
-    if (m_shown && m_chapterOnShow != 0)
-        saveReaderPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+void Tbookf::keepPlace() {
+    if (!m_store || m_chapterOnShow == 0)
+        return;
+    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.
@@ -154,7 +157,12 @@ void Tbookf::moveToHit(const HitHandOff &hit) {
     RichEdit1->ScrollTo(hit.HitStart, hitFromTop);
 }
 
+// In the reading view the hit is applied there; the reader stays behind it.
 void Tbookf::showLastHit() {
+    if (readingView->isActive()) {
+        applyLastHit();
+        return;
+    }
     const bool wasUp = isVisible();
     show();
     if (wasUp)
@@ -189,10 +197,41 @@ void Tbookf::keepAboveOtherPrograms() {
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
-    else if (key == Qt::Key_F5)
+}
+
+// The reader's commands (reader/commands.h), from the text view wherever it stands.
+void Tbookf::runCommand(ReaderCommand command) {
+    switch (command) {
+    case ReaderCommand::ReadAloud:
         readAloud->toggle(); // Escape goes back from the reader, which stops it
-    else if (key == Qt::Key_F11)
-        enterReadingView();
+        break;
+    case ReaderCommand::NextHit:
+        walkHits(1);
+        break;
+    case ReaderCommand::PreviousHit:
+        walkHits(-1);
+        break;
+    case ReaderCommand::ReadingView:
+        if (readingView->isActive())
+            readingView->leave();
+        else
+            enterReadingView();
+        break;
+    case ReaderCommand::LargerText:
+        RichEdit1->ZoomBy(1);
+        break;
+    case ReaderCommand::SmallerText:
+        RichEdit1->ZoomBy(-1);
+        break;
+    case ReaderCommand::BookSize:
+        RichEdit1->ZoomReset();
+        break;
+    }
+}
+
+void Tbookf::walkHits(int step) {
+    if (m_hits)
+        m_hits->walkHits(step);
 }
 
 // Opens the chapter of the row chosen: it shows from its beginning; the list keeps the focus

@@ -3,9 +3,12 @@
 
 #include "hitwalk.h"
 #include "platform/keypreview.h"
+#include "reader/commands.h"
+#include "reader/readerstore.h"
 #include "skin.h"
 
 #include <QString>
+#include <optional>
 
 class Edit;
 class ListBox;
@@ -52,7 +55,7 @@ public:
 
     // This run's first showing is that of a reader without a place kept: no chapter, the
     // book's own text size.
-    void startFresh() { m_placeRead = true; }
+    void startFresh() { m_fresh = true; }
 
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
     void takeHitsFrom(HitHandOffSource &search) { m_hits = &search; }
@@ -86,6 +89,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormKeyDown(int key);
+    void runCommand(ReaderCommand command);
     void ListBox1Click();
     void Button2Click();
     void N1Click();
@@ -98,8 +102,9 @@ private:
     void applyLastHit();
     void keepAboveOtherPrograms();
     void restorePlace();
-    void keepPlace() const;
+    void keepPlace();
     void enterReadingView();
+    void walkHits(int step);
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();
@@ -108,7 +113,8 @@ private:
     HitHandOffSource *m_hits = nullptr;
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
-    bool m_placeRead = false; // the place kept has been taken (or is not wanted) this run
+    std::optional<ReaderStore> m_store; // the book's, read at this run's first showing
+    bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run
     bool m_atContents = false; // the showing under way focuses the chapter list
 };

@@ -3,11 +3,7 @@
 
 #include "layout.h"
 #include "platform/colour.h"
-#include "platform/guard.h"
 #include "platform/hotspot.h"
-
-#include <QKeySequence>
-#include <QShortcut>
 
 int nextHitRow(int row, int count, int step) {
     if (count <= 0)
@@ -25,10 +21,6 @@ HitWalk::HitWalk(QWidget *reader, QWidget *cover, HotSpot *previous, HotSpot *ne
     setRoleColour(*m_cover, QPalette::Window, layout::paper);
     m_previous->raise(); // the arrows' hot-spots lie above the cover, made after them
     m_next->raise();
-    auto *forward = new QShortcut(QKeySequence(Qt::Key_F3), reader);
-    auto *back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), reader);
-    connectGuarded(forward, &QShortcut::activated, this, [walk] { walk(1); });
-    connectGuarded(back, &QShortcut::activated, this, [walk] { walk(-1); });
     m_next->onClick([walk] { walk(1); });
     m_previous->onClick([walk] { walk(-1); });
     offer(false);

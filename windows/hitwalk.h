@@ -14,9 +14,9 @@ class QWidget;
 // (-1) the next is the first and the one before is the last. -1 when there is no row.
 int nextHitRow(int row, int count, int step);
 
-// F3 and Shift+F3 in the reader, and the pair of arrows drawn in its picture, each call `walk`
-// with 1 (the next hit) or -1 (the one before). The arrows are two hot-spots and the cover that
-// hides their drawing: they show only once offered.
+// The pair of arrows drawn in the reader's picture: each calls `walk` with 1 (the next hit) or
+// -1 (the one before), as the reader's commands F3 and Shift+F3 do. The arrows are two hot-spots
+// and the cover that hides their drawing: they show only once offered.
 class HitWalk : public QObject {
 public:
     HitWalk(QWidget *reader, QWidget *cover, HotSpot *previous, HotSpot *next,

@@ -32,7 +32,7 @@ QFont faceOf(const QTextBlock &block) {
 ReadingView::ReadingView(QWidget *reader)
     : QWidget(reader, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       title(new QLabel(this)), m_keys(this, [this](int key) {
-          if (key == Qt::Key_F11 || key == Qt::Key_Escape)
+          if (key == Qt::Key_Escape)
               leave();
       }) {
     setAccessibleName(QStringLiteral("القراءة على الشاشة كلها"));

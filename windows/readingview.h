@@ -17,7 +17,8 @@ class RichEdit;
 class ReadingView : public QWidget {
     Q_OBJECT
 public:
-    // A window of the reader's; F11 or Escape in it gives the text view back.
+    // A window of the reader's; Escape in it gives the text view back (so does F11, the
+    // reader's command, which goes with the text view).
     explicit ReadingView(QWidget *reader);
 
     // Takes the text view from its window onto the whole screen that window is on.

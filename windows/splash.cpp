@@ -34,9 +34,12 @@ void Tsplashf::menuLeft() {
 }
 
 // The splash delay has run out: the menu opens, and the splash goes once it is up. The splash
-// delay stays on here: the menu, once up, switches it off.
+// delay stays on here: the menu, once up, switches it off. While the windows after the splash
+// are still being made (a box of theirs is up, and its loop delivers this tick), there is no
+// menu yet: the delay ticks again.
 void Tsplashf::Timer1Timer() {
-    mainf->showAfterSplash();
+    if (m_windowsMade)
+        mainf->showAfterSplash();
 }
 
 // The exit delay has run out: the program ends.
@@ -52,6 +55,8 @@ void Tsplashf::Image1Click() {
         Application::instance().terminate();
         return;
     }
+    if (!m_windowsMade)
+        return;
     Timer1.setEnabled(false);
     mainf->showModal();
 }

@@ -19,6 +19,8 @@ public:
     void userLeaves() override { Closing = true; }
     // The menu has been left: the splash shows again, and the exit delay runs.
     void menuLeft() override;
+    // The other windows are made: from now on the delay and a click open the menu.
+    void windowsMade() { m_windowsMade = true; }
 
     bool Closing = false;       // set once the main menu has been left
     PeriodicTimer Timer1{3000}; // the splash delay: opens the main menu
@@ -29,6 +31,8 @@ private:
     void Timer1Timer();
     void Timer2Timer();
     void Image1Click();
+
+    bool m_windowsMade = false;
 };
 
 extern Tsplashf *splashf;

@@ -28,4 +28,5 @@ void createAfterSplash(Application &app, ReaderStart start) {
     bookf->takeHitsFrom(*searchf);
     if (start == ReaderStart::Fresh)
         bookf->startFresh();
+    splashf->windowsMade();
 }

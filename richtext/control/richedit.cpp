@@ -6,6 +6,7 @@
 #include "platform/guard.h"
 #include "richtext/loading.h"
 #include "richtext/plaintext.h"
+#include "richtext/unbrokenruns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -208,25 +209,6 @@ void RichEdit::applySize() {
 }
 
 void RichEdit::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (mods == Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_Equal:
-        case Qt::Key_Plus:
-            ZoomBy(1);
-            return;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore:
-            ZoomBy(-1);
-            return;
-        case Qt::Key_0:
-            ZoomReset();
-            return;
-        default:
-            break;
-        }
-    }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && event->key() == Qt::Key_PageDown) {
         if (!PageDown())
@@ -416,12 +398,13 @@ void RichEdit::CopyToClipboard() {
 QMimeData *RichEdit::createMimeDataFromSelection() const {
     // The view's own data fills in its plain text when it is read, so the copy is made anew.
     const QTextCursor cursor = textCursor();
+    // The breaks the loading put in long runs go too.
     auto *data = new QMimeData;
-    data->setHtml(cursor.selection().toHtml());
+    data->setHtml(cursor.selection().toHtml().remove(QChar(loadedBreak)));
     QString text = plainText(*document(), cursor.selectionStart(), cursor.selectionEnd());
     text.replace(QChar::LineSeparator, u'\n'); // as the view's own copy gives them
     text.replace(QChar::Nbsp, u' ');
-    data->setText(text);
+    data->setText(text.remove(QChar(loadedBreak)));
     return data;
 }
 

@@ -57,8 +57,8 @@ public:
     // Text size, in steps from the book's own sizes (step 0): every size of the document, the
     // headings' included, scales by one factor, drawn larger or smaller on the view alone;
     // positions, the document and its printing are untouched. The line at the top of the
-    // view stays there. The size holds for every document loaded afterwards. Ctrl+wheel,
-    // Ctrl+= (Ctrl++), Ctrl+- and Ctrl+0 in the view take the steps.
+    // view stays there. The size holds for every document loaded afterwards. Ctrl+wheel in the
+    // view takes the steps (the keys are the reader's commands).
     static constexpr int SmallestSizeStep = -4;
     static constexpr int LargestSizeStep = 7;
     int SizeStep() const { return m_sizeStep; }
@@ -99,8 +99,8 @@ signals:
     void sizeStepChanged(int top);
 
 protected:
-    // The selection's plain text as a reader copies it: a table's cells by tabs, its rows by
-    // line breaks.
+    // The selection as a reader copies it: a table's cells by tabs, its rows by line breaks,
+    // without the break points the loading put into overlong runs.
     QMimeData *createMimeDataFromSelection() const override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -128,6 +128,44 @@ if start; then
     fi
 fi
 
+# A chapter that is one word of a million letters, made into a book by qavelund-make: the
+# reader lays it out in a moment (the loading breaks the word for layout), so SIGTERM, sent as
+# soon as the reader shows, ends the program as ever.
+echo "== SIGTERM with a chapter of one word of a million letters open"
+maker=$(dirname "$program")/qavelund-make
+book=$work/word-book
+cp -r "$(dirname "$0")/../fixtures/makebook" "$book"
+{ printf '{\\rtf1\\ansi\\ansicpg1256 '; head -c 1000000 /dev/zero | tr '\0' '\310'; printf '}'; } \
+    >"$book/chapters/01.rtf"
+rm -f "$book/chapters/01.txt"
+if "$maker" "$book" -o "$work/word-program" 2>"$work/err" &&
+    grep -q "warning: .*01.rtf: a word of 1000000 characters without a space" "$work/err"; then
+    echo "ok: made, with the maker's warning: $(cat "$work/err")"
+    program_made=$program
+    program=$work/word-program
+    runtime=$(mktemp -d -p "$work")
+    set -m
+    DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime "$program" --fresh \
+        >/dev/null 2>&1 &
+    pid=$!
+    set +m
+    if wait_for 20000 shown 640 480 >/dev/null; then
+        click mainf Label4 # the reader, on the first chapter
+        if wait_for 15000 shown 800 600 >/dev/null; then
+            echo "ok: the reader shows"
+            stop_with TERM
+        else
+            fail "the reader did not show"
+        fi
+    else
+        fail "the menu did not show"
+    fi
+    [ -n "$pid" ] && kill -9 "$pid" && pid=
+    program=$program_made
+else
+    fail "the book was not made as expected:"; cat "$work/err"
+fi
+
 echo "== SIGINT (Ctrl+C) during the splash"
 if start; then
     stop_with INT
@@ -210,6 +248,55 @@ else
         fi
     else
         fail "no error box with nowhere to stage"
+        kill -9 "$pid"
+    fi
+    pid=
+fi
+
+# The runtime directory and /tmp both full (small tmpfs mounts in a mount namespace of its own):
+# the boxes come while the windows after the splash are made, the splash's delay runs out behind
+# them, and the program goes on; answered, the boxes give way to the menu.
+echo "== the runtime directory and /tmp full: the start-up boxes"
+if [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null; then
+    echo "SKIPPED: needs root and unshare for full tmpfs mounts"
+else
+    tree=$(readlink -f "$program")
+    case $tree in /tmp/*/*) tree=${tree#/tmp/} tree=/tmp/${tree%%/*} ;; *) tree= ;; esac
+    DISPLAY=$display unshare -m sh -c 'auth=$(base64 -w0 "${XAUTHORITY:-/dev/null}")
+        { [ -z "$1" ] || cd "$1"; } && mount -t tmpfs -o size=1m tmpfs /tmp &&
+        echo "$auth" | base64 -d >/tmp/xauth &&
+        { [ -z "$1" ] || { mkdir "$1" && mount --no-canonicalize --bind . "$1"; }; } &&
+        mkdir -m 700 /tmp/runtime && mount -t tmpfs -o size=64k,mode=700 tmpfs /tmp/runtime &&
+        { dd if=/dev/zero of=/tmp/runtime/fill bs=4k; dd if=/dev/zero of=/tmp/fill bs=4k; } 2>/dev/null
+        XAUTHORITY=/tmp/xauth XDG_RUNTIME_DIR=/tmp/runtime exec "$0"' \
+        "$program" "$tree" >/dev/null 2>"$work/err" &
+    pid=$!
+    if wait_for 10000 box_shown >/dev/null; then
+        sleep 4 # past the splash's delay, a box still up
+        if ended; then
+            wait "$pid"
+            fail "the program ended behind the start-up box, exit code $?"
+        else
+            echo "ok: the program lives on behind the box"
+            for _ in 1 2 3 4 5 6 7 8; do
+                shown 640 480 && break
+                box_shown && "$play" key Return
+                sleep 1
+            done
+            wait_for 10000 shown 640 480 >/dev/null && echo "ok: the menu came after the boxes" ||
+                fail "the menu did not come after the boxes"
+            kill -TERM "$pid"
+            if wait_for 5000 ended >/dev/null; then
+                wait "$pid"
+                code=$?
+                [ "$code" = 0 ] && echo "ok: exit code 0 on SIGTERM" || fail "exit code $code"
+            else
+                fail "the program did not end on SIGTERM"
+                kill -9 "$pid"
+            fi
+        fi
+    else
+        fail "no error box with the runtime directory and /tmp full:"; cat "$work/err"
         kill -9 "$pid"
     fi
     pid=

@@ -124,4 +124,11 @@ inline void whenModal(Form *form, std::function<void()> fn) {
     poll->start(20);
 }
 
+// A key of the reader's commands pressed in the widget, and its command run: a command runs
+// once the key's delivery is over, from the events posted meanwhile.
+inline void commandKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(widget, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
 } // namespace gui

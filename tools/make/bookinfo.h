@@ -5,10 +5,14 @@
 
 // The book's own name, from book.ini in the book's directory: UTF-8 lines `key = value`, an
 // optional [book] section line, comments starting with # or ;. The keys are title and author,
-// both needed; any other key is refused as a likely misspelling.
+// both needed; any other key is refused as a likely misspelling. Either is drawn on every
+// window, so a longer one than longestTitle characters is refused.
 struct BookInfo {
     QString title;
     QString author;
 };
 
-BookInfo readBookInfo(const QString &path);
+inline constexpr qsizetype longestTitle = 200;
+
+class BookDir;
+BookInfo readBookInfo(const BookDir &book);

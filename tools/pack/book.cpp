@@ -3,16 +3,18 @@
 
 #include "base/error.h"
 #include "bookerror.h"
+#include "bookfiles.h"
 #include "chapter.h"
 #include "content/blobnames.h"
 #include "cp1256.h"
 #include "richtext/loading.h"
+#include "richtext/unbrokenruns.h"
 #include "rtfwriter.h"
 #include "windows/layout.h"
 
+#include "base/say.h"
+
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -24,46 +26,31 @@
 #include <memory>
 #include <zlib.h>
 
-QByteArray readFile(const QString &path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        throw BookError(QStringLiteral("%1: cannot be read").arg(path));
-    return in.readAll();
-}
-
-QString readUtf8(const QString &path) {
-    const QByteArray bytes = readFile(path);
-    QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
-        throw BookError(QStringLiteral("%1: is not UTF-8 text").arg(path));
-    text.remove(QLatin1Char('\r'));
-    return text;
-}
-
 namespace {
 
 // The table of contents may be UTF-8 or, as older tools write it, Windows-1256.
-QString readTitles(const QString &path) {
-    const QByteArray bytes = readFile(path);
+QString readTitles(const QByteArray &bytes, const QString &path) {
     if (QString::fromUtf8(bytes).toUtf8() == bytes)
-        return readUtf8(path);
+        return utf8Text(bytes, path);
     QString text = QStringDecoder("windows-1256").decode(bytes);
     text.remove(QLatin1Char('\r'));
     return text;
 }
 
-QStringList tableOfContents(const QString &path) {
-    QString text = readTitles(path);
+QStringList tableOfContents(const BookDir &book, const QString &path) {
+    QString text = readTitles(book.read(QStringLiteral("toc.txt")), path);
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     if (text.isEmpty())
-        throw BookError(QStringLiteral("%1: the table of contents is empty").arg(path));
+        throw BookError(
+            say("%1: the table of contents is empty", "%1: جدول المحتويات فارغ").arg(path));
     const QStringList titles = text.split(QLatin1Char('\n'));
     // An empty last line is not counted when the titles are read back: the book would list
     // one chapter fewer than it carries.
     if (titles.last().isEmpty())
-        throw BookError(
-            QStringLiteral("%1:%2: the last title is empty").arg(path).arg(titles.size()));
+        throw BookError(say("%1:%2: the last title is empty", "%1:%2: العنوان الأخير فارغ")
+                            .arg(path)
+                            .arg(titles.size()));
     return titles;
 }
 
@@ -72,39 +59,48 @@ QByteArray pack(const QByteArray &rtf) {
     QByteArray packed(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
                   reinterpret_cast<const Bytef *>(rtf.constData()), uLong(rtf.size()), 9) != Z_OK)
-        throw BookError(QStringLiteral("zlib could not pack a chapter"));
+        throw BookError(say("zlib could not pack a chapter", "لم تستطع zlib ضغط فصل"));
     packed.resize(qsizetype(size));
     return packed;
 }
 
 // Chapters are the files NN.txt (light markup) or NN.rtf, numbered 1 … N without a gap, N being
 // the number of titles.
-std::map<int, QString> chapterFiles(const QString &dir, int titles) {
+std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
     static const QRegularExpression name(QStringLiteral("^0*([1-9][0-9]*)\\.(txt|rtf)$"));
+    const QString dir = QStringLiteral("chapters");
     std::map<int, QString> files;
-    for (const QString &entry : QDir(dir).entryList(QDir::Files, QDir::Name)) {
-        const QString path = dir + u'/' + entry;
+    for (const QString &entry : book.entries(dir)) {
+        const QString file = dir + u'/' + entry;
         const auto m = name.match(entry);
         if (!m.hasMatch())
-            throw BookError(QStringLiteral("%1: not a chapter file name (NN.txt or NN.rtf)").arg(path));
+            throw BookError(say("%1: not a chapter file name (NN.txt or NN.rtf)",
+                                "%1: ليس اسم ملف فصل (NN.txt أو NN.rtf)")
+                                .arg(book.pathOf(file)));
         const int n = m.captured(1).toInt();
-        if (!files.emplace(n, path).second)
-            throw BookError(QStringLiteral("%1: a second file for chapter %2").arg(path).arg(n));
-        if (n > titles)
-            throw BookError(QStringLiteral("%1: extra chapter %2, the table of contents lists %3")
-                                .arg(path)
-                                .arg(n)
-                                .arg(titles));
+        if (!files.emplace(n, file).second)
+            throw BookError(say("%1: a second file for chapter %2", "%1: ملف ثان للفصل %2")
+                                .arg(book.pathOf(file))
+                                .arg(n));
     }
+    // A gap is named as the chapter missing, before any chapter past the end.
     for (int n = 1; n <= titles; ++n) {
         if (!files.count(n))
-            throw BookError(QStringLiteral("%1/%2.txt: missing chapter %3 of the %4 the table of "
-                                           "contents lists")
-                                .arg(dir)
-                                .arg(n, 2, 10, QLatin1Char('0'))
-                                .arg(n)
-                                .arg(titles));
+            throw BookError(
+                say("%1: chapter %2 is missing (%3.txt or %3.rtf), the "
+                    "table of contents lists %4",
+                    "%1: الفصل %2 مفقود (%3.txt أو %3.rtf)، وعدد العناوين في جدول المحتويات %4")
+                    .arg(book.pathOf(dir))
+                    .arg(n)
+                    .arg(n, 2, 10, QLatin1Char('0'))
+                    .arg(titles));
     }
+    if (const auto extra = files.upper_bound(titles); extra != files.end())
+        throw BookError(say("%1: extra chapter %2, the table of contents lists %3",
+                            "%1: فصل زائد رقمه %2، وعدد العناوين في جدول المحتويات %3")
+                            .arg(book.pathOf(extra->second))
+                            .arg(extra->first)
+                            .arg(titles));
     return files;
 }
 
@@ -115,17 +111,33 @@ QByteArray background(const Picture &picture, QSize expected) {
     QBuffer buffer(const_cast<QByteArray *>(&bytes));
     QImageReader reader(&buffer);
     if (reader.format() != "jpeg")
-        throw BookError(QStringLiteral("%1: not a JPEG picture").arg(path));
+        throw BookError(say("%1: not a JPEG picture", "%1: ليست صورة JPEG").arg(path));
     if (reader.size() != expected)
-        throw BookError(QStringLiteral("%1: the picture is %2 x %3, its window needs %4 x %5")
+        throw BookError(say("%1: the picture is %2 x %3, its window needs %4 x %5",
+                            "%1: مقاس الصورة %2 × %3، ونافذتها تحتاج %4 × %5")
                             .arg(path)
                             .arg(reader.size().width())
                             .arg(reader.size().height())
                             .arg(expected.width())
                             .arg(expected.height()));
     if (!bytes.contains("\xFF\xC0"))
-        throw BookError(QStringLiteral("%1: not a baseline JPEG").arg(path));
+        throw BookError(
+            say("%1: not a baseline JPEG", "%1: ليست صورة JPEG أساسية (baseline)").arg(path));
     return bytes;
+}
+
+// A word longer than the reader lays out whole is broken for it wherever the limit falls; the
+// author may rather put a space in.
+void warnOfOverlongWords(QString text, const QString &path, QStringList &warnings) {
+    text.remove(QChar(loadedBreak));
+    const qsizetype longest = longestUnbrokenRun(text);
+    if (longest > unbrokenRunLimit)
+        warnings << say("%1: a word of %2 characters without a space; the reader "
+                        "breaks it every %3",
+                        "%1: كلمة من %2 حرفا بلا مسافة، يقطعها القارئ كل %3 حرف")
+                        .arg(path)
+                        .arg(longest)
+                        .arg(unbrokenRunLimit);
 }
 
 QByteArray windows1256Lines(const QString &text, const QString &path) {
@@ -135,24 +147,25 @@ QByteArray windows1256Lines(const QString &text, const QString &path) {
 }
 
 // A chapter written by a word processor: it must be RTF the program's own reader reads.
-Blob rtfChapter(int n, const QString &path) {
-    const QByteArray rtf = readFile(path);
+Blob rtfChapter(int n, const QByteArray &rtf, const QString &path) {
     if (!rtf.startsWith("{\\rtf"))
-        throw BookError(QStringLiteral("%1: not an RTF document").arg(path));
+        throw BookError(say("%1: not an RTF document", "%1: ليس مستند RTF").arg(path));
     std::unique_ptr<QTextDocument> document;
     try {
-        document = loadDocument(path);
+        document = readDocument(rtf);
     } catch (const Error &e) {
-        throw BookError(QStringLiteral("%1: the program cannot read it: %2").arg(path, e.message()));
+        throw BookError(
+            say("%1: the program cannot read it: %2", "%1: لا يستطيع البرنامج قراءته: %2")
+                .arg(path, e.message()));
     }
     const QString text = document->toPlainText();
     if (text.trimmed().isEmpty())
-        throw BookError(QStringLiteral("%1: the chapter holds no text").arg(path));
+        throw BookError(say("%1: the chapter holds no text", "%1: لا نص في الفصل").arg(path));
     return {blob::chapterKind, blob::chapterName(n), pack(rtf), text};
 }
 
-Blob markupChapter(int n, const QString &path, const QDateTime &stamp) {
-    const QString source = readUtf8(path);
+Blob markupChapter(int n, const QByteArray &bytes, const QString &path, const QDateTime &stamp) {
+    const QString source = utf8Text(bytes, path);
     encode1256(source, path); // refuses a character the code page lacks, with its line
     const Chapter chapter = parseChapter(source, path);
     const QByteArray rtf = chapterRtf(chapter, path, stamp);
@@ -174,12 +187,12 @@ void checkLinks(const QString &page, const QString &path) {
         const QString target = m.captured(1) + m.captured(2) + m.captured(3);
         const QUrl url(target);
         const QString file = url.path();
-        const bool fine = outside.contains(url.scheme()) ||
-                          url == QUrl(blob::contentsLink) ||
+        const bool fine = outside.contains(url.scheme()) || url == QUrl(blob::contentsLink) ||
                           (url.scheme().isEmpty() && (file.isEmpty() || file == self));
         if (!fine) {
             const int line = int(page.left(m.capturedStart()).count(QLatin1Char('\n'))) + 1;
-            throw BookError(QStringLiteral("%1:%2: the link %3 leads to no page of the book")
+            throw BookError(say("%1:%2: the link %3 leads to no page of the book",
+                                "%1:%2: الرابط %3 لا يؤدي إلى صفحة من صفحات الكتاب")
                                 .arg(path)
                                 .arg(line)
                                 .arg(target));
@@ -189,31 +202,36 @@ void checkLinks(const QString &page, const QString &path) {
 
 } // namespace
 
-Package buildPackage(const QString &book, const QList<Picture> &backgrounds) {
+Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
     QList<Blob> blobs;
-    const QString tocPath = book + QStringLiteral("/toc.txt");
-    const QStringList titles = tableOfContents(tocPath);
+    QStringList warnings;
+    const QString tocPath = book.pathOf(QStringLiteral("toc.txt"));
+    const QStringList titles = tableOfContents(book, tocPath);
     const QDateTime stamp(QDate(2026, 12, 19), QTime(9, 0), Qt::UTC);
-    for (const auto &[n, path] :
-         chapterFiles(book + QStringLiteral("/chapters"), int(titles.size()))) {
-        blobs.append(path.endsWith(QLatin1String(".rtf")) ? rtfChapter(n, path)
-                                                          : markupChapter(n, path, stamp));
+    for (const auto &[n, file] : chapterFiles(book, int(titles.size()))) {
+        const QString path = book.pathOf(file);
+        const QByteArray bytes = book.read(file);
+        blobs.append(file.endsWith(QLatin1String(".rtf")) ? rtfChapter(n, bytes, path)
+                                                          : markupChapter(n, bytes, path, stamp));
+        warnOfOverlongWords(blobs.last().text, path, warnings);
     }
     blobs.append({blob::contentsKind,
                   blob::contentsName,
                   windows1256Lines(titles.join(QLatin1Char('\n')), tocPath),
                   {}});
     for (int page = 1; page <= blob::pageCount; ++page) {
-        const QString path = book + QStringLiteral("/pages/%1.htm").arg(page);
-        const QString source = readUtf8(path);
+        const QString file = QStringLiteral("pages/%1.htm").arg(page);
+        const QString path = book.pathOf(file);
+        const QString source = utf8Text(book.read(file), path);
         checkLinks(source, path);
         blobs.append({blob::pageKind, blob::pageName(page), windows1256Lines(source, path), {}});
     }
     const auto &windows = layout::windowsByPicture;
     const qsizetype count = qsizetype(std::size(windows));
     if (backgrounds.size() != 2 * count)
-        throw BookError(QStringLiteral("%1 backgrounds are needed (each picture, then each at "
-                                       "twice the size), %2 given")
+        throw BookError(say("%1 backgrounds are needed (each picture, then each at "
+                            "twice the size), %2 given",
+                            "يلزم %1 من الخلفيات (كل صورة ثم كل صورة بضعف حجمها)، والمعطى %2")
                             .arg(2 * count)
                             .arg(backgrounds.size()));
     QList<Blob> pictures2x;
@@ -226,5 +244,5 @@ Package buildPackage(const QString &book, const QList<Picture> &backgrounds) {
                            background(backgrounds.at(count + i), size * 2),
                            {}});
     }
-    return {blobs, pictures2x};
+    return {blobs, pictures2x, warnings};
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Kind and name as the program looks them up; the package stores them in upper case.
 struct Blob {
@@ -23,10 +24,12 @@ struct Blob {
 
 inline constexpr unsigned short arabicLanguage = 3073;
 
-// The package proper, and beside it the window pictures at twice the size.
+// The package proper, and beside it the window pictures at twice the size; and what the
+// author should hear of although the book is made, each a line naming the file.
 struct Package {
     QList<Blob> blobs;
     QList<Blob> pictures2x;
+    QStringList warnings;
 };
 
 // A window background as given: where it came from, for messages, and its bytes.
@@ -35,11 +38,8 @@ struct Picture {
     QByteArray bytes;
 };
 
+class BookDir;
+
 // The book in `book` (toc.txt, chapters/NN.txt or NN.rtf, pages/1.htm …) with its backgrounds:
 // each window's picture in order, then each at twice the size.
-Package buildPackage(const QString &book, const QList<Picture> &backgrounds);
-
-// A source file's bytes, and a source file as UTF-8 text with CR taken out; refused when it
-// cannot be read or is not UTF-8.
-QByteArray readFile(const QString &path);
-QString readUtf8(const QString &path);
+Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds);

@@ -3,6 +3,8 @@
 
 #include "bookerror.h"
 
+#include "base/say.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -14,12 +16,16 @@ namespace {
 
 QString symbolCharacter(int code, const QString &file, int line) {
     if (code < 32 || code > 255)
-        refuse(file, line, QStringLiteral("symbol %1 is not a Windows-1256 character").arg(code));
+        refuse(file, line,
+               say("symbol %1 is not a Windows-1256 character", "الرمز %1 ليس حرفا من Windows-1256")
+                   .arg(code));
     QStringDecoder decode("windows-1256");
     const char byte = char(code);
     const QString ch = decode(QByteArrayView(&byte, 1));
     if (decode.hasError() || ch.isEmpty() || ch.at(0).isNull())
-        refuse(file, line, QStringLiteral("symbol %1 is not a Windows-1256 character").arg(code));
+        refuse(file, line,
+               say("symbol %1 is not a Windows-1256 character", "الرمز %1 ليس حرفا من Windows-1256")
+                   .arg(code));
     return ch;
 }
 
@@ -31,7 +37,8 @@ QList<Run> parseRuns(const QString &text, const QString &file, int line) {
     qsizetype at = 0;
     const auto plain = [&](QStringView s) {
         if (s.contains(u'*') || s.contains(u"{{") || s.contains(u"}}"))
-            refuse(file, line, QStringLiteral("unbalanced emphasis or symbol markup"));
+            refuse(file, line,
+                   say("unbalanced emphasis or symbol markup", "علامة تأكيد أو رمز غير مغلقة"));
         if (!s.isEmpty())
             runs.append({Run::Plain, s.toString(), 0});
     };
@@ -90,7 +97,9 @@ Chapter parseChapter(const QString &source, const QString &file) {
             text = text.mid(2);
         }
         if ((block.kind == Block::Heading) != chapter.blocks.isEmpty())
-            refuse(file, blockLine, QStringLiteral("a chapter has one heading, its first block"));
+            refuse(file, blockLine,
+                   say("a chapter has one heading, its first block",
+                       "للفصل عنوان واحد هو أول فقرة فيه"));
         block.runs = parseRuns(text, file, blockLine);
         chapter.blocks.append(block);
         pending.clear();
@@ -105,10 +114,13 @@ Chapter parseChapter(const QString &source, const QString &file) {
             QString &slot =
                 line.startsWith(QLatin1String("@header:")) ? chapter.header : chapter.footer;
             if (!slot.isEmpty())
-                refuse(file, number, QStringLiteral("a second page header or footer"));
+                refuse(file, number,
+                       say("a second page header or footer", "رأس أو تذييل صفحة ثان"));
             slot = line.mid(8).trimmed();
             if (slot.contains(u'*') || slot.contains(u"{{"))
-                refuse(file, number, QStringLiteral("markup in a page header or footer"));
+                refuse(file, number,
+                       say("markup in a page header or footer",
+                           "علامات تنسيق في رأس الصفحة أو تذييلها"));
         } else if (line.isEmpty()) {
             flush();
         } else {
@@ -119,6 +131,6 @@ Chapter parseChapter(const QString &source, const QString &file) {
     }
     flush();
     if (chapter.blocks.isEmpty())
-        refuse(file, 1, QStringLiteral("the chapter is empty"));
+        refuse(file, 1, say("the chapter is empty", "الفصل فارغ"));
     return chapter;
 }

@@ -3,6 +3,8 @@
 
 #include "bookerror.h"
 
+#include "base/say.h"
+
 #include <QList>
 #include <QStringEncoder>
 
@@ -22,17 +24,18 @@ bool encodable(QStringView ch) {
         const QStringView ch = QStringView(text).mid(i, width);
         if (!encodable(ch)) {
             const QString code = QString::number(ch.toUcs4().value(0), 16).toUpper();
-            throw BookError(
-                QStringLiteral("%1:%2: character U+%3 cannot be encoded in Windows-1256")
-                    .arg(file)
-                    .arg(line)
-                    .arg(code.rightJustified(4, QLatin1Char('0'))));
+            throw BookError(say("%1:%2: character U+%3 cannot be encoded in Windows-1256",
+                                "%1:%2: الحرف U+%3 لا يُكتب بترميز Windows-1256")
+                                .arg(file)
+                                .arg(line)
+                                .arg(code.rightJustified(4, QLatin1Char('0'))));
         }
         if (ch == u"\n")
             ++line;
         i += width;
     }
-    throw BookError(QStringLiteral("%1: cannot be encoded in Windows-1256").arg(file));
+    throw BookError(
+        say("%1: cannot be encoded in Windows-1256", "%1: لا يُكتب بترميز Windows-1256").arg(file));
 }
 
 } // namespace

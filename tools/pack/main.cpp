@@ -5,6 +5,7 @@
 
 #include "book.h"
 #include "bookerror.h"
+#include "bookfiles.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -99,8 +100,10 @@ int main(int argc, char *argv[]) {
     try {
         QList<Picture> backgrounds;
         for (const QString &path : cli.positionalArguments())
-            backgrounds.append({path, readFile(path)});
-        const Package package = buildPackage(cli.value(book), backgrounds);
+            backgrounds.append({path, readPlainFile(path, defaultLargestFile)});
+        const Package package = buildPackage(BookDir(cli.value(book)), backgrounds);
+        for (const QString &warning : package.warnings)
+            std::fprintf(stderr, "qavelund-pack: warning: %s\n", qPrintable(warning));
         if (cli.isSet(dump))
             dumpBlobs(cli.value(dump), package.blobs + package.pictures2x);
         writeFile(cli.value(out), packageSource(package));

@@ -63,11 +63,13 @@ QFont noteFont(qreal pixels) {
 }
 
 QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box,
-                      Qt::Alignment align) {
+                      Qt::Alignment align, qreal *drawnPixels) {
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF ink = path.boundingRect();
     const qreal scale = qMin(1.0, qMin(box.width() / ink.width(), box.height() / ink.height()));
+    if (drawnPixels)
+        *drawnPixels = font.pixelSize() * scale;
     const qreal x = align & Qt::AlignLeft    ? box.left() + ink.width() * scale / 2
                     : align & Qt::AlignRight ? box.right() - ink.width() * scale / 2
                                              : box.center().x();

@@ -15,9 +15,10 @@ QFont bookFont(qreal pixels); // the book face, bold: titles and captions
 QFont noteFont(qreal pixels); // the book face, regular: subtitles and notes
 
 // The outline of one line of text, centred upright in `box` and shrunk to fit it if it is
-// wider or taller; `align` places it across the box (left, right or centre).
+// wider or taller; `align` places it across the box (left, right or centre). `drawnPixels`, when
+// given, is set to the size the font comes out at once shrunk.
 QPainterPath textPath(const QString &text, const QFont &font, const QRectF &box,
-                      Qt::Alignment align = Qt::AlignHCenter);
+                      Qt::Alignment align = Qt::AlignHCenter, qreal *drawnPixels = nullptr);
 
 // Light type with a dark halo, for titles and notes on the ink or on a scene.
 void drawTitle(QPainter &p, const QPainterPath &text, const QBrush &fill, qreal halo);

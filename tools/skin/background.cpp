@@ -20,16 +20,28 @@ QBrush gilt(const QRectF &box) {
     return g;
 }
 
-void drawGiltTitle(QPainter &p, const QString &title, const QRectF &box, qreal pixels) {
-    const QPainterPath text = textPath(title, bookFont(pixels), box);
+// Keeps the smaller of the sizes a line was drawn at.
+void note(qreal *smallest, qreal drawn) {
+    if (smallest && (*smallest == 0 || drawn < *smallest))
+        *smallest = drawn;
+}
+
+void drawGiltTitle(QPainter &p, const QString &title, const QRectF &box, qreal pixels,
+                   DrawnSizes &sizes) {
+    qreal drawn = 0;
+    const QPainterPath text = textPath(title, bookFont(pixels), box, Qt::AlignHCenter, &drawn);
+    note(&sizes.title, drawn);
     drawTitle(p, text, gilt(text.boundingRect()), pixels / 10);
 }
 
 void drawNote(QPainter &p, const QString &text, const QRectF &box, qreal pixels, QRgb colour,
-              Qt::Alignment align = Qt::AlignHCenter) {
+              Qt::Alignment align = Qt::AlignHCenter, qreal *smallest = nullptr) {
     if (text.isEmpty())
         return;
-    drawTitle(p, textPath(text, noteFont(pixels), box, align), QColor(colour), 3);
+    qreal drawn = 0;
+    const QPainterPath path = textPath(text, noteFont(pixels), box, align, &drawn);
+    note(smallest, drawn);
+    drawTitle(p, path, QColor(colour), 3);
 }
 
 // A soft dark pool filling the ellipse in `box`, to lift the type set over the scene.
@@ -66,7 +78,7 @@ void drawEmblem(QPainter &p, QPointF base, qreal height) {
     p.drawLine(base + QPointF(-height * 0.3, 0.5), base + QPointF(height * 0.3, 0.5));
 }
 
-void drawSplash(QPainter &p, const QRect &r, const BookTitles &t) {
+void drawSplash(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawScene(p, r);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(brass), 1));
@@ -75,13 +87,14 @@ void drawSplash(QPainter &p, const QRect &r, const BookTitles &t) {
     p.drawRect(QRectF(r).adjusted(9.5, 9.5, -9.5, -9.5));
     drawScrim(p, QRectF(240, 3, 340, 170));
     drawScrim(p, QRectF(0, r.height() - 70, 330, 70));
-    drawGiltTitle(p, t.title, QRectF(300, 20, 220, 92), 84);
+    drawGiltTitle(p, t.title, QRectF(300, 20, 220, 92), 84, sizes);
     drawRule(p, 330, 490, 120);
-    drawNote(p, t.subtitle, QRectF(290, 126, 240, 34), 24, ivory);
+    drawNote(p, t.subtitle, QRectF(290, 126, 240, 34), 24, ivory, Qt::AlignHCenter,
+             &sizes.subtitle);
     drawNote(p, t.publisher, QRectF(24, r.height() - 40, 260, 22), 15, mist, Qt::AlignLeft);
 }
 
-void drawMenu(QPainter &p, const QRect &r, const BookTitles &t) {
+void drawMenu(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawGround(p, r);
     // The column the menu's buttons stand in.
     QLinearGradient column(QPointF(478, 0), QPointF(r.width(), 0));
@@ -110,40 +123,40 @@ void drawMenu(QPainter &p, const QRect &r, const BookTitles &t) {
     p.drawPath(pointedArch(vignette.adjusted(-6, -6, 6, 6), 90));
     drawDiamond(p, {vignette.center().x(), vignette.top() - 8}, 4);
 
-    drawGiltTitle(p, t.title, QRectF(38, 330, 398, 84), 80);
+    drawGiltTitle(p, t.title, QRectF(38, 330, 398, 84), 80, sizes);
     drawRule(p, 140, 334, 424);
-    drawNote(p, t.subtitle, QRectF(38, 432, 398, 34), 24, ivory);
+    drawNote(p, t.subtitle, QRectF(38, 432, 398, 34), 24, ivory, Qt::AlignHCenter, &sizes.subtitle);
 }
 
-void drawTitleBar(QPainter &p, const BookTitles &t, qreal height, qreal right) {
+void drawTitleBar(QPainter &p, const BookTitles &t, qreal height, qreal right, DrawnSizes &sizes) {
     const QRectF box(right / 2 - 120, 4, 240, height - 8);
-    drawGiltTitle(p, t.title, box, height * 0.8);
+    drawGiltTitle(p, t.title, box, height * 0.8, sizes);
     const qreal y = height / 2 + 1;
     drawRule(p, 64, right / 2 - 70, y);
     drawRule(p, right / 2 + 70, right - 8, y);
     drawEmblem(p, {34, height - 3}, (height - 8) * 0.95);
 }
 
-void drawSearch(QPainter &p, const QRect &r, const BookTitles &t) {
+void drawSearch(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawGround(p, r);
     drawEmblem(p, {36, 58}, 48);
-    drawGiltTitle(p, t.title, QRectF(62, 14, 130, 42), 40);
+    drawGiltTitle(p, t.title, QRectF(62, 14, 130, 42), 40, sizes);
     drawNote(p, QStringLiteral("البحث في الكتاب كله"), QRectF(436, 24, 138, 34), 22, ivory,
              Qt::AlignRight);
 }
 
-void drawBook(QPainter &p, const QRect &r, const BookTitles &t) {
+void drawBook(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawGround(p, r);
-    drawTitleBar(p, t, 46, 722);
+    drawTitleBar(p, t, 46, 722, sizes);
     drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
              Qt::AlignRight);
     drawRule(p, 268, 370, 207); // from the read-aloud button to the find's note
-    drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist);
+    drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist, Qt::AlignHCenter, &sizes.subtitle);
 }
 
-void drawHtml(QPainter &p, const QRect &r, const BookTitles &t) {
+void drawHtml(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawGround(p, r);
-    drawTitleBar(p, t, 58, 722);
+    drawTitleBar(p, t, 58, 722, sizes);
     drawNote(p, t.publisher, QRectF(50, 562, 400, 28), 17, mist, Qt::AlignLeft);
 }
 
@@ -154,7 +167,9 @@ BookTitles BookTitles::ownBook() {
             QStringLiteral("دار Morvani للنشر · سلسلة مدن الساحل")};
 }
 
-QImage drawBackground(const layout::Window &window, int scale, const BookTitles &titles) {
+QImage drawBackground(const layout::Window &window, int scale, const BookTitles &titles,
+                      DrawnSizes *drawnSizes) {
+    DrawnSizes sizes;
     // The painter works in the layout's pixels whatever the scale; the image's pixel ratio maps
     // them onto its own.
     QImage image(window.pictureSize * scale, QImage::Format_RGB32);
@@ -163,15 +178,15 @@ QImage drawBackground(const layout::Window &window, int scale, const BookTitles 
     p.setRenderHint(QPainter::Antialiasing);
     const QRect r(QPoint(0, 0), window.pictureSize);
     if (&window == &layout::splash)
-        drawSplash(p, r, titles);
+        drawSplash(p, r, titles, sizes);
     else if (&window == &layout::mainMenu)
-        drawMenu(p, r, titles);
+        drawMenu(p, r, titles, sizes);
     else if (&window == &layout::search)
-        drawSearch(p, r, titles);
+        drawSearch(p, r, titles, sizes);
     else if (&window == &layout::book)
-        drawBook(p, r, titles);
+        drawBook(p, r, titles, sizes);
     else
-        drawHtml(p, r, titles);
+        drawHtml(p, r, titles, sizes);
     if (&window != &layout::splash)
         drawBorder(p, r);
 
@@ -184,6 +199,8 @@ QImage drawBackground(const layout::Window &window, int scale, const BookTitles 
         if (spot.visible)
             drawButton(p, spot.rect, QString::fromUtf8(spot.caption), spot.arrow);
     }
+    if (drawnSizes)
+        *drawnSizes = sizes;
     return image;
 }
 

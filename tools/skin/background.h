@@ -22,7 +22,15 @@ struct BookTitles {
     static BookTitles ownBook(); // this program's own book
 };
 
+// The size, in pixels of the picture at scale 1, the title and the subtitle were drawn at where
+// they came out smallest (shrunk to fit their place); 0 for a line the picture does not carry.
+struct DrawnSizes {
+    qreal title = 0;
+    qreal subtitle = 0;
+};
+
 QImage drawBackground(const layout::Window &window, int scale = 1,
-                      const BookTitles &titles = BookTitles::ownBook());
+                      const BookTitles &titles = BookTitles::ownBook(),
+                      DrawnSizes *sizes = nullptr);
 
 } // namespace skin

@@ -33,15 +33,17 @@ QByteArray baselineJpeg(const QImage &image) {
 
 } // namespace
 
-QList<QByteArray> drawBackgroundSet(const BookTitles &titles) {
+QList<DrawnPicture> drawBackgroundSet(const BookTitles &titles) {
     // The first picture is drawn here, before any thread, so that the faces and their glyphs
     // are loaded once, by one thread: drawn at the same time by several, the pictures were
     // seen to come out differently from one run to the next.
     const auto draw = [&titles](const layout::Window *w, int scale) {
-        return baselineJpeg(drawBackground(*w, scale, titles));
+        DrawnPicture picture;
+        picture.jpeg = baselineJpeg(drawBackground(*w, scale, titles, &picture.sizes));
+        return picture;
     };
-    QList<QByteArray> pictures{draw(layout::windowsByPicture[0], 1)};
-    std::vector<std::future<QByteArray>> drawn;
+    QList<DrawnPicture> pictures{draw(layout::windowsByPicture[0], 1)};
+    std::vector<std::future<DrawnPicture>> drawn;
     for (const int scale : {1, 2}) {
         for (const layout::Window *w : layout::windowsByPicture) {
             if (scale != 1 || w != layout::windowsByPicture[0])

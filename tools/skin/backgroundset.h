@@ -15,7 +15,13 @@ namespace skin {
 // empty string when all are there, else the family that is missing.
 QString registerArtFaces();
 
+// One picture as the package carries it, and the sizes its lines came out at.
+struct DrawnPicture {
+    QByteArray jpeg;
+    DrawnSizes sizes;
+};
+
 // Draws the ten pictures, all but the first each on a thread of its own.
-QList<QByteArray> drawBackgroundSet(const BookTitles &titles);
+QList<DrawnPicture> drawBackgroundSet(const BookTitles &titles);
 
 } // namespace skin

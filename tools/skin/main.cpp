@@ -30,13 +30,14 @@ int drawBackgrounds(const QString &dir) {
         std::fprintf(stderr, "qavelund-skin: the %s face is missing\n", qPrintable(missing));
         return 1;
     }
-    const QList<QByteArray> pictures = skin::drawBackgroundSet(skin::BookTitles::ownBook());
+    const QList<skin::DrawnPicture> pictures = skin::drawBackgroundSet(skin::BookTitles::ownBook());
     const qsizetype count = pictures.size() / 2;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const QString name = i < count ? QStringLiteral("/image%1.jpg") : QStringLiteral("/image%1@2x.jpg");
+        const QString name =
+            i < count ? QStringLiteral("/image%1.jpg") : QStringLiteral("/image%1@2x.jpg");
         QFile file(dir + name.arg(i % count + 1));
-        if (pictures.at(i).isEmpty() || !file.open(QIODevice::WriteOnly) ||
-            file.write(pictures.at(i)) != pictures.at(i).size()) {
+        const QByteArray &jpeg = pictures.at(i).jpeg;
+        if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
             std::fprintf(stderr, "qavelund-skin: %s: cannot be written\n",
                          qPrintable(file.fileName()));
             return 1;

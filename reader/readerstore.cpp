@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "readerstore.h"
+
+#include "palette.h"
+#include "storefile.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <limits>
+
+namespace {
+
+constexpr char marker[] = "qavelund reader";
+constexpr qint64 largestStore = 4 << 20;
+constexpr qint64 largestOldPlace = 256; // a place written by the older programs is far shorter
+
+QString configDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/qavelund");
+}
+
+QJsonObject bookSection(const BookIdentity &book) {
+    if (book.builtIn)
+        return {{"builtIn", true}};
+    QJsonObject section{{"edition", book.edition}};
+    if (!book.title.isEmpty()) {
+        section.insert("title", book.title);
+        section.insert("author", book.author);
+    }
+    return section;
+}
+
+// Whether the store was written for `book`: the same names, or for a book known by its
+// edition alone, the same edition.
+bool isStoreOf(const QJsonObject &root, const BookIdentity &book) {
+    if (root.value("store") != QLatin1String(marker))
+        return false;
+    const QJsonObject written = root.value("book").toObject();
+    if (book.builtIn)
+        return written.value("builtIn") == true;
+    if (book.title.isEmpty())
+        return written.value("title").isUndefined() && written.value("edition") == book.edition;
+    return written.value("title") == book.title && written.value("author") == book.author;
+}
+
+std::optional<int> number(const QJsonObject &section, const char *key, int least) {
+    const qint64 value = section.value(key).toInteger(qint64(least) - 1);
+    if (value < least || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+// The value of the line "key=value" of the older place file, as a number of at least `least`.
+std::optional<int> oldField(const QByteArray &line, const char *key, int least) {
+    const QByteArray prefix = QByteArray(key) + '=';
+    if (!line.startsWith(prefix))
+        return std::nullopt;
+    bool ok = false;
+    const int value = line.mid(prefix.size()).toInt(&ok);
+    if (!ok || value < least)
+        return std::nullopt;
+    return value;
+}
+
+// The older place file: a header line and three lines of numbers, nothing else.
+std::optional<ReaderPlace> readOldPlace(const QByteArray &bytes) {
+    if (!bytes.endsWith('\n'))
+        return std::nullopt;
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    if (lines.size() != 4 || lines[0] != "qavelund place 1")
+        return std::nullopt;
+    const std::optional<int> chapter = oldField(lines[1], "chapter", 1);
+    const std::optional<int> top = oldField(lines[2], "top", 0);
+    const std::optional<int> size = oldField(lines[3], "size", std::numeric_limits<int>::min());
+    if (!chapter || !top || !size)
+        return std::nullopt;
+    return ReaderPlace{*chapter, *top, *size};
+}
+
+} // namespace
+
+QString ReaderStore::fileOf(const BookIdentity &book) {
+    return configDir() + QStringLiteral("/books/") + book.storeName() + QStringLiteral(".json");
+}
+
+ReaderStore::ReaderStore(const BookIdentity &book, QJsonObject root)
+    : m_book(book), m_root(std::move(root)) {}
+
+ReaderStore ReaderStore::open(const BookIdentity &book) {
+    const QString file = fileOf(book);
+    if (storeFileAbsent(file)) {
+        ReaderStore store(book, {});
+        store.takeOverOldPlace();
+        return store;
+    }
+    QJsonObject root;
+    if (const std::optional<QByteArray> bytes = readStoreFile(file, largestStore)) {
+        root = QJsonDocument::fromJson(*bytes).object();
+        if (!isStoreOf(root, book))
+            root = {};
+    }
+    return ReaderStore(book, root);
+}
+
+void ReaderStore::takeOverOldPlace() {
+    const QString old = configDir() + QStringLiteral("/place");
+    const std::optional<QByteArray> bytes = readStoreFile(old, largestOldPlace);
+    if (!bytes)
+        return;
+    if (const std::optional<ReaderPlace> kept = readOldPlace(*bytes))
+        setPlace(*kept);
+    if (save())
+        QFile::remove(old);
+}
+
+std::optional<ReaderPlace> ReaderStore::place() const {
+    const QJsonObject section = m_root.value("place").toObject();
+    const std::optional<int> chapter = number(section, "chapter", 1);
+    const std::optional<int> top = number(section, "top", 0);
+    const std::optional<int> size = number(section, "size", std::numeric_limits<int>::min() + 1);
+    if (!chapter || !top || !size)
+        return std::nullopt;
+    return ReaderPlace{*chapter, *top, *size};
+}
+
+void ReaderStore::setPlace(const ReaderPlace &place) {
+    QJsonObject section = m_root.value("place").toObject();
+    section.insert("chapter", place.chapter);
+    section.insert("top", place.top);
+    section.insert("size", place.sizeStep);
+    m_root.insert("place", section);
+}
+
+QString ReaderStore::theme() const {
+    const QJsonValue theme = m_root.value("settings").toObject().value("theme");
+    return theme.isString() ? theme.toString() : QString::fromUtf16(palette::themes.front().name);
+}
+
+void ReaderStore::setTheme(const QString &theme) {
+    QJsonObject section = m_root.value("settings").toObject();
+    section.insert("theme", theme);
+    m_root.insert("settings", section);
+}
+
+bool ReaderStore::save() {
+    m_root.insert("store", QLatin1String(marker));
+    QJsonObject book = m_root.value("book").toObject();
+    const QJsonObject identity = bookSection(m_book);
+    for (auto it = identity.begin(); it != identity.end(); ++it)
+        book.insert(it.key(), it.value());
+    m_root.insert("book", book);
+    if (!m_root.value("settings").toObject().contains("theme"))
+        setTheme(theme());
+    return writeStoreFile(fileOf(m_book), QJsonDocument(m_root).toJson());
+}

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "bookidentity.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// Where the reader stood: the chapter on show, the first position of the line at the top of
+// its view and the text size step.
+struct ReaderPlace {
+    int chapter = 0; // from 1
+    int top = 0;     // a rich-text position
+    int sizeStep = 0;
+
+    bool operator==(const ReaderPlace &) const = default;
+};
+
+// The reader's state for one book, kept between runs in one store per book:
+// <configuration directory>/qavelund/books/<the identity's store name>.json. A JSON object in
+// sections, each the home of one kind of state:
+//   "book"      the identity it was written for (and the edition, the checksum of the bytes)
+//   "place"     where the reader stood (ReaderPlace)
+//   "settings"  the reading settings: "theme", the palette's row (palette.h)
+// and the marks a reader sets, in a section of their own beside them. Keys it does not know
+// are kept as they were read and written back, so an older program does not lose what a newer
+// one keeps; the store is written whole, never a part. A store that cannot be read (cut,
+// not JSON, written for another book, not a plain file) is taken as empty.
+class ReaderStore {
+public:
+    // The store of `book`, read now. When the book has none yet, the place file of the
+    // programs before the stores (<configuration directory>/qavelund/place) is taken over
+    // once: its place goes into this store, which is written, and the old file is removed.
+    static ReaderStore open(const BookIdentity &book);
+    static QString fileOf(const BookIdentity &book);
+
+    // The place kept, when the store holds a whole one.
+    std::optional<ReaderPlace> place() const;
+    void setPlace(const ReaderPlace &place);
+
+    // The name of the palette's row the reader is drawn in; the first row when none is kept.
+    QString theme() const;
+    void setTheme(const QString &theme);
+
+    // Writes the store whole; returns whether it was written (a failure leaves the old one).
+    bool save();
+
+private:
+    ReaderStore(const BookIdentity &book, QJsonObject root);
+    void takeOverOldPlace();
+
+    BookIdentity m_book;
+    QJsonObject m_root;
+};
