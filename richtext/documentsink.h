@@ -29,7 +29,9 @@ public:
     void rowEnd(const TableRowFormat &row) override;
     void rowDefinition(const TableRowFormat &row) override;
 
-    static constexpr int maxDepth = 16;
+    // Tables nest no deeper: each level lays its cells out more than once, so the cost of a
+    // deeper one grows as a power of its depth.
+    static constexpr int maxDepth = 4;
     // On a table's format: its rows are laid out from the right, their first cell in the last
     // column, as a right-to-left row stands (QTextTable lays out from the left alone).
     static constexpr int MirroredTableProperty = QTextFormat::UserProperty + 2;

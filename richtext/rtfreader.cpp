@@ -4,6 +4,7 @@
 
 #include "rtfreader.h"
 
+#include "footnotes.h"
 #include "rtffield.h"
 #include "rtftokenizer.h"
 #include "textcharacters.h"
@@ -827,7 +828,7 @@ void RtfReader::openFootnote() {
         m_isPagePart.push_back(false);
         m_notesPart = int(m_partWriters.size());
     }
-    ++m_noteCount;
+    m_partWriters[m_notesPart - 1]->setNote(++m_noteCount);
     s.part = m_notesPart;
 }
 
@@ -845,8 +846,11 @@ void RtfReader::footnoteMark() {
     const int part = state().part;
     if (part != 0 && part != m_notesPart)
         return;
-    const QString number = QString::number(part == 0 ? m_noteCount + 1 : m_noteCount);
-    writer().appendText(number, state());
+    const int note = part == 0 ? m_noteCount + 1 : m_noteCount;
+    QTextCharFormat format = m_tables.charFormat(state().chars, state().chars.rtlRun);
+    if (part == 0)
+        format.setProperty(FootnoteMarkProperty, note);
+    writer().appendFormatted(QString::number(note), format, state());
 }
 
 // The page's number in a header or footer, written as a field the print fills in.

@@ -2,6 +2,7 @@
 #include "rtftextwriter.h"
 
 #include "codepages.h"
+#include "footnotes.h"
 #include "richtextsink.h"
 #include "rtftables.h"
 #include "textcharacters.h"
@@ -195,7 +196,18 @@ void RtfTextWriter::send(QStringView text, const QTextCharFormat &format) {
     if (text.isEmpty())
         return;
     placeParagraph(m_lastTextPara.depth);
-    m_sink.text(text, format);
+    if (m_note == 0) {
+        m_sink.text(text, format);
+        return;
+    }
+    QTextCharFormat noted = format;
+    noted.setProperty(FootnoteTextProperty, m_note);
+    m_sink.text(text, noted);
+}
+
+void RtfTextWriter::setNote(int note) {
+    flushText();
+    m_note = note;
 }
 
 // A paragraph at another depth than the one before opens no paragraph of its own where it

@@ -39,6 +39,8 @@ public:
     void defineRow(const TableRowFormat &row);
     // Ends the paragraph unless one has just ended.
     void closeParagraph(const rtf::GroupState &state);
+    // The text that follows is that of note `note`, and carries its number.
+    void setNote(int note);
     // After the text: a paragraph closed by a rule, then the paragraphs of `notes`.
     void appendNotes(const QTextDocument &notes);
     // Writes what is waiting and gives the last paragraph its format.
@@ -72,6 +74,7 @@ private:
     // mark ends its last paragraph instead of opening an empty one.
     bool m_markPending = false;
     int m_sinkDepth = 0; // the tables deep the sink is writing
+    int m_note = 0;      // the footnote whose text this is, 0 for none
     QTextBlockFormat m_markFormat;
     QTextCharFormat m_markChars;
 };

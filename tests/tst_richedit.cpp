@@ -7,6 +7,7 @@
 #include "support/raised.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QClipboard>
 #include <QPointer>
 #include <QGuiApplication>
@@ -99,6 +100,7 @@ private slots:
     void symbolFacesFindAndCopy_data();
     void symbolFacesFindAndCopy();
     void tableDrawnFoundAndCopied();
+    void footnoteAtAClick();
     void rightToLeftListHangsItsLabel();
 
 private:
@@ -681,6 +683,45 @@ void TestRichEdit::tableDrawnFoundAndCopied() {
     QGuiApplication::clipboard()->setText("before");
     edit.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before\nA1\tB1\nA2\tB2\nafter"));
+}
+
+// A click on a note's mark shows the note beside it, readable by a screen reader; Escape or
+// a click elsewhere closes it; a click elsewhere in the text shows nothing; the notes after
+// the chapter stay.
+void TestRichEdit::footnoteAtAClick() {
+    RichEdit edit;
+    showText(edit, 300,
+             "{\\rtf1\\ansi words{\\super\\chftn}{\\footnote \\pard\\plain {\\super\\chftn} "
+             "first note}, more{\\super\\chftn}{\\footnote {\\super\\chftn} second note}.\\par}");
+    QVERIFY(edit.FindText("second note", 0, edit.TextLength()).start > 0); // the notes stay
+    const auto clickAt = [&](int position) {
+        QTextCursor at(edit.document());
+        at.setPosition(position);
+        const QRect mark = edit.cursorRect(at);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {},
+                          QPoint(mark.center().x() + 2, mark.center().y()));
+    };
+    const int second = edit.Text().indexOf(QStringLiteral("more")) + 4;
+    clickAt(second);
+    QTRY_VERIFY(edit.NotePopup());
+    QWidget *popup = edit.NotePopup();
+    QCOMPARE(qobject_cast<QLabel *>(popup)->text(), QStringLiteral("2 second note"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8("حاشية 2"));
+    QVERIFY(accessible->role() != QAccessible::NoRole);
+    QVERIFY(edit.viewport()->rect().contains(edit.viewport()->mapFromGlobal(popup->pos())));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!edit.NotePopup());
+
+    QVERIFY(edit.ShowNoteAt(edit.Text().indexOf(QStringLiteral("words")) + 5));
+    QCOMPARE(qobject_cast<QLabel *>(edit.NotePopup())->text(), QStringLiteral("1 first note"));
+    // While it shows the pop-up takes the mouse, as Qt gives a pop-up every click: one outside it.
+    QTest::mouseClick(edit.NotePopup(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QTRY_VERIFY(!edit.NotePopup());
+
+    clickAt(2); // inside "words"
+    QVERIFY(!edit.NotePopup());
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -587,7 +587,8 @@ void TestRtfReader::regressions() {
     QString text = QString::fromUtf8(expected.readAll());
     if (text.endsWith(u'\n'))
         text.chop(1);
-    QCOMPARE(documentText(*loadDocument(file)), text);
+    const auto document = loadDocument(file);
+    QCOMPARE(plainText(*document, 0, document->characterCount() - 1), text); // tables as copied
 }
 
 // A run without a break point longer than the loading lets through is given zero-width breaks,
