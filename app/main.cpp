@@ -53,12 +53,14 @@ int main(int argc, char *argv[]) {
                                   installArabicTranslations();
                                   createAfterSplash(a, start);
                               });
-    if (!leftThreadsAtWork())
+    // Read aloud's thread closes its connection once the reader has gone, at once unless the
+    // service does not answer.
+    if (leftThreadsEnd(std::chrono::milliseconds(100)))
         return code;
-    // A thread still waits in a library for a service (read aloud's voice search, a silent
-    // spooler): the windows are gone and their files with them; the process ends here, the
-    // scratch directory let go as the end does, without the libraries' teardown that thread is
-    // still inside.
+    // A thread still waits in a library for a service (read aloud's list of voices, a speech
+    // service or a spooler that does not answer): the windows are gone and their files with
+    // them; the process ends here, the scratch directory let go as the end does, without the
+    // libraries' teardown that thread is still inside.
     releaseScratchDirectory();
     // Not every stream: the speech library reads its connection through one, held locked.
     std::fflush(stdout);

@@ -1,21 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "leftthreads.h"
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
-std::atomic<int> atWork{0};
+std::mutex lock;
+std::condition_variable ended;
+int atWork = 0;
 }
 
 void startLeftThread(std::function<void()> work) {
-    ++atWork;
+    {
+        const std::lock_guard hold(lock);
+        ++atWork;
+    }
     std::thread([work = std::move(work)] {
         work();
+        const std::lock_guard hold(lock);
         --atWork;
+        ended.notify_all();
     }).detach();
 }
 
 bool leftThreadsAtWork() {
-    return atWork.load() > 0;
+    const std::lock_guard hold(lock);
+    return atWork > 0;
+}
+
+bool leftThreadsEnd(std::chrono::milliseconds grace) {
+    std::unique_lock hold(lock);
+    return ended.wait_for(hold, grace, [] { return atWork == 0; });
 }

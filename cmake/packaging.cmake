@@ -68,7 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read aloud speaks through the desktop's speech service, with espeak-ng's Arabic voice; the
 # program works without them, so they are recommended, not required.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng")
+    "speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng")
 # dpkg-shlibdeps sees the program's own libraries only: the browser module it carries and loads
 # from memory, and the engine's helper process, are added by the script below at packaging time.
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/packaging-options.cmake")

@@ -4,73 +4,88 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <memory>
 
-class QTextToSpeech;
-
-// The desktop's speech service with an Arabic voice, one utterance at a time. The engine and
-// the voice are chosen once: the first engine that is up and offers an Arabic locale, the
-// language's own locale before its regional ones, with that locale's first voice. Until one is
-// found every open() looks again, so a voice installed while the program runs is taken; once
-// found, it stays.
+// The desktop's speech service (speech-dispatcher, through its own client library) speaking
+// Arabic, one utterance at a time. The service picks its own voice for the language, so the
+// first utterance needs no list of voices: a connection and the language are all it takes.
+// Whether the service has an Arabic voice at all is asked once a run, when the first utterance
+// is said, in the background (the service lists every voice it has, some thirteen thousand
+// with espeak-ng, which takes its library seconds to read); a service without one is then told
+// as lost().
 //
-// Making the engine takes seconds (the speech service's engine lists every voice it has, some
-// thirteen thousand with espeak-ng), so the engine is made, used and deleted on a thread of its
-// own, and the window thread never waits for it: what is said to it is queued to that thread,
-// and its states come back to this object's thread. The thread is left to end alone: this
-// object can go while a choice is under way, and the choice then ends unheard.
+// Every call into the library is made on a thread of its own, and the window thread never waits
+// for it: what is said to it is queued to that thread, and the service's events come back to
+// this object's thread. The thread is left to end alone: this object can go while a connection
+// is being made or a call waits on a service that does not answer, and that call then ends
+// unheard.
 //
-// The service is optional: without one (no engine plugin, the service not running, no Arabic
-// voice), opened() says why in a sentence for the reader, and nothing else happens.
+// A service that went away (killed, restarted) is connected to again when the next utterance
+// is said; one that cannot be reached again is told as lost().
 class Speech : public QObject {
     Q_OBJECT
 public:
     explicit Speech(QObject *parent = nullptr);
-    // Waits for nothing: a choice under way is abandoned, and nothing of it reaches this object;
-    // the engine is deleted on its thread, once made.
+    // Waits for nothing: a connection under way is abandoned, and nothing of it reaches this
+    // object; the connection is closed on its thread.
     ~Speech() override;
 
-    // Starts choosing the engine and the voice, unless they are chosen or being chosen; opened()
-    // tells how it went.
+    // Starts connecting to the service, unless connected or connecting; opened() tells how it
+    // went.
     void open();
     bool isOpen() const { return m_open; }
-    // The chosen voice's locale; the default locale while none is chosen.
+    // The locale spoken; the default locale until open.
     QLocale locale() const { return m_locale; }
 
-    // Hands one utterance to the engine as it is, after cancelling whatever it was saying. Only
-    // once open.
+    // Hands one utterance to the service as it is, after cancelling whatever it was saying.
+    // Only once open.
     void say(const QString &text);
     // Silences the utterance at once, keeping it; resume() says it again from its start.
     void pause();
     void resume();
-    // Cancels at once; the engine reports nothing more of what it was saying.
+    // Cancels at once; the service reports nothing more of what it was saying.
     void stop();
 
 signals:
-    // The choice begun by open() has ended: an empty string when speech can be had, else why
-    // not, naming the Debian packages that give an Arabic voice.
+    // The connection begun by open() has been made (an empty string) or cannot be (why not,
+    // naming the Debian packages that give an Arabic voice).
     void opened(const QString &why);
-    // The engine has begun to speak the utterance said last.
+    // Speech cannot go on: the service went away and cannot be reached again, or it has no
+    // Arabic voice; why, as opened() says it. The next open() tries again.
+    void lost(const QString &why);
+    // The service has begun to speak the utterance said last.
     void began();
-    // The engine has finished the utterance said last (not told after stop()).
+    // The service has finished the utterance said last (not told after stop()).
     void finished();
 
+public:
+    struct Line; // what the object and its speech thread share
+
 private:
-    struct Line;
-    // The speech thread: the choice, then the engine's life until the object goes.
+    // On the speech thread: the connection, then its life until the object goes.
     static void run(const std::shared_ptr<Line> &line);
-    void chosen(const QLocale &locale, const QString &why);
-    void stateChanged(int state);
-    // Runs `work` with the engine on the speech thread, after what was queued there before;
-    // nothing while no engine is there.
+    static bool connectLine(const std::shared_ptr<Line> &line);
+    static void sayOnSpeechThread(const std::shared_ptr<Line> &line, const QByteArray &text,
+                                  unsigned as);
+    static void heardOnSpeechThread(Line &line, size_t message, bool begun);
+    static void askForArabicVoiceOnce(const std::weak_ptr<Line> &line);
+    // On this object's thread.
+    void connected(const QString &why);
+    void wentAway(const QString &why);
+    // The service's begin (true) or end (false) of the utterance numbered `as`.
+    void heard(unsigned as, bool begun);
+    // Runs `work` on the speech thread, after what was queued there before; nothing while no
+    // connection is there.
     template <class Work> void onSpeechThread(Work work);
 
     std::shared_ptr<Line> m_line; // to the speech thread, from open() on
-    bool m_choosing = false;
+    bool m_connecting = false;
     bool m_open = false;
     QLocale m_locale;
     bool m_speaking = false; // the utterance said last has begun and not yet ended
     bool m_waiting = false;  // an utterance has been said and has not begun yet
     bool m_held = false;     // the utterance said last was paused before it ended
     QString m_said;          // the utterance said last
+    unsigned m_saying = 0;   // the number of the utterance said last; a stop counts one too
 };

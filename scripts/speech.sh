@@ -7,7 +7,8 @@
 # ends it. Without speech-dispatcher it says so and the speech tests skip.
 # "start DIR realtime" sends the sound instead to a PulseAudio server of its own whose one sink
 # is a null sink: it takes the sound as fast as a sound card plays it, so an utterance lasts as
-# long as it is heard.
+# long as it is heard. "start DIR novoice" speaks through speech-dispatcher's dummy module
+# alone, a service with no Arabic voice.
 set -eu
 dir=$2
 case "$1" in
@@ -37,13 +38,15 @@ EOF
         sound="AudioOutputMethod \"alsa\"
 AudioALSADevice \"null\""
     fi
+    module=espeak-ng
+    [ "${3:-}" = novoice ] && module=dummy
     cat >"$dir/conf/speechd.conf" <<EOF
 $sound
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
+AddModule "$module" "sd_$module" "$module.conf"
+DefaultModule $module
 DefaultLanguage "ar"
 EOF
-    : >"$dir/conf/modules/espeak-ng.conf"
+    : >"$dir/conf/modules/$module.conf"
     rm -f "$dir/speechd.sock"
     # It ends by itself once no client has been connected for ten minutes.
     speech-dispatcher -d -l 1 -C "$dir/conf" -c unix_socket -S "$dir/speechd.sock" -t 600 \

@@ -32,6 +32,7 @@ private slots:
     void speaksTheAuthorsLanguage();
     void warnsButMakesTheBook_data();
     void warnsButMakesTheBook();
+    void theFirstFaultyChapterIsNamed();
     void refusesAnUnsafeFile_data();
     void refusesAnUnsafeFile();
     void replacesALinkAtTheOutput_data();
@@ -341,6 +342,22 @@ void TestMake::speaksTheAuthorsLanguage() {
     } else {
         QVERIFY2(error.startsWith(said.arg(book)), qPrintable(error));
         QCOMPARE(out, QString());
+    }
+}
+
+// The chapters are made side by side on the machine's cores; of two faulty ones, the message
+// names the first in the book's order whichever thread met its fault first.
+void TestMake::theFirstFaultyChapterIsNamed() {
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    writeFile(book + "/chapters/02.txt", "# عنوان\n\nنص **بلا نهاية\n");
+    writeFile(book + "/chapters/03.rtf", "not RTF");
+    for (int run = 0; run < 3; ++run) {
+        const Made made = make(book, dir.filePath("book"));
+        QCOMPARE(made.exitCode, 1);
+        QVERIFY2(made.error.startsWith("qavelund-make: " + book + "/chapters/02.txt:3:"),
+                 qPrintable(made.error));
     }
 }
 

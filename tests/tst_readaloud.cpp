@@ -15,8 +15,11 @@
 #include "windows/windowset.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace {
@@ -59,8 +62,7 @@ QString manySentences() {
     return text.trimmed();
 }
 
-// How long the voice may take to be found, the service's thirteen thousand voices listed, on
-// a loaded machine.
+// How long the service may take to answer on a loaded machine.
 constexpr int choiceMs = 30000;
 
 // Why the speech service cannot be had here; empty when it can.
@@ -107,6 +109,9 @@ private slots:
     void stops();
     void spacePausesAndGoesOn();
     void withoutTheServiceOnlyTheMessage();
+    void aServiceThatWentAway_data();
+    void aServiceThatWentAway();
+    void aServiceWithoutAnArabicVoice();
 
 private:
     void openReader();
@@ -124,7 +129,7 @@ void TestReadAloud::initTestCase() {
     m_missing = speechMissing();
 }
 
-// The voice searches of earlier tests' windows end alone; they are waited for here, before the
+// The connections of earlier tests' windows end alone; they are waited for here, before the
 // libraries are torn down under them.
 void TestReadAloud::cleanupTestCase() {
     QTRY_VERIFY_WITH_TIMEOUT(!leftThreadsAtWork(), choiceMs);
@@ -150,8 +155,7 @@ void TestReadAloud::cleanup() {
 }
 
 
-// Of the Arabic locales the service offers (one for each variant of espeak-ng's voice, listed in
-// no set order), the voice is the language's own, at every start.
+// The service is asked for Arabic itself, and says it can be had.
 void TestReadAloud::theLanguagesOwnVoice() {
     NEED_SPEECH();
     Speech speech;
@@ -303,6 +307,71 @@ void TestReadAloud::withoutTheServiceOnlyTheMessage() {
     QVERIFY(listener.said.isEmpty());
     QCOMPARE(mark(), std::make_pair(-1, -1));
     QCOMPARE(bookf->RichEdit1->SelStart(), 5);
+}
+
+void TestReadAloud::aServiceThatWentAway_data() {
+    QTest::addColumn<bool>("back");
+    QTest::newRow("started again") << true;
+    // The suite's environment cannot start the service on demand (SPEECHD_CMD=/bin/false).
+    QTest::newRow("gone for good") << false;
+}
+
+// The service ended while the reader is open, between two readings: started again, the next F5
+// is spoken on a new connection; gone, the next F5 tells why, and nothing is read.
+void TestReadAloud::aServiceThatWentAway() {
+    QFETCH(bool, back);
+    NEED_SPEECH();
+    Listener listener(reader());
+    startLongReading(listener);
+    QTRY_VERIFY_WITH_TIMEOUT(listener.spoken > 0, choiceMs);
+    pressF5();
+    QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 2000);
+
+    QFile pidFile(QStringLiteral(SPEECH_DIR "/pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pidFile.readAll().trimmed());
+    QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"stop", QStringLiteral(SPEECH_DIR)});
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(process), 10000);
+    if (back)
+        QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"start", QStringLiteral(SPEECH_DIR)});
+
+    const int spoken = listener.spoken;
+    const int handed = int(listener.said.size());
+    pressF5();
+    if (back) {
+        QTRY_VERIFY_WITH_TIMEOUT(listener.spoken > spoken, choiceMs);
+        QVERIFY(m_session->boxes.seen.isEmpty());
+        pressF5();
+        QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 2000);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, choiceMs);
+    QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"start", QStringLiteral(SPEECH_DIR)});
+    const gui::Boxes::Box box = m_session->boxes.seen.first();
+    QVERIFY2(box.text.contains(QStringLiteral("speech-dispatcher")), qPrintable(box.text));
+    QVERIFY(!reader()->reading());
+    QCOMPARE(listener.spoken, spoken);
+    QCOMPARE(mark(), std::make_pair(-1, -1));
+    QVERIFY(listener.said.size() <= handed + 1);
+}
+
+// A service whose only voice is not Arabic (speech-dispatcher's dummy module): the first sentence
+// is handed over and begun, then the list of voices tells, and the reader is told why.
+void TestReadAloud::aServiceWithoutAnArabicVoice() {
+    NEED_SPEECH();
+    QTemporaryDir dir(QStringLiteral("/tmp/qavelund-novoice-XXXXXX"));
+    QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"start", dir.path(), "novoice"});
+    qputenv("SPEECHD_ADDRESS", ("unix_socket:" + dir.path() + "/speechd.sock").toUtf8());
+    openReader();
+    Listener listener(reader());
+    startLongReading(listener);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, choiceMs);
+    QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"stop", dir.path()});
+    const gui::Boxes::Box box = m_session->boxes.seen.first();
+    QVERIFY2(box.text.contains(QStringLiteral("لا يوجد صوت عربي")), qPrintable(box.text));
+    QVERIFY(listener.spoken > 0);
+    QVERIFY(!reader()->reading());
+    QCOMPARE(mark(), std::make_pair(-1, -1));
 }
 
 QTEST_MAIN(TestReadAloud)

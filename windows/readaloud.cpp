@@ -21,6 +21,7 @@ ReadAloud::ReadAloud(RichEdit *view) : QObject(view), m_view(view), m_speech(thi
     m_view->window()->installEventFilter(this);
     connectGuarded(m_view, &QTextEdit::textChanged, this, [this] { stop(); });
     connectGuarded(&m_speech, &Speech::opened, this, [this](const QString &why) { opened(why); });
+    connectGuarded(&m_speech, &Speech::lost, this, [this](const QString &why) { lost(why); });
     connectGuarded(&m_speech, &Speech::began, this, [this] { emit spoken(); });
     connectGuarded(&m_speech, &Speech::finished, this, [this] { sentenceFinished(); });
 }
@@ -50,6 +51,13 @@ void ReadAloud::opened(const QString &why) {
         return;
     }
     sayNext();
+}
+
+// The service went away for good, or spoke without an Arabic voice: the reading ends, and the
+// reader is told why; the next command looks for the service again.
+void ReadAloud::lost(const QString &why) {
+    stop();
+    showMessage(why);
 }
 
 void ReadAloud::stop() {

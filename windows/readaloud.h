@@ -41,6 +41,7 @@ protected:
 private:
     QList<TextSpan> sentencesToRead() const;
     void opened(const QString &why);
+    void lost(const QString &why);
     void sayNext();
     void sentenceFinished();
     void togglePause();

@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# Leaving the program while read aloud is still looking for its voice: the reader shown with
-# the tests' own speech service frozen (SIGSTOP), so the voice search it begins as it shows
+# Leaving the program while read aloud is still connecting to its service: the reader shown with
+# the tests' own speech service frozen (SIGSTOP), so the connection it begins as it shows
 # stays unanswered for as long as the service is held; then SIGTERM, or the reader closed and
 # the menu's exit. The program must end while the service still holds the request, with exit
 # code 0 and no staged file left, nor a directory it made for the run. Usage: speechexit.sh
@@ -36,15 +36,15 @@ reader_searching() {
     click mainf Label4
     wait_for 15000 shown 800 600 >/dev/null || { fail "$1: the reader did not show"; return 1; }
     wait_for 15000 more_unanswered "$before" >/dev/null ||
-        { fail "$1: the voice search did not reach the service"; return 1; }
-    ok "$1: the voice search waits on the service"
+        { fail "$1: the connection did not reach the service"; return 1; }
+    ok "$1: the connection waits on the service"
 }
 
 # The program ends within a generous bound, though the service never answered.
 ends_well() {
     local code left
     if ! wait_for 15000 ended >/dev/null; then
-        fail "$1: the program waited for the voice search"
+        fail "$1: the program waited for the connection"
         kill -9 "$pid"
         pid=
         return
