@@ -58,8 +58,10 @@ void DocumentSink::paragraphDepth(int depth) {
         format.setBorderCollapse(true);
         Level level;
         level.mirrored = m_levels.empty() && m_definition.rightToLeft && !m_definition.cells.empty();
-        if (level.mirrored)
+        if (level.mirrored) { // and stands at the right, where a right-to-left row starts
             format.setProperty(MirroredTableProperty, true);
+            format.setAlignment(Qt::AlignRight);
+        }
         const int columns = level.mirrored ? int(m_definition.cells.size()) : 1;
         level.table = m_cursor.insertTable(1, columns, format);
         m_levels.push_back(level);

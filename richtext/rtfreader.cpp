@@ -762,14 +762,17 @@ void RtfReader::checkSymbolField(Field &field) {
         const char byte = char(symbol.code);
         text = m_decoders.decode(m_tables.codePageOfFamily(symbol.font), QByteArrayView(&byte, 1));
     }
-    // A code the field's symbol face draws is that face's character, whichever way it came.
+    // A code the field's symbol face draws is that face's character, whichever way it came,
+    // drawn in the text's face as the face's other text is.
+    field.symbolFamily = symbol.font;
     if (const char32_t drawn = symbolCharacter(symbolFaceOf(symbol.font),
                                                !symbol.unicode ? symbol.code & 0xFF
-                                               : symbol.code >= 0xF000 ? symbol.code : 0))
+                                               : symbol.code >= 0xF000 ? symbol.code : 0)) {
         text = QString::fromUcs4(&drawn, 1);
+        field.symbolFamily.clear();
+    }
     keepTextCharacters(text);
     field.symbol = text;
-    field.symbolFamily = symbol.font;
     field.symbolPoints = symbol.points;
 }
 

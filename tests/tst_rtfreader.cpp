@@ -352,6 +352,12 @@ void TestRtfReader::characterFormat_data() {
         R"({\field{\*\fldinst SYMBOL 167 \\f "Amiri" \\s 14}{\fldrslt \'a7}}})";
     QTest::newRow("a SYMBOL field's font") << symbol << 0 << families << amiri;
     QTest::newRow("a SYMBOL field's size") << symbol << 0 << size << QVariant(14.0);
+    // A symbol face's own table would draw nothing for the characters it stands for.
+    QTest::newRow("a symbol face's text takes the text's face")
+        << QByteArray(R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}\f1 a})") << 0 << families << none;
+    QTest::newRow("a symbol face's SYMBOL field takes the text's face")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL 183 \\f "Wingdings"}}})") << 0 << families
+        << none;
 }
 
 void TestRtfReader::characterFormat() {
