@@ -14,6 +14,26 @@ inline void setRoleColour(QWidget &widget, QPalette::ColorRole role, QRgb colour
     widget.setPalette(p);
 }
 
-inline void setBaseColour(QWidget &widget, QRgb colour) {
-    setRoleColour(widget, QPalette::Base, colour);
+// The colours of a control that shows text: its paper, its text (and frame), its selection.
+struct TextColours {
+    QRgb paper;
+    QRgb ink;
+    QRgb selection;
+    QRgb selectedInk;
+};
+
+// A text shown in a palette's colours, its placeholder the ink half seen through.
+inline QPalette withTextColours(QPalette p, const TextColours &colours) {
+    const QColor ink = QColor::fromRgb(colours.ink);
+    p.setColor(QPalette::Base, QColor::fromRgb(colours.paper));
+    p.setColor(QPalette::Text, ink);
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::PlaceholderText, QColor(ink.red(), ink.green(), ink.blue(), 128));
+    p.setColor(QPalette::Highlight, QColor::fromRgb(colours.selection));
+    p.setColor(QPalette::HighlightedText, QColor::fromRgb(colours.selectedInk));
+    return p;
+}
+
+inline void setTextColours(QWidget &widget, const TextColours &colours) {
+    widget.setPalette(withTextColours(widget.palette(), colours));
 }

@@ -36,8 +36,8 @@ Edit::Edit(QWidget *parent) : QLineEdit(parent) {
     followText();
 }
 
-void Edit::SetColour(QRgb colour) {
-    setBaseColour(*this, colour);
+void Edit::SetColours(const TextColours &colours) {
+    setTextColours(*this, colours);
 }
 
 QString Edit::modeMark() {

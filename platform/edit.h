@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "colour.h"
+
 #include <QLineEdit>
-#include <QRgb>
 
 // The single-line edit box, on a background colour of the window's choosing. Its text runs in
 // the direction of its first letter: Arabic (and an empty box) from the right edge, Latin from
@@ -16,7 +17,7 @@ public:
     void SetText(const QString &text) { setText(text); }
     void Clear() { clear(); }
 
-    void SetColour(QRgb colour);
+    void SetColours(const TextColours &colours);
 
     // The mark shown now: "ع" or "EN".
     static QString modeMark();

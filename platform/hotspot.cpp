@@ -25,15 +25,21 @@ bool HotSpot::presses(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
-// The focus mark: a dark frame inside a bright one, seen on light and dark pictures alike.
+void HotSpot::SetFocusColours(QRgb outer, QRgb inner) {
+    m_focusOuter = outer;
+    m_focusInner = inner;
+    update();
+}
+
+// The focus mark: a frame inside another, in the colours given.
 void HotSpot::paintEvent(QPaintEvent *) {
     if (!hasFocus())
         return;
     QPainter p(this);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(255, 200, 0), 3));
+    p.setPen(QPen(QColor::fromRgb(m_focusOuter), 3));
     p.drawRect(rect().adjusted(1, 1, -2, -2));
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(QColor::fromRgb(m_focusInner), 1));
     p.drawRect(rect().adjusted(3, 3, -4, -4));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QRgb>
 #include <functional>
 
 // A hot-spot: a transparent area of fixed rectangle laid over a button drawn in the window's
@@ -21,6 +22,9 @@ public:
     void onMouseMove(std::function<void()> handler) { m_move = std::move(handler); }
     void onMouseLeave(std::function<void()> handler) { m_leave = std::move(handler); }
 
+    // The focus mark's two frames: the outer one, and the one inside it.
+    void SetFocusColours(QRgb outer, QRgb inner);
+
     // Whether a hot-spot with the focus takes this key for itself (Enter, Space).
     static bool presses(int key);
 
@@ -34,4 +38,6 @@ private:
     std::function<void()> m_click;
     std::function<void()> m_move;
     std::function<void()> m_leave;
+    QRgb m_focusOuter = 0;
+    QRgb m_focusInner = 0;
 };

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "colour.h"
+
 #include <QListWidget>
-#include <QRgb>
 #include <functional>
 
 // The list box: one column of text rows in the order they were added, a flat one-pixel border
@@ -19,6 +20,9 @@ public:
     void Add(const QString &text);
     void Clear();
 
+    // What a screen reader hears of row r, asked when it asks; by default the row's text.
+    void describeRows(std::function<QString(int row)> describe) { m_describe = std::move(describe); }
+
     // The selected row, -1 when none is.
     int ItemIndex() const;
     // Selects the row as the user's click does: the click handler runs.
@@ -27,7 +31,7 @@ public:
     // handler does not run.
     void MarkRow(int row);
 
-    void SetColour(QRgb colour);
+    void SetColours(const TextColours &colours);
 
     // Runs, through the handler guard, when the user selects another row with the mouse or
     // the keys.
@@ -50,4 +54,5 @@ private:
     bool m_settingFromCode = false;
     std::function<void()> m_click;
     std::function<void()> m_dblClick;
+    std::function<QString(int row)> m_describe;
 };

@@ -4,10 +4,14 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
-// Every colour the reader draws, in one table: a theme is one row of it. The windows take
-// their colours from the row the reader's store names (ReaderStore::theme) and spell none of
-// their own. Colours are 0xRRGGBB.
+// Every colour the program draws over its pictures, in one table: a theme is one row of it, and
+// adding a row is all a new theme needs. The reader is drawn in the row its store names
+// (ReaderStore::theme), the other windows' focus marks in the first; the skin's pictures are
+// drawn with the first row's paper. Colours are 0xRRGGBB. The windows' grounds around their
+// pictures are the skin's (windows/layout.h). The chapters keep their own colours in the
+// document, the one printed; a row that maps them does so in the view only.
 namespace palette {
 
 using Rgb = quint32;
@@ -16,20 +20,29 @@ struct Theme {
     const char16_t *name; // as the store keeps it
     Rgb paper;            // the reading surfaces: the text view, the chapter list, the find box,
                           // the reading view and the cover of the hit walk's arrows
-    Rgb ink;              // the controls' text, and the text the chapter leaves uncoloured
-    Rgb selection;        // the selection's background while the text view has the focus
+    Rgb ink;              // the controls' text, the reading view's title, and the chapter's text
+                          // that the chapter leaves uncoloured
+    Rgb selection;        // the selection's background while its control has the focus
     Rgb selectedInk;      // the selected text
     Rgb readAloud;        // the background of the sentence being read aloud
     Rgb focusOuter;       // the focus mark of a hot-spot: a bright frame
     Rgb focusInner;       //   with a dark one inside it, seen on light and dark pictures alike
+    // The chapters' own colours in the view: none keeps them; else the chapter's black is
+    // drawn in the ink and every other colour it gives (its headings') in this one.
+    std::optional<Rgb> headings;
 };
 
 inline constexpr std::array themes{
-    Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000},
+    Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {}},
 };
 
 // The row of that name; the first row for a name the table does not hold (a store written by
 // a program that knows more themes).
-const Theme &theme(QStringView name);
+inline const Theme &theme(QStringView name) {
+    for (const Theme &row : themes)
+        if (name == QStringView(row.name))
+            return row;
+    return themes.front();
+}
 
 } // namespace palette

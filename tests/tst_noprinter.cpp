@@ -15,7 +15,9 @@
 
 namespace {
 
-const QString noPrinter = QStringLiteral("There is no default printer currently selected.");
+// the spooler library's reason after the box's own words
+const QString noPrinter =
+    QStringLiteral("There is no default printer currently selected: No default destination.");
 
 QByteArray contents(const QString &file) {
     QFile f(file);

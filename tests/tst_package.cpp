@@ -4,6 +4,8 @@
 #include "base/error.h"
 #include "content/ownpackage.h"
 #include "content/package.h"
+#include "reader/bookidentity.h"
+#include "reader/readerstore.h"
 #include "richtext/arabicfind.h"
 #include "support/inflate.h"
 #include "support/raised.h"
@@ -19,6 +21,7 @@ class TestPackage : public QObject {
     Q_OBJECT
 private slots:
     void theBookAppendedIsPreferred();
+    void theBookKnowsItself();
     void lookup_data();
     void lookup();
     void holdsTheBook();
@@ -84,6 +87,19 @@ void TestPackage::theBookAppendedIsPreferred() {
     QVERIFY(linked != packageEntries + packageEntryCount);
     QCOMPARE(menu.data() == linked->data, !appended);
     QCOMPARE(lookupBlob("jpg", "image2@2x").size() > menu.size(), true);
+}
+
+// The program knows which book it carries, and so which store is its own: the built-in book's,
+// or the made one's under its title and author, its edition the package's checksum.
+void TestPackage::theBookKnowsItself() {
+    const BookIdentity book = ownBookIdentity();
+    QCOMPARE(book.builtIn, !ownPackage().appended);
+    QCOMPARE(book.title, ownPackage().appended ? QStringLiteral("دفتر الساحل") : QString());
+    QCOMPARE(book.author, ownPackage().appended ? QStringLiteral("سلمى الرملي") : QString());
+    QCOMPARE(book.edition.isEmpty(), !ownPackage().appended);
+    QCOMPARE(book.edition.toUInt(nullptr, 16), ownPackage().checksum);
+    QCOMPARE(QFileInfo(ReaderStore::fileOf(book)).fileName() == "qavelund.json",
+             !ownPackage().appended);
 }
 
 void TestPackage::lookup_data() {

@@ -7,11 +7,13 @@
 #include "content/staging.h"
 #include "gui/findbook.h"
 #include "gui/gui.h"
+#include "gui/themes.h"
 #include "platform/application.h"
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
 #include "platform/picture.h"
+#include "reader/palette.h"
 #include "reader/readerstore.h"
 #include "richtext/control/richedit.h"
 #include "support/player.h"
@@ -20,9 +22,11 @@
 #include "windows/textwarmup.h"
 #include "windows/windowset.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QSignalSpy>
 #include <X11/keysym.h>
 #include <optional>
@@ -97,6 +101,9 @@ private slots:
     void init();
     void cleanup();
 
+    void thePaperRowIsTodaysColours();
+    void aThemeRowChangesEveryColourDrawn();
+    void theThemeKeptIsDrawn();
     void aRowOpensItsChapterFromTheBeginning_data();
     void aRowOpensItsChapterFromTheBeginning();
     void theArrowKeysOpenEachChapter();
@@ -109,6 +116,7 @@ private slots:
 
     void findWalks_data();
     void findWalks();
+    void everyFormInTheReader();
     void findStartsOver_data();
     void findStartsOver();
     void aHitStandsAThirdDown_data();
@@ -125,6 +133,7 @@ private slots:
     void placeKept_data();
     void placeKept();
     void aHitBeforeTheFirstShowGoesBeforeThePlace();
+    void theFindsChoicesAreKept();
 
     void copy_data();
     void copy();
@@ -179,6 +188,96 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
         return;
     bookf->show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
+}
+
+// The paper row draws the reader as it was drawn before the palette: the surfaces' paper, and
+// the text, frame and selection in the desktop's own colours.
+void TestReader::thePaperRowIsTodaysColours() {
+    const palette::Theme &paper = palette::themes.front();
+    const QPalette desktop = QApplication::palette();
+    QCOMPARE(paper.paper, palette::Rgb(0xFFFFEC));
+    QCOMPARE(paper.ink, desktop.color(QPalette::Text).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.ink, desktop.color(QPalette::WindowText).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.selection, desktop.color(QPalette::Highlight).rgb() & 0xFFFFFF);
+    QCOMPARE(paper.selectedInk, desktop.color(QPalette::HighlightedText).rgb() & 0xFFFFFF);
+    QColor placeholder = QColor::fromRgb(paper.ink);
+    placeholder.setAlpha(128);
+    QCOMPARE(desktop.color(QPalette::PlaceholderText), placeholder);
+    QVERIFY(!paper.headings); // the chapters' own colours
+}
+
+// Drawn in another row, the reader's surfaces show none of the paper row's paper, the chapter
+// is drawn in the row's ink and headings, the selection and the read-aloud mark in its own;
+// the document, the one printed, keeps the chapter's colours. Back on the paper row, all is
+// as it was.
+void TestReader::aThemeRowChangesEveryColourDrawn() {
+    const palette::Theme &paper = palette::themes.front();
+    open(1);
+    RichEdit *view = bookf->RichEdit1;
+    const QByteArray before = view->document()->toHtml().toUtf8();
+    const QColor heading =
+        view->document()->firstBlock().begin().fragment().charFormat().foreground().color();
+    const QList<QWidget *> surfaces{view->viewport(), bookf->ListBox1, bookf->Edit1};
+    for (QWidget *surface : surfaces)
+        QVERIFY(gui::pixelsOf(surface, paper.paper) > 0);
+
+    bookf->applyTheme(gui::dusk);
+    for (QWidget *surface : surfaces) {
+        QCOMPARE(gui::pixelsOf(surface, paper.paper), 0);
+        QVERIFY(gui::pixelsOf(surface, gui::dusk.paper) > 0);
+    }
+    QVERIFY(gui::pixelsOf(view->viewport(), gui::dusk.paper) > 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), gui::dusk.ink) > 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), *gui::dusk.headings) > 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), heading.rgb() & 0xFFFFFF), 0);
+    QCOMPARE(view->document()->toHtml().toUtf8(), before);
+    // The selection while the view has the focus.
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    view->SetSelStart(0);
+    view->SetSelLength(40);
+    QTRY_VERIFY(gui::pixelsOf(view->viewport(), gui::dusk.selection) > 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), paper.selection), 0);
+    // The cover of the hit walk's arrows, and a hot-spot's focus mark.
+    QWidget *cover = bookf->findChild<QWidget *>("Shape1");
+    QVERIFY(cover && cover->isVisible());
+    QCOMPARE(gui::pixelsOf(cover, paper.paper), 0);
+    QVERIFY(gui::pixelsOf(cover, gui::dusk.paper) > 0);
+    HotSpot *find = bookf->hotSpot("Label4");
+    find->setFocus();
+    QTRY_VERIFY(find->hasFocus());
+    QVERIFY(gui::pixelsOf(find, gui::dusk.focusOuter) > 0);
+    QVERIFY(gui::pixelsOf(find, gui::dusk.focusInner) > 0);
+    QCOMPARE(gui::pixelsOf(find, paper.focusOuter), 0);
+    // The chapter opened next is drawn in the row too.
+    open(2);
+    QCOMPARE(gui::pixelsOf(view->viewport(), paper.paper), 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), *gui::dusk.headings) > 0);
+
+    bookf->applyTheme(paper);
+    for (QWidget *surface : surfaces)
+        QCOMPARE(gui::pixelsOf(surface, gui::dusk.paper), 0);
+    QCOMPARE(gui::pixelsOf(view->viewport(), *gui::dusk.headings), 0);
+    QVERIFY(gui::pixelsOf(view->viewport(), heading.rgb() & 0xFFFFFF) > 0);
+}
+
+// The store's theme is the one the first showing draws in; one the palette does not hold is
+// drawn in the first row.
+void TestReader::theThemeKeptIsDrawn() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    open(1);
+    for (const QString &name : {QStringLiteral("a theme of a later version"),
+                                QString::fromUtf16(palette::themes.front().name)}) {
+        m_session.reset();
+        ReaderStore store = ReaderStore::open(ownBookIdentity());
+        store.setTheme(name);
+        QVERIFY(store.save());
+        nextRun(config.path(), ReaderStart::LastPlace);
+        QCOMPARE(bookf->RichEdit1->palette().color(QPalette::Base).rgb() & 0xFFFFFF,
+                 palette::themes.front().paper);
+        QCOMPARE(ReaderStore::open(ownBookIdentity()).theme(), name);
+    }
 }
 
 void TestReader::open(int row) {
@@ -337,24 +436,52 @@ void TestReader::findWalks_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("matches"); // what each find selects, in order
-    QTest::newRow("aa in aaaa: 0, then 2") << 0 << "aa" << QStringList{"aa", "aa"};
-    QTest::newRow("a word three times") << 1 << "زيتون" << QStringList{"زيتون", "زيتون", "زيتون"};
-    QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"};
+    QTest::addColumn<bool>("wholeWords");
+    QTest::newRow("aa in aaaa: 0, then 2") << 0 << "aa" << QStringList{"aa", "aa"} << false;
+    QTest::newRow("a word three times")
+        << 1 << "زيتون" << QStringList{"زيتون", "زيتون", "زيتون"} << false;
+    QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"} << false;
     // The chapter's ر bears kasra then shadda: typed marks in either order, or some of them.
     const QStringList wind{QString::fromUtf8("الرِّيحُ")};
-    QTest::newRow("marks typed as they stand") << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind;
+    QTest::newRow("marks typed as they stand")
+        << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind << false;
     QTest::newRow("marks typed the other way round")
-        << 2 << QString::fromUtf8("الر\u0651\u0650يح") << wind;
-    QTest::newRow("a shadda alone") << 2 << QString::fromUtf8("الر\u0651يح") << wind;
-    QTest::newRow("a mark the word lacks") << 2 << QString::fromUtf8("الر\u064Eيح") << QStringList{};
-    QTest::newRow("a bare alef finds أ") << 2 << "احمد" << QStringList{"أحمد"};
-    QTest::newRow("a bare alef finds إ") << 2 << "ابراهيم" << QStringList{"إبراهيم"};
-    QTest::newRow("a typed أ does not find ا") << 2 << "أمل" << QStringList{};
-    QTest::newRow("case: Salt") << 3 << "Salt" << QStringList{"Salt"};
-    QTest::newRow("case: SALT") << 3 << "SALT" << QStringList{};
-    QTest::newRow("inside a longer word") << 3 << "water" << QStringList{"water"};
-    QTest::newRow("salt inside saltwater only") << 3 << "salt" << QStringList{"salt"};
-    QTest::newRow("an empty find text") << 3 << "" << QStringList{};
+        << 2 << QString::fromUtf8("الر\u0651\u0650يح") << wind << false;
+    QTest::newRow("a shadda alone") << 2 << QString::fromUtf8("الر\u0651يح") << wind << false;
+    QTest::newRow("a mark the word lacks")
+        << 2 << QString::fromUtf8("الر\u064Eيح") << QStringList{} << false;
+    QTest::newRow("a bare alef finds أ") << 2 << "احمد" << QStringList{"أحمد"} << false;
+    QTest::newRow("a bare alef finds إ") << 2 << "ابراهيم" << QStringList{"إبراهيم"} << false;
+    QTest::newRow("a typed أ does not find ا") << 2 << "أمل" << QStringList{} << false;
+    QTest::newRow("case: Salt") << 3 << "Salt" << QStringList{"Salt"} << false;
+    QTest::newRow("case: SALT") << 3 << "SALT" << QStringList{} << false;
+    QTest::newRow("inside a longer word") << 3 << "water" << QStringList{"water"} << false;
+    QTest::newRow("salt inside saltwater only") << 3 << "salt" << QStringList{"salt"} << false;
+    QTest::newRow("an empty find text") << 3 << "" << QStringList{} << false;
+    // Whole words: the word alone or with the letters attached to it, never inside another.
+    QTest::newRow("whole words: the rain, not the hammer")
+        << 5 << "المطر" << QStringList{"المطر", "المطرُ"} << true;
+    QTest::newRow("anywhere: the hammer too")
+        << 5 << "المطر" << QStringList{"المطر", "المطر", "المطرُ"} << false;
+    QTest::newRow("whole words: water not in saltwater") << 3 << "water" << QStringList{} << true;
+    QTest::newRow("whole words: Salt alone") << 3 << "Salt" << QStringList{"Salt"} << true;
+}
+
+// The reader's find for every form of a word selects each whole word in turn, then the first
+// again; whole words or not, the same.
+void TestReader::everyFormInTheReader() {
+    open(5);
+    QTest::mouseClick(bookf->CheckBox2, Qt::LeftButton);
+    QVERIFY(bookf->CheckBox2->isChecked());
+    bookf->Edit1->SetText("كتاب");
+    for (const char *form : {"الكتاب", "كتابها", "الكتابين", "كتابة", "الكتاب"}) {
+        find();
+        QCOMPARE(selected(), QString::fromUtf8(form));
+    }
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    find();
+    QCOMPARE(selected(), "كتابها");
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 // Each find selects the next match after the one before; past the last, the find starts over at
@@ -363,7 +490,11 @@ void TestReader::findWalks() {
     QFETCH(int, row);
     QFETCH(QString, text);
     QFETCH(QStringList, matches);
+    QFETCH(bool, wholeWords);
     open(row);
+    if (wholeWords)
+        QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    QCOMPARE(bookf->CheckBox1->isChecked(), wholeWords);
     bookf->Edit1->SetText(text);
     const QString plain = bookf->RichEdit1->toPlainText();
     int from = 0;
@@ -647,6 +778,24 @@ void TestReader::placeKept_data() {
 // The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
 // The next run's first showing takes that place, its row marked, or, with --fresh or a file it
 // cannot use, shows as the program's first run does; the rest of the show is as always.
+// The find's choices come back in the next run, with a chapter on show or without one, and
+// as they were changed last.
+void TestReader::theFindsChoicesAreKept() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(!bookf->CheckBox1->isChecked() && !bookf->CheckBox2->isChecked());
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(bookf->CheckBox2, Qt::LeftButton);
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(bookf->CheckBox1->isChecked() && bookf->CheckBox2->isChecked());
+    open(2);
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(!bookf->CheckBox1->isChecked() && bookf->CheckBox2->isChecked());
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 2);
+}
+
 void TestReader::placeKept() {
     QFETCH(QByteArray, file);
     QFETCH(bool, fresh);

@@ -6,6 +6,7 @@
 
 #include "gui/findbook.h"
 #include "gui/gui.h"
+#include "gui/themes.h"
 #include "gui/pagecheck.h"
 #include "platform/edit.h"
 #include "platform/hotspot.h"
@@ -51,6 +52,7 @@ private slots:
     void aDoubleClickBelowTheTitleStripStaysIn();
     void theColumnOnTheWholeScreen_data();
     void theColumnOnTheWholeScreen();
+    void aThemeDrawsTheWholeScreen();
     void pagingByWholeLines_data();
     void pagingByWholeLines();
     void theNextChapterOffered_data();
@@ -215,9 +217,23 @@ void TestReadingView::theColumnOnTheWholeScreen() {
     QVERIFY2(characters >= 60 && characters <= 75, qPrintable(QString::number(characters)));
 
     const QImage shown = view->grab().toImage();
-    QCOMPARE(shown.pixel(left / 2, view->height() / 2), QColor(layout::paper).rgb());
-    QCOMPARE(shown.pixel(view->width() - right / 2, view->height() - 2),
-             QColor(layout::paper).rgb());
+    const QRgb paper = QColor::fromRgb(palette::themes.front().paper).rgb();
+    QCOMPARE(shown.pixel(left / 2, view->height() / 2), paper);
+    QCOMPARE(shown.pixel(view->width() - right / 2, view->height() - 2), paper);
+}
+
+// In another row of the palette the whole screen is the row's: no pixel of the paper row's
+// paper, the title in the row's ink.
+void TestReadingView::aThemeDrawsTheWholeScreen() {
+    open(lastRow);
+    bookf->applyTheme(gui::dusk);
+    enter("F11");
+    ReadingView *view = bookf->readingView;
+    QCOMPARE(gui::pixelsOf(view, palette::themes.front().paper), 0);
+    const QImage shown = view->grab().toImage();
+    QCOMPARE(shown.pixel(bookf->RichEdit1->geometry().left() / 2, view->height() / 2),
+             QColor::fromRgb(gui::dusk.paper).rgb()); // beside the column
+    QVERIFY(gui::pixelsOf(view->title, gui::dusk.ink) > 0);
 }
 
 void TestReadingView::pagingByWholeLines_data() {

@@ -134,7 +134,7 @@ void TestRichEdit::showText(RichEdit &edit, int height, const QByteArray &rtf) {
 // view's width with no sideways scrolling, and the view is painted in the colour set.
 void TestRichEdit::readOnlyWrappedAndColoured() {
     RichEdit edit;
-    edit.SetColour(0xFFFFEC);
+    edit.SetColours({0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF});
     edit.resize(300, 150);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -359,7 +359,7 @@ void TestRichEdit::scrollCaret() {
 
 void TestRichEdit::selectionShowsOnlyWithTheFocus() {
     RichEdit edit;
-    edit.SetColour(0xFFFFEC);
+    edit.SetColours({0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF});
     const QPalette p = edit.palette();
     QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight),
              p.color(QPalette::Inactive, QPalette::Base));

@@ -2,6 +2,7 @@
 #include "book.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -9,9 +10,11 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/notice.h"
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
+#include "reader/palette.h"
 #include "readercommands.h"
 #include "readingview.h"
 #include "richtext/control/richedit.h"
@@ -37,18 +40,19 @@ QString noSearchResults() {
 Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
+      notice(new Notice(this, QRect(124, 560, 570, 26))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
-    ListBox1->SetColour(layout::paper);
     ListBox1->onClick([this] { ListBox1Click(); });
 
-    RichEdit1->SetColour(layout::paper);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connectGuarded(RichEdit1, &QWidget::customContextMenuRequested, this,
                    [this](QPoint at) { RichEdit1ContextPopup(at); });
@@ -60,8 +64,8 @@ Tbookf::Tbookf()
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
-    Edit1->SetColour(layout::paper);
     Edit1->setFixedHeight(Edit1->height());
+    applyTheme(palette::themes.front());
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -116,6 +120,10 @@ void Tbookf::restorePlace() {
     if (m_store)
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    applyTheme(palette::theme(m_store->theme()));
+    const FindChoices choices = m_store->findChoices();
+    CheckBox1->setChecked(choices.wholeWords);
+    CheckBox2->setChecked(choices.allForms);
     const std::optional<ReaderPlace> place = m_store->place();
     if (m_fresh || !place || place->chapter > ListBox1->count() ||
         place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
@@ -131,12 +139,34 @@ void Tbookf::restorePlace() {
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
 }
 
-// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+// The reader's surfaces, the read-aloud mark, the reading view and the focus marks in one row
+// of the palette.
+void Tbookf::applyTheme(const palette::Theme &theme) {
+    const TextColours colours{theme.paper, theme.ink, theme.selection, theme.selectedInk};
+    ListBox1->SetColours(colours);
+    RichEdit1->SetColours(colours);
+    RichEdit1->SetChapterColours(theme.headings);
+    Edit1->SetColours(colours);
+    readAloud->SetMarkColour(theme.readAloud);
+    readingView->SetPaper(theme.paper);
+    m_walk.SetPaper(theme.paper);
+    for (HotSpot *spot : findChildren<HotSpot *>())
+        spot->SetFocusColours(theme.focusOuter, theme.focusInner);
+}
+
+// The place of the chapter on show and the find's choices, when they changed. A store that
+// cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
-    if (!m_store || m_chapterOnShow == 0)
+    if (!m_store)
         return;
-    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    m_store->save();
+    const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
+    const bool chosen = choices != m_store->findChoices();
+    if (chosen)
+        m_store->setFindChoices(choices);
+    if (m_chapterOnShow != 0)
+        m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    if (chosen || m_chapterOnShow != 0)
+        m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.
@@ -253,9 +283,10 @@ void Tbookf::Button2Click() {
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
     if (found.start == -1 && start > 0)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length);
+        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
@@ -276,9 +307,11 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
 
-// The print button: prints the whole chapter the text view holds, whatever is selected.
+// The print button: prints the whole chapter the text view holds, whatever is selected, and
+// says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1->document(), QStringLiteral("print"));
+    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+        notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 
 // A double-click on the title strip, the picture above the chapter list.

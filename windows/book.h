@@ -3,7 +3,9 @@
 
 #include "hitwalk.h"
 #include "platform/keypreview.h"
+#include "print/print.h"
 #include "reader/commands.h"
+#include "reader/palette.h"
 #include "reader/readerstore.h"
 #include "skin.h"
 
@@ -11,7 +13,9 @@
 #include <optional>
 
 class Edit;
+class QCheckBox;
 class ListBox;
+class Notice;
 class QAction;
 class QMenu;
 class ReadAloud;
@@ -57,6 +61,9 @@ public:
     // book's own text size.
     void startFresh() { m_fresh = true; }
 
+    // Draws the reader in a theme: the store's, from the first showing on.
+    void applyTheme(const palette::Theme &theme);
+
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
     void takeHitsFrom(HitHandOffSource &search) { m_hits = &search; }
 
@@ -75,15 +82,19 @@ public:
     // The hit walk's arrows show while the search holds hits.
     void offerHitWalk(bool hits) { m_walk.offer(hits); }
 
-    ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
-    RichEdit *const RichEdit1; // the text view
-    Edit *const Edit1;         // the find box
-    QMenu *const PopupMenu1;   // the text view's pop-up menu
-    QAction *const N1;         // its item copy
-    QAction *const N2;         // and read aloud
+    ListBox *const ListBox1;    // the chapter list: row r stands for chapter r + 1
+    RichEdit *const RichEdit1;  // the text view
+    Edit *const Edit1;          // the find box
+    QCheckBox *const CheckBox1; // the find's choice of whole words, kept between runs
+    QCheckBox *const CheckBox2; // and of every form of the word
+    QMenu *const PopupMenu1;    // the text view's pop-up menu
+    QAction *const N1;          // its item copy
+    QAction *const N2;          // and read aloud
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;
+    // The quiet line under the text: a print sent says so there.
+    Notice *const notice;
 
 private:
     void FormCreate();
@@ -110,6 +121,7 @@ private:
     void openNextChapter();
 
     KeyPreview m_keyPreview;
+    DefaultPrinterJobs m_printer; // the chapter print's printer, kept from click to click
     HitHandOffSource *m_hits = nullptr;
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "hitwalk.h"
 
-#include "layout.h"
 #include "platform/colour.h"
 #include "platform/hotspot.h"
 
@@ -18,12 +17,15 @@ HitWalk::HitWalk(QWidget *reader, QWidget *cover, HotSpot *previous, HotSpot *ne
     : QObject(reader), m_cover(cover), m_previous(previous), m_next(next) {
     // The cover is the well's paper, laid over the arrows drawn in it.
     m_cover->setAutoFillBackground(true);
-    setRoleColour(*m_cover, QPalette::Window, layout::paper);
     m_previous->raise(); // the arrows' hot-spots lie above the cover, made after them
     m_next->raise();
     m_next->onClick([walk] { walk(1); });
     m_previous->onClick([walk] { walk(-1); });
     offer(false);
+}
+
+void HitWalk::SetPaper(QRgb paper) {
+    setRoleColour(*m_cover, QPalette::Window, paper);
 }
 
 void HitWalk::offer(bool hits) {

@@ -4,6 +4,7 @@
 // The hit walk of the reader: from one search hit to the next across the chapters.
 
 #include <QObject>
+#include <QRgb>
 #include <functional>
 
 class HotSpot;
@@ -24,6 +25,8 @@ public:
 
     // Shows the arrows while there are hits, and hides them when there are none.
     void offer(bool hits);
+    // The well's paper, which the cover is drawn in.
+    void SetPaper(QRgb paper);
 
 private:
     QWidget *const m_cover;

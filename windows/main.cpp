@@ -7,17 +7,21 @@
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/guard.h"
+#include "platform/notice.h"
 #include "platform/hotspot.h"
 #include "print/print.h"
 #include "search.h"
 #include "work.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QUrl>
 
 Tmainf *mainf = nullptr;
 
-Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(this), "Button1")) {
+Tmainf::Tmainf()
+    : SkinnedForm(layout::mainMenu), notice(new Notice(this, QRect(24, 452, 500, 26))),
+      Button1(place(new QPushButton(this), "Button1")) {
     onShow([this] { FormShow(); });
     onClose([this] { FormClose(); });
     Timer1.onTick([this] { Timer1Timer(); });
@@ -105,7 +109,8 @@ void Tmainf::Label1Click() {
 
 // The hidden print button: the whole book, one job per chapter in chapter order; each
 // chapter's job has ended before the next chapter is staged. The default printer is looked up
-// at the first chapter and serves them all.
+// at the first chapter and serves them all. Once the spooler has taken the last job, the menu
+// says so, once for the book.
 void Tmainf::Button1Click() {
     ensureScratchDirectory(); // even for a book of no chapters
     const int count = Form1->contents.count();
@@ -115,4 +120,6 @@ void Tmainf::Button1Click() {
         if (!printer.print(Form1->loadPrintChapter(chapter.bytes()), QStringLiteral("print")))
             return; // the program is ending
     }
+    if (count > 0)
+        notice->say(QStringLiteral("أُرسل الكتاب إلى الطابعة ") + printer.printerName());
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr QRgb markColour = 0xCDE4F7; // a pale sea blue on the paper
 // Tells the mark apart from the view's other extra selections, which it leaves alone.
 constexpr int markProperty = QTextFormat::UserProperty + 26;
 
@@ -140,7 +139,7 @@ void ReadAloud::mark(const TextSpan *sentence) {
         s.cursor = QTextCursor(m_view->document());
         s.cursor.setPosition(sentence->start);
         s.cursor.setPosition(sentence->end(), QTextCursor::KeepAnchor);
-        s.format.setBackground(QColor(markColour));
+        s.format.setBackground(QColor::fromRgb(m_markColour));
         s.format.setProperty(markProperty, true);
         selections.append(s);
     }

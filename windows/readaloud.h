@@ -5,6 +5,7 @@
 #include "richtext/sentences.h"
 
 #include <QList>
+#include <QRgb>
 #include <QObject>
 
 class RichEdit;
@@ -25,6 +26,8 @@ public:
     // why, and nothing else happens.
     void toggle();
     void stop();
+    // The background the sentence being read is marked with.
+    void SetMarkColour(QRgb colour) { m_markColour = colour; }
     // Reading, or waiting for the voice to start it.
     bool reading() const { return m_asked || !m_sentences.isEmpty(); }
     bool paused() const { return m_paused; }
@@ -51,6 +54,7 @@ private:
     RichEdit *const m_view;
     Speech m_speech;
     QList<TextSpan> m_sentences; // from the one being read on
+    QRgb m_markColour = 0;
     bool m_asked = false; // the command was given before the voice was found
     bool m_paused = false;
 };

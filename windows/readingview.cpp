@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "readingview.h"
 
-#include "layout.h"
 #include "platform/colour.h"
 #include "platform/guard.h"
 #include "richtext/control/richedit.h"
@@ -38,8 +37,11 @@ ReadingView::ReadingView(QWidget *reader)
     setAccessibleName(QStringLiteral("القراءة على الشاشة كلها"));
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
-    setRoleColour(*this, QPalette::Window, layout::paper);
     title->setAlignment(Qt::AlignCenter);
+}
+
+void ReadingView::SetPaper(QRgb paper) {
+    setRoleColour(*this, QPalette::Window, paper);
 }
 
 void ReadingView::enter(RichEdit *text, const QString &heading) {

@@ -4,6 +4,7 @@
 #include "platform/keypreview.h"
 
 #include <QRect>
+#include <QRgb>
 #include <QWidget>
 
 class QLabel;
@@ -26,6 +27,8 @@ public:
     // Gives the text view back to its window, in its old place, with the line now at the top
     // of the reading view at its top (the line it came with, when the reader has not moved).
     void leave();
+    // The paper around the column; the title is drawn in the text view's ink.
+    void SetPaper(QRgb paper);
     bool isActive() const { return m_text != nullptr; }
     // Another chapter is on show: its title at the head, the column measured for its text.
     void chapterChanged(const QString &title);

@@ -6,10 +6,14 @@
 #include "platform/keypreview.h"
 #include "skin.h"
 
+#include "richtext/wordforms.h"
+
 #include <QString>
 #include <array>
+#include <memory>
 
 class Edit;
+class QCheckBox;
 class ListBox;
 class QLabel;
 class RichEdit;
@@ -39,11 +43,13 @@ class Tsearchf : public SkinnedForm, public HitHandOffSource {
 public:
     Tsearchf();
 
-    Edit *const Edit1;         // the find box
-    ListBox *const ListBox1;   // the result list: row r shows SearchHits record r
-    RichEdit *const RichEdit1; // the search buffer, never shown
-    QLabel *const Label5;      // the count of the last search
-    QLabel *const Label6;      // the sentence of the row under the pointer or selected
+    Edit *const Edit1;          // the find box
+    ListBox *const ListBox1;    // the result list: row r shows SearchHits record r
+    RichEdit *const RichEdit1;  // the search buffer, never shown
+    QLabel *const Label5;       // the count of the last search
+    QLabel *const Label6;       // the sentence of the row under the pointer or selected
+    QCheckBox *const CheckBox1; // the choice of whole words
+    QCheckBox *const CheckBox2; // the choice of every form of the word
 
     // The hit opened last; all 0 until a hit has been opened.
     const HitHandOff &lastHit() const override { return m_lastHit; }
@@ -67,8 +73,15 @@ private:
 
     KeyPreview m_keyPreview;
     HitHandOff m_lastHit;
-    // Each chapter's text as the last search read it: entry n - 1 for chapter n.
+    // Each chapter's text as the search read it: entry n - 1 for chapter n.
     std::array<QString, chapterTitleCount> m_chapterTexts;
+    // The number of chapters whose texts are all kept, for a search to find in them without
+    // staging; 0 until a search has read the whole book, and for a book past the bound.
+    int m_keptChapters = 0;
+    // The index of each kept chapter's words, made by the first search for every form of a word
+    // that reads it, and the stems of the book's words, each distinct word stemmed once.
+    std::array<std::unique_ptr<WordForms>, chapterTitleCount> m_chapterForms;
+    StemTable m_stems;
 };
 
 extern Tsearchf *searchf;

@@ -6,6 +6,7 @@
 #include "platform/guard.h"
 #include "platform/hotspot.h"
 #include "platform/picture.h"
+#include "reader/palette.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,6 +54,7 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
         auto *h = new HotSpot(this, spot.rect, QString::fromUtf8(spot.caption));
         h->setObjectName(QString::fromLatin1(spot.name));
         h->setVisible(spot.visible && !spot.offered);
+        h->SetFocusColours(palette::themes.front().focusOuter, palette::themes.front().focusInner);
         h->onMouseMove([this] { HotSpotMouseMove(); });
         h->onMouseLeave([this] { HotSpotMouseLeave(); });
         m_hotSpots.push_back(h);

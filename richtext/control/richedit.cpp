@@ -32,6 +32,10 @@ qreal sizeFactor(int step) {
     return sizeFactors[step - RichEdit::SmallestSizeStep];
 }
 
+// Tells the chapter's colours as the view draws them apart from the view's other extra
+// selections (the read-aloud mark's property is UserProperty + 26).
+constexpr int chapterColourProperty = QTextFormat::UserProperty + 27;
+
 constexpr int wheelStep = 120; // one notch of the wheel, in eighths of a degree
 constexpr qreal inchesPerMetre = 39.37;
 
@@ -47,7 +51,9 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    SetColour(palette().color(QPalette::Base).rgb());
+    SetColours({palette().color(QPalette::Base).rgb(), palette().color(QPalette::Text).rgb(),
+                palette().color(QPalette::Highlight).rgb(),
+                palette().color(QPalette::HighlightedText).rgb()});
 
     m_foot->hide();
     m_foot->setAlignment(Qt::AlignCenter);
@@ -91,6 +97,8 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     if (isVisible())
         layOut();
     m_text = document()->toRawText();
+    if (m_chapterColours)
+        drawChapterColours();
     m_selStart = 0;
     m_selLength = 0;
     if (waitingForShow())
@@ -147,8 +155,8 @@ void RichEdit::handSelectionToView() {
     setTextCursor(cursor);
 }
 
-FindResult RichEdit::FindText(const QString &text, int start, int length) const {
-    return arabicFind(m_text, text, start, length);
+FindResult RichEdit::FindText(const QString &text, int start, int length, FindMode mode) const {
+    return arabicFind(m_text, text, start, length, mode);
 }
 
 // Waiting for the show, there is nothing to scroll: the show brings the caret into view.
@@ -472,13 +480,44 @@ QString RichEdit::Line(int i) const {
     return i >= 0 && i < LineCount() ? document()->findBlockByNumber(i).text() : QString();
 }
 
-void RichEdit::SetColour(QRgb colour) {
+void RichEdit::SetColours(const TextColours &colours) {
     // The selection shows only while the control has the focus: out of focus it is drawn
     // in the background colour.
-    QPalette p = palette();
-    p.setColor(QPalette::Base, QColor(colour));
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(colour));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               p.color(QPalette::Active, QPalette::Text));
+    QPalette p = withTextColours(palette(), colours);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor::fromRgb(colours.paper));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor::fromRgb(colours.ink));
     setPalette(p);
+    if (m_chapterColours)
+        drawChapterColours();
+}
+
+void RichEdit::SetChapterColours(std::optional<QRgb> others) {
+    m_chapterColours = others;
+    drawChapterColours();
+}
+
+// Every run of the chapter that gives its own colour is overdrawn, as an extra selection of
+// the view, in the colour it maps to; the view's other extra selections stay.
+void RichEdit::drawChapterColours() {
+    QList<ExtraSelection> selections;
+    for (const ExtraSelection &s : extraSelections())
+        if (!s.format.hasProperty(chapterColourProperty))
+            selections.append(s);
+    const QColor ink = palette().color(QPalette::Active, QPalette::Text);
+    for (QTextBlock block = document()->begin(); m_chapterColours && block.isValid();
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment run = it.fragment();
+            if (!run.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+                continue;
+            ExtraSelection s{QTextCursor(document()), {}};
+            s.cursor.setPosition(run.position());
+            s.cursor.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+            const bool black = (run.charFormat().foreground().color().rgb() & 0xFFFFFF) == 0;
+            s.format.setForeground(black ? ink : QColor::fromRgb(*m_chapterColours));
+            s.format.setProperty(chapterColourProperty, true);
+            selections.append(s);
+        }
+    }
+    setExtraSelections(selections);
 }

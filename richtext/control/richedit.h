@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/colour.h"
 #include "richtext/arabicfind.h"
 
 #include <QImage>
 #include <QRgb>
 #include <QTextEdit>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -44,7 +46,7 @@ public:
 
     // The first match of `text` lying wholly within start … start + length, by the Arabic-aware
     // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
-    FindResult FindText(const QString &text, int start, int length) const;
+    FindResult FindText(const QString &text, int start, int length, FindMode mode = {}) const;
     void ScrollCaret();
     // Scrolls so that the line holding the position stands `fromTop` of the view's height below
     // its top edge (0: it is the top line), as far as the text allows. While the document waits
@@ -97,7 +99,11 @@ public:
     int LineCount() const;
     QString Line(int i) const;
 
-    void SetColour(QRgb colour);
+    void SetColours(const TextColours &colours);
+    // The chapter's own colours as the view draws them: with none, as the chapter gives them;
+    // else the chapter's black in the view's ink and every other colour it gives in `others`.
+    // The document keeps its own (it is the one printed): the view draws the change over it.
+    void SetChapterColours(std::optional<QRgb> others);
 
 signals:
     // PageDown pressed with the end of the text in view.
@@ -143,6 +149,7 @@ private:
     void keepRoomPastTheEnd(int maximum);
     void giveBackRoom(int value);
     void hideFootLine();
+    void drawChapterColours();
 
     QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
@@ -158,4 +165,5 @@ private:
     int m_naturalEnd = 0;     // the scroll range's end as the text alone makes it
     int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line
+    std::optional<QRgb> m_chapterColours; // SetChapterColours
 };

@@ -130,7 +130,7 @@ fi
 
 # A chapter that is one word of a million letters, made into a book by qavelund-make: the
 # reader lays it out in a moment (the loading breaks the word for layout), so SIGTERM, sent as
-# soon as the reader shows, ends the program as ever.
+# the reader shows it, ends the program as ever.
 echo "== SIGTERM with a chapter of one word of a million letters open"
 maker=$(dirname "$program")/qavelund-make
 book=$work/word-book
@@ -145,14 +145,16 @@ if "$maker" "$book" -o "$work/word-program" 2>"$work/err" &&
     program=$work/word-program
     runtime=$(mktemp -d -p "$work")
     set -m
-    DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime "$program" --fresh \
+    DISPLAY=$display XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$runtime/config "$program" --fresh \
         >/dev/null 2>&1 &
     pid=$!
     set +m
     if wait_for 20000 shown 640 480 >/dev/null; then
-        click mainf Label4 # the reader, on the first chapter
+        click mainf Label4 # the reader
         if wait_for 15000 shown 800 600 >/dev/null; then
             echo "ok: the reader shows"
+            "$play" row bookf ListBox1 0 # the chapter of one word
+            sleep 1 # its layout under way (it took 16 s, deaf to the signal, unbroken)
             stop_with TERM
         else
             fail "the reader did not show"

@@ -3,6 +3,7 @@
 
 #include "art.h"
 #include "palette.h"
+#include "reader/palette.h"
 #include "scene.h"
 
 #include <QLinearGradient>
@@ -148,9 +149,8 @@ void drawSearch(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &si
 void drawBook(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawGround(p, r);
     drawTitleBar(p, t, 46, 722, sizes);
-    drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
+    drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(440, 190, 116, 34), 18, ivory,
              Qt::AlignRight);
-    drawRule(p, 268, 370, 207); // from the read-aloud button to the find's note
     drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist, Qt::AlignHCenter, &sizes.subtitle);
 }
 
@@ -190,7 +190,7 @@ QImage drawBackground(const layout::Window &window, int scale, const BookTitles 
     if (&window != &layout::splash)
         drawBorder(p, r);
 
-    const QRgb fill = &window == &layout::book ? layout::paper : 0xffffff;
+    const QRgb fill = &window == &layout::book ? palette::themes.front().paper : 0xffffff;
     for (const layout::Control &c : window.controls) {
         if (c.visible)
             drawFrame(p, c.rect, fill);
