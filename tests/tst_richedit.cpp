@@ -639,7 +639,7 @@ void TestRichEdit::symbolFacesFindAndCopy() {
 // gives cells by tabs and rows by line breaks.
 void TestRichEdit::tableDrawnFoundAndCopied() {
     RichEdit edit;
-    edit.SetColour(0xFFFFFF);
+    edit.SetColours({0xFFFFFF, 0x000000, 0x308CC6, 0xFFFFFF});
     const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
                             "\\clbrdrb\\brdrs\\brdrw30\\clbrdrr\\brdrs\\brdrw30";
     const QByteArray row = "\\trowd\\rtlrow" + cell + "\\cellx1500" + cell + "\\cellx3000";
