@@ -17,6 +17,7 @@ enum class ReaderCommand {
     LargerText,
     SmallerText,
     BookSize,
+    SaveAsPdf,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -45,5 +46,7 @@ inline constexpr std::array readerCommands{
                      {Qt::CTRL | Qt::Key_Minus, Qt::CTRL | Qt::Key_Underscore},
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::BookSize, u"النص بحجم الكتاب", {Qt::CTRL | Qt::Key_0},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::SaveAsPdf, u"حفظ بصيغة PDF", {Qt::CTRL | Qt::SHIFT | Qt::Key_S},
                      CommandReach::TextView},
 };
