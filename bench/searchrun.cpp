@@ -19,7 +19,7 @@ ProgramWindows::ProgramWindows() {
     m_app = std::make_unique<Application>();
     m_app->setTitle(QStringLiteral("Qavelund"));
     createWindows(*m_app);
-    searchf->show();
+    searchf->Show();
 }
 
 ProgramWindows::~ProgramWindows() = default;

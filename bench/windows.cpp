@@ -76,7 +76,7 @@ void benchZoom() {
 
 void benchWindows() {
     const ProgramWindows program;
-    bookf->show();
+    bookf->Show();
     const int largest = largestChapter();
     // From the user's change of row, another chapter on show before, to the first screen drawn.
     report("open.largest_ms",

@@ -18,6 +18,7 @@ enum class ReaderCommand {
     SmallerText,
     BookSize,
     SaveAsPdf,
+    SearchTheBook,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -49,4 +50,6 @@ inline constexpr std::array readerCommands{
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::SaveAsPdf, u"حفظ بصيغة PDF", {Qt::CTRL | Qt::SHIFT | Qt::Key_S},
                      CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},
 };

@@ -103,7 +103,7 @@ void TestKeys::cleanup() {
 }
 
 void TestKeys::showUp(SkinnedForm *form) {
-    form->show();
+    form->Show();
     QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
@@ -199,7 +199,7 @@ void TestKeys::enterAndSpaceOpenTheReaderFromTheMenu() {
     bool opened = false;
     gui::whenModal(bookf, [&] {
         opened = true;
-        bookf->close();
+        bookf->Close();
     });
     press(mainf, Qt::Key(key));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);

@@ -360,8 +360,11 @@ void TestMonkey::theHiddenControlsAreOutOfReach_data() {
 void TestMonkey::theHiddenControlsAreOutOfReach() {
     QFETCH(Qt::Key, key);
     createWindows(*m_app);
-    static_cast<Form *>(mainf)->show();
+    static_cast<Form *>(mainf)->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    // The keys go to the focus of the active window: the menu must be that window first.
+    mainf->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainf));
     QWidget *const hidden[] = {mainf->hotSpot("Label1"), printButton()};
 
     // A screen reader presents what is showing: the visible hot-spots, and nothing hidden.

@@ -54,7 +54,7 @@ void TestNoPrinter::cleanup() {
 }
 
 void TestNoPrinter::chapterPrint() {
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     gui::click(bookf, bookf->hotSpot("Label5")->geometry().center());
     QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), QStringList{noPrinter}, 10000);

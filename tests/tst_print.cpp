@@ -242,7 +242,7 @@ void TestPrint::comparePages(const cups::Job &job, const QString &expected) {
 }
 
 void TestPrint::clickPrint() {
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     const QRect spot = bookf->hotSpot("Label5")->geometry();
     gui::click(bookf, spot.center());
@@ -315,7 +315,7 @@ void TestPrint::wholeBook() {
     deleteStaged(QStringLiteral("5.rtf"));
 
     // The reader's print button, clicked while the book is printing, fails; the book goes on.
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     QTimer::singleShot(0, bookf,
                        [] { gui::click(bookf, bookf->hotSpot("Label5")->geometry().center()); });
@@ -339,7 +339,7 @@ void TestPrint::wholeBookOfNoChapters() {
     QFile empty(m_out.filePath(QStringLiteral("empty.txt")));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    Form1->contents.load(empty.fileName());
+    Form1->contents.LoadFromFile(empty.fileName());
     QCOMPARE(Form1->contents.count(), 0);
     QVERIFY(QDir(m_session->scratch.dir()).removeRecursively());
 

@@ -18,6 +18,7 @@
 #include "richtext/control/richedit.h"
 #include "support/player.h"
 #include "windows/book.h"
+#include "windows/readingview.h"
 #include "windows/search.h"
 #include "windows/textwarmup.h"
 #include "windows/windowset.h"
@@ -117,6 +118,8 @@ private slots:
     void findWalks_data();
     void findWalks();
     void everyFormInTheReader();
+    void searchTheBookFromTheText_data();
+    void searchTheBookFromTheText();
     void findStartsOver_data();
     void findStartsOver();
     void aHitStandsAThirdDown_data();
@@ -154,7 +157,7 @@ private:
 void TestReader::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -186,7 +189,7 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
     QCOMPARE(bookf->RichEdit1->TextLength(), 0); // nothing is loaded before the reader shows
     if (!show)
         return;
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -359,7 +362,7 @@ void TestReader::aDirectoryReplacedAfterStagingChangesNothingShown() {
     open(3);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[3]);
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
     QCOMPARE(bookf->Image1->pixmap().toImage(), picture);
     QVERIFY(!QFile::exists(away + "/5.rtf")); // the chapter's file went where it was made
@@ -372,7 +375,7 @@ void TestReader::theShowBeforeAnyHit() {
     bookf->RichEdit1->SetSelLength(3);
     bookf->Edit1->SetText("abc");
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QCOMPARE(bookf->size(), QSize(800, 600));
     QCOMPARE(bookf->Edit1->Text(), "");
     QCOMPARE(bookf->ListBox1->ItemIndex(), -1);
@@ -385,7 +388,7 @@ void TestReader::theShowBeforeAnyHit() {
 // After a hit in chapter 7 has been opened: row 6 marked and the hit's length selected from
 // the selection start, whatever chapter the text view holds; the chapter is not opened again.
 void TestReader::theShowAppliesTheHandOff() {
-    searchf->show();
+    searchf->Show();
     searchf->Edit1->SetText(QStringLiteral("السابع"));
     searchf->hotSpot("Label4")->click();
     int row = 0;
@@ -398,7 +401,7 @@ void TestReader::theShowAppliesTheHandOff() {
     open(1);
     bookf->RichEdit1->SetSelStart(4);
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QCOMPARE(bookf->ListBox1->ItemIndex(), 6);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->RichEdit1->SelStart(), 4);
@@ -481,6 +484,45 @@ void TestReader::everyFormInTheReader() {
     QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
     find();
     QCOMPARE(selected(), "كتابها");
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestReader::searchTheBookFromTheText_data() {
+    QTest::addColumn<int>("start");  // the selection in chapter 2's text, from its "زيتون"
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("readingView");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the selection") << 0 << 5 << false << "زيتون" << 4;
+    QTest::newRow("the word under the caret") << 2 << 0 << false << "زيتون" << 4;
+    QTest::newRow("from the reading view") << 2 << 0 << true << "زيتون" << 4;
+    QTest::newRow("a selection of two words") << -5 << 10 << false << "شجرة زيتون" << 1;
+}
+
+// Ctrl+Shift+F in the text, in the reader or in the reading view, shows the whole-book search
+// beside the reader with the selection, or the word the caret stands in, typed in and searched.
+void TestReader::searchTheBookFromTheText() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(bool, readingView);
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    open(1);
+    const int word = int(bookf->RichEdit1->toPlainText().indexOf(QStringLiteral("زيتون")));
+    bookf->RichEdit1->setFocus();
+    QTRY_VERIFY(bookf->RichEdit1->hasFocus());
+    if (readingView) {
+        QTest::keyClick(bookf->RichEdit1, Qt::Key_F11);
+        QTRY_VERIFY(bookf->readingView->isActive());
+    }
+    bookf->RichEdit1->SetSelStart(word + start);
+    bookf->RichEdit1->SetSelLength(length);
+    QTest::keyClick(bookf->RichEdit1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(searchf->isVisible());
+    QVERIFY(!bookf->readingView->isActive());
+    QCOMPARE(searchf->Edit1->Text(), typed);
+    QTRY_COMPARE(searchf->ListBox1->count(), rows);
+    QVERIFY(bookf->isVisible());
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
@@ -593,7 +635,7 @@ void TestReader::aHitStandsAThirdDown() {
     const QString word = QStringLiteral("منارة");
     if (fromSearch) {
         bookf->hide();
-        searchf->show();
+        searchf->Show();
         searchf->Edit1->SetText(word);
         searchf->hotSpot("Label4")->click();
         QCOMPARE(searchf->ListBox1->count(), 1);
@@ -847,7 +889,7 @@ void TestReader::aHitBeforeTheFirstShowGoesBeforeThePlace() {
     open(7);
     bookf->RichEdit1->ZoomBy(1);
     nextRun(config.path(), ReaderStart::LastPlace, {}, false);
-    searchf->show();
+    searchf->Show();
     searchf->Edit1->SetText(QStringLiteral("السابع"));
     searchf->hotSpot("Label4")->click();
     QVERIFY(searchf->ListBox1->count() > 0);

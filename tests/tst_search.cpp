@@ -88,7 +88,7 @@ private:
 void TestSearch::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    searchf->show();
+    searchf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(searchf));
 }
 
@@ -227,7 +227,7 @@ void TestSearch::triggers() {
 void TestSearch::reopeningKeepsEverything() {
     search("زيتون");
     searchf->hide();
-    searchf->show();
+    searchf->Show();
     QCOMPARE(searchf->Edit1->Text(), "زيتون");
     QCOMPARE(searchf->ListBox1->count(), 4);
     openRow(3);
@@ -343,7 +343,7 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     titles << "ninth";
     toc.write(titles.join("\r\n").toUtf8());
     toc.close();
-    Form1->contents.load(toc.fileName());
+    Form1->contents.LoadFromFile(toc.fileName());
     QCOMPARE(Form1->contents.count(), 9);
     search(text);
     QCOMPARE(m_session->boxes.texts(), QStringList{"Resource trial9 not found."});
@@ -403,7 +403,7 @@ void TestSearch::hitsOpenedOneAfterTheOther() {
 // front, and stays open once the search is closed.
 void TestSearch::theReaderIsUsableBesideTheSearch() {
     searchf->hide();
-    mainf->show();
+    mainf->Show();
     bool checked = false;
     gui::whenModal(searchf, [&] {
         search("نخلة");

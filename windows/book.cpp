@@ -17,6 +17,7 @@
 #include "reader/palette.h"
 #include "readercommands.h"
 #include "readingview.h"
+#include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
 #include "work.h"
@@ -95,7 +96,7 @@ void Tbookf::FormCreate() {
 void Tbookf::fillChapterList() {
     ListBox1->Clear();
     const StagedUse contents(staged::contentsForChapterList());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
     for (int i = 0; i < Form1->contents.count(); ++i)
         ListBox1->Add(Form1->contents.line(i));
 }
@@ -199,14 +200,14 @@ void Tbookf::showLastHit() {
         return;
     }
     const bool wasUp = isVisible();
-    show();
+    Show();
     if (wasUp)
         applyLastHit();
 }
 
 void Tbookf::showContents() {
     const QScopedValueRollback<bool> atContents(m_atContents, true);
-    showModal();
+    ShowModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection
@@ -264,6 +265,9 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::SaveAsPdf:
         saveAsPdf();
         break;
+    case ReaderCommand::SearchTheBook:
+        searchTheBook();
+        break;
     }
 }
 
@@ -290,6 +294,21 @@ void Tbookf::saveAsPdf() {
     savePdf(*RichEdit1->document(), QStringLiteral("print"),
             m_printer.pageLayout().value_or(paperWithoutPrinter()), path);
     notice->say(QStringLiteral("حُفظ الفصل في ") + QFileInfo(path).fileName());
+}
+
+// The whole-book search for the selection, or for the word the caret stands in, without its
+// marks (a typed mark would be required): the reading view gives the text view back first, so
+// the search shows beside the reader. Nothing to search for, nothing happens.
+void Tbookf::searchTheBook() {
+    QTextCursor cursor = RichEdit1->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    const QString text = bareLetters(cursor.selectedText()).simplified();
+    if (text.isEmpty() || !m_hits)
+        return;
+    if (readingView->isActive())
+        readingView->leave();
+    m_hits->searchFor(text);
 }
 
 void Tbookf::walkHits(int step) {

@@ -41,7 +41,7 @@ Tmainf::Tmainf()
 
 void Tmainf::showAfterSplash() {
     Timer1.setEnabled(true);
-    showModal();
+    ShowModal();
 }
 
 // The background, then the table of contents into the work store, so that the search and the
@@ -49,7 +49,7 @@ void Tmainf::showAfterSplash() {
 void Tmainf::FormShow() {
     loadBackground();
     const StagedUse contents(staged::contentsForMenu());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
 }
 
 // Leaving the menu, whatever closed it, starts the end of the program.
@@ -67,12 +67,12 @@ void Tmainf::Timer1Timer() {
 
 // "فهرس الكتاب": the reader.
 void Tmainf::mybutton() {
-    bookf->showModal();
+    bookf->ShowModal();
 }
 
 // "البحث في الكتاب": the whole-book search.
 void Tmainf::ennnnn() {
-    searchf->showModal();
+    searchf->ShowModal();
 }
 
 // "عن الكتاب": information page 1.
@@ -94,7 +94,7 @@ void Tmainf::Button5Click() {
 void Tmainf::Label9Click() {
     if (m_sequence)
         m_sequence->userLeaves();
-    close();
+    Close();
 }
 
 // Minimise: the whole program goes to the task bar.

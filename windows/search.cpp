@@ -22,7 +22,7 @@
 #include <QToolTip>
 
 Tsearchf *searchf = nullptr;
-std::array<QString, chapterTitleCount> ChapterTitles;
+QStringList ChapterTitles;
 std::array<Tser_table, searchHitCount> SearchHits;
 
 namespace {
@@ -82,7 +82,7 @@ void showInStrip(QLabel *strip, const char *caption, const QString &html, const 
 }
 
 QString chapterTitle(int n) {
-    return n >= 1 && n <= chapterTitleCount ? ChapterTitles[n - 1] : QString();
+    return n >= 1 && n <= ChapterTitles.size() ? ChapterTitles[n - 1] : QString();
 }
 
 } // namespace
@@ -126,9 +126,9 @@ Tsearchf::Tsearchf()
 // the hits stay as the last search left them.
 void Tsearchf::FormShow() {
     loadBackground();
-    const int count = Form1->contents.count();
-    for (int i = 0; i < count && i < chapterTitleCount; ++i)
-        ChapterTitles[i] = Form1->contents.line(i);
+    ChapterTitles.clear();
+    for (int i = 0; i < Form1->contents.count(); ++i)
+        ChapterTitles << Form1->contents.line(i);
 }
 
 // Enter opens the selected hit when the result list has the focus and a row is selected;
@@ -172,8 +172,9 @@ void Tsearchf::searchTheBook() {
     const bool fromKept = count > 0 && m_keptChapters == count;
     if (!fromKept) {
         m_keptChapters = 0;
-        for (std::unique_ptr<WordForms> &forms : m_chapterForms)
-            forms.reset();
+        m_chapterTexts = QStringList(count);
+        m_chapterForms.clear();
+        m_chapterForms.resize(std::size_t(count));
     }
     qint64 keptBytes = 0;
     for (int n = 1; n <= count; ++n) {
@@ -181,16 +182,13 @@ void Tsearchf::searchTheBook() {
         if (!fromKept) {
             const StagedUse chapter(staged::chapterKept(n));
             RichEdit1->LoadFromData(chapter.bytes());
-            if (n <= chapterTitleCount)
-                m_chapterTexts[n - 1] = RichEdit1->Text();
+            m_chapterTexts[n - 1] = RichEdit1->Text();
         }
         const QString &text = fromKept ? m_chapterTexts[n - 1] : RichEdit1->Text();
         const int hitsBefore = hits;
         int start = 0;
         // Every form of a word is found in the chapter's index of its words, made once.
-        std::unique_ptr<WordForms> onceForms;
-        std::unique_ptr<WordForms> &forms =
-            n <= chapterTitleCount ? m_chapterForms[n - 1] : onceForms;
+        std::unique_ptr<WordForms> &forms = m_chapterForms[std::size_t(n - 1)];
         if (mode.allForms && !forms)
             forms = std::make_unique<WordForms>(text, m_stems);
         const auto findFrom = [&](int from) {
@@ -208,7 +206,7 @@ void Tsearchf::searchTheBook() {
                 return;
             }
             ++hits;
-            SearchHits[hits - 1] = {found.start, found.length, n, title};
+            SearchHits[hits - 1] = {{found.start, found.length, n}, title};
             start = found.start + found.length;
             found = findFrom(start);
             ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
@@ -217,13 +215,12 @@ void Tsearchf::searchTheBook() {
             ++chapters;
         // Past the bound, only the texts the rows' excerpts need are kept.
         keptBytes += text.size() * qint64(sizeof(QChar));
-        if (!fromKept && keptBytes > keptTextBytes && hits == hitsBefore &&
-            n <= chapterTitleCount) {
+        if (!fromKept && keptBytes > keptTextBytes && hits == hitsBefore) {
             m_chapterTexts[n - 1].clear();
             forms.reset();
         }
     }
-    if (!fromKept && keptBytes <= keptTextBytes && count <= chapterTitleCount)
+    if (!fromKept && keptBytes <= keptTextBytes)
         m_keptChapters = count;
     if (hits == 0)
         showMessage(noSearchResults());
@@ -244,12 +241,23 @@ void Tsearchf::walkHits(int step) {
     openHit(r, true);
 }
 
+void Tsearchf::searchFor(const QString &text) {
+    Edit1->SetText(text);
+    if (!isVisible()) {
+        show();
+        placeReaderBeside();
+    }
+    raise();
+    activateWindow();
+    searchTheBook();
+}
+
 // A walk stages a chapter only when the hit lies in another than the reader holds. A reader
 // that was hidden is placed beside this window.
 void Tsearchf::openHit(int r, bool walking) {
     if (r < 0 || r >= searchHitCount || r >= ListBox1->count())
         return;
-    const HitHandOff hit{SearchHits[r].HitStart, SearchHits[r].HitLength, SearchHits[r].HitChapter};
+    const HitHandOff hit = SearchHits[r]; // the row's hand-off
     const bool readerWasUp = bookf->isVisible();
     if (walking)
         bookf->moveToHit(hit);
@@ -266,7 +274,7 @@ HitExcerpt Tsearchf::excerpt(int r, int reach) const {
         return {};
     const Tser_table &hit = SearchHits[r];
     const int n = hit.HitChapter;
-    if (n < 1 || n > chapterTitleCount)
+    if (n < 1 || n > m_chapterTexts.size())
         return {};
     return hitExcerpt(m_chapterTexts[n - 1], hit.HitStart, hit.HitLength, reach);
 }

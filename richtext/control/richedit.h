@@ -135,7 +135,7 @@ private:
     void applySize();
     // Scrolls the view's top to y (rounded up, so nothing of a line ending at y shows), with
     // room made past the end of the text when a short last page needs it.
-    void scrollTo(qreal y);
+    void scrollTopTo(qreal y);
     void keepRoomPastTheEnd(int maximum);
     void giveBackRoom(int value);
     void hideFootLine();
