@@ -46,6 +46,21 @@ if start; then
         wait_for 3000 gone 640 251 >/dev/null && ok "the search took the click on its close" ||
             fail "the search took no input"
         sleep 0.5
+        # The keys typed after a click on the blocked menu go to the search above it: Escape
+        # takes it back to the menu.
+        click mainf Label5
+        if wait_for 15000 shown 640 251 >/dev/null; then
+            sleep 0.5
+            click_at $((menu_x + 320)) $((menu_y + 8))
+            sleep 1
+            "$play" key Escape
+            wait_for 3000 gone 640 251 >/dev/null &&
+                ok "the keys after a click on the menu went to the search" ||
+                { fail "the keys after a click on the menu were lost"; click searchf Label1; }
+        else
+            fail "the menu did not open the search again"
+        fi
+        sleep 0.5
         click mainf Label11
         finish
     else
