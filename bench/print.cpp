@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -62,14 +63,18 @@ void addHeaderAndFooter(QTextDocument &document) {
     footer.insertText(QStringLiteral("#"), field);
 }
 
-void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
+QString largestOf(const QStringList &chapters) {
     QString largest = chapters.value(0);
     for (const QString &file : chapters) {
         if (QFileInfo(file).size() > QFileInfo(largest).size())
             largest = file;
     }
+    return largest;
+}
+
+void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
     RichEdit edit;
-    edit.LoadFromFile(largest);
+    edit.LoadFromFile(largestOf(chapters));
     const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
     const auto [ms, pages] = msPerPage(*edit.document(), pdf);
     report("print.chapter_pages", pages);
@@ -141,6 +146,32 @@ QueueRun printBook(const QString &printer, int chapters) {
     return run;
 }
 
+// A click on the reader's print button, as the reader prints: a chapter to the pass-through
+// queue, from the call to the job in the spooler's hands (taken, its document sent), the printer
+// kept between clicks as the reader keeps it. The chapter of middle size, and the largest.
+void benchChapterClick(QStringList chapters) {
+    if (QPrinterInfo::printerInfo(QLatin1String(passThrough)).isNull())
+        return;
+    const QByteArray before = qgetenv("PRINTER");
+    qputenv("PRINTER", passThrough);
+    std::sort(chapters.begin(), chapters.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).size() < QFileInfo(b).size();
+    });
+    DefaultPrinterJobs reader;
+    const auto click = [&](const QString &chapter, const char *name) {
+        RichEdit edit;
+        edit.LoadFromFile(chapter);
+        reader.print(*edit.document(), jobTitle()); // the reader's first print opens the printer
+        report(name, medianMs(11, [&] { reader.print(*edit.document(), jobTitle()); }));
+    };
+    click(chapters.at(chapters.size() / 2), "print.chapter_click_ms");
+    click(chapters.last(), "print.chapter_click_largest_ms");
+    if (before.isNull())
+        qunsetenv("PRINTER");
+    else
+        qputenv("PRINTER", before);
+}
+
 void benchBook(const QStringList &chapters) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() || QStandardPaths::findExecutable(QStringLiteral("ipptool")).isEmpty())
@@ -192,6 +223,7 @@ void benchPrint() {
     QTemporaryDir dir;
     const QStringList chapters = support::stageEveryChapter(dir.path());
     benchChapter(chapters, dir);
+    benchChapterClick(chapters);
     benchBook(chapters);
     benchLibreOffice(chapters, dir);
 }

@@ -19,7 +19,7 @@ ProgramWindows::ProgramWindows() {
     m_app = std::make_unique<Application>();
     m_app->setTitle(QStringLiteral("Qavelund"));
     createWindows(*m_app);
-    searchf->show();
+    searchf->Show();
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-double wholeBookSearchMs(const QString &word, int runs, int &rows) {
+SearchTimes wholeBookSearches(const QString &word, int runs, int &rows) {
     searchf->Edit1->SetText(word);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -62,7 +62,11 @@ double wholeBookSearchMs(const QString &word, int runs, int &rows) {
         times.push_back(box.shownAtMs >= 0 ? box.shownAtMs : listed);
     }
     rows = searchf->ListBox1->count();
-    return median(times);
+    if (times.empty())
+        return {};
+    const double first = times.front();
+    times.erase(times.begin());
+    return {first, times.empty() ? 0 : median(times)};
 }
 
 // "في" (in) stands in every paragraph of an Arabic book.

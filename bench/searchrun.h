@@ -19,10 +19,17 @@ private:
     std::unique_ptr<Application> m_app;
 };
 
-// The median time of a whole-book search for `word`, from the search button's click until the
-// last row is listed; `rows` is set to the number of rows listed. A search that finds nothing
-// ends at its message, which is answered at once, as soon as it shows.
-double wholeBookSearchMs(const QString &word, int runs, int &rows);
+// The times of `runs` whole-book searches for `word`, one after the other: the first, and the
+// median of those after it (0 when there are none).
+struct SearchTimes {
+    double firstMs = 0;
+    double repeatMs = 0;
+};
+
+// Whole-book searches for `word`, each from the search button's click until the last row is
+// listed; `rows` is set to the number of rows listed. A search that finds nothing ends at its
+// message, which is answered at once, as soon as it shows.
+SearchTimes wholeBookSearches(const QString &word, int runs, int &rows);
 
 // A word of two letters or more that the book holds hundreds of times.
 QString frequentBookWord();

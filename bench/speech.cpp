@@ -40,7 +40,7 @@ void waitMs(int ms) {
 
 // The reader on show with chapter 1 open, the caret at its start and the focus in its text.
 void showReader() {
-    bookf->show();
+    bookf->Show();
     bookf->ListBox1->SelectRow(0);
     bookf->RichEdit1->setFocus();
 }

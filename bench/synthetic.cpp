@@ -16,8 +16,9 @@ int main(int argc, char *argv[]) {
     registerBookFonts();
     const ProgramWindows program;
     int rows = 0;
-    const double ms = wholeBookSearchMs(frequentBookWord(), SEARCH_RUNS, rows);
-    std::printf("search.synthetic%d_ms %.3f\n", CHAPTERS, ms);
+    const SearchTimes times = wholeBookSearches(frequentBookWord(), SEARCH_RUNS, rows);
+    std::printf("search.synthetic%d_ms %.3f\n", CHAPTERS, times.firstMs);
+    std::printf("search.synthetic%d_repeat_ms %.3f\n", CHAPTERS, times.repeatMs);
     std::printf("search.synthetic%d_rows %d\n", CHAPTERS, rows);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "windows/book.h"
 #include "windows/search.h"
 
+#include <QCheckBox>
 #include <QProcess>
 
 namespace {
@@ -75,7 +76,7 @@ void benchZoom() {
 
 void benchWindows() {
     const ProgramWindows program;
-    bookf->show();
+    bookf->Show();
     const int largest = largestChapter();
     // From the user's change of row, another chapter on show before, to the first screen drawn.
     report("open.largest_ms",
@@ -90,13 +91,29 @@ void benchWindows() {
     bookf->hide();
 
     int rows = 0;
-    report("search.frequent_ms", wholeBookSearchMs(frequentBookWord(), runs, rows));
+    // The first search of the run stages and reads every chapter; the ones after it find in
+    // the texts it kept.
+    const SearchTimes frequent = wholeBookSearches(frequentBookWord(), runs, rows);
+    report("search.frequent_ms", frequent.firstMs);
+    report("search.repeat_ms", frequent.repeatMs);
     report("search.frequent_rows", rows);
     const int row = rowInChapter(largest);
-    report("search.none_ms", wholeBookSearchMs(QStringLiteral("غغغغ"), runs, rows));
+    report("search.none_ms", wholeBookSearches(QStringLiteral("غغغغ"), runs, rows).repeatMs);
     report("search.none_rows", rows);
 
-    wholeBookSearchMs(frequentBookWord(), 1, rows);
+    // Every form of a word beside the plain search for it: the first search for every form
+    // indexes the chapters' words, the ones after it find in the index.
+    const QString book = QStringLiteral("كتاب");
+    report("search.plain_ms", wholeBookSearches(book, runs, rows).repeatMs);
+    report("search.plain_rows", rows);
+    searchf->CheckBox2->setChecked(true);
+    const SearchTimes forms = wholeBookSearches(book, runs, rows);
+    searchf->CheckBox2->setChecked(false);
+    report("search.forms_first_ms", forms.firstMs);
+    report("search.forms_ms", forms.repeatMs);
+    report("search.forms_rows", rows);
+
+    wholeBookSearches(frequentBookWord(), 1, rows);
     searchf->ListBox1->MarkRow(row);
     const QModelIndex index = searchf->ListBox1->model()->index(row, 0);
     // From the double-click, the reader closed before, to the hit selected on its first screen.

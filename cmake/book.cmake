@@ -23,6 +23,33 @@ function(qavelund_add_book target book_dir)
     set_property(TARGET ${target} PROPERTY BLOB_DIR "${out}/blobs")
 endfunction()
 
+# qavelund_synthetic_book(<target> <chapters> <book dir>): a book of <chapters> chapters made from
+# the book in <book dir>: chapter k is that book's chapter ((k - 1) mod N) + 1 with that chapter's
+# title, N being its chapter count. Written at configure time into the build tree and packed
+# through the book input like any book (qavelund_add_book).
+function(qavelund_synthetic_book target chapters book_dir)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}-sources")
+    file(STRINGS "${book_dir}/toc.txt" titles ENCODING UTF-8)
+    list(LENGTH titles count)
+    file(MAKE_DIRECTORY "${dir}/chapters")
+    file(COPY "${book_dir}/pages" DESTINATION "${dir}")
+    set(toc "")
+    foreach(k RANGE 1 ${chapters})
+        math(EXPR source "(${k} - 1) % ${count}")
+        list(GET titles ${source} title)
+        math(EXPR source "${source} + 1")
+        string(LENGTH "${source}" digits)
+        if(digits EQUAL 1)
+            set(source "0${source}")
+        endif()
+        string(APPEND toc "${title}\n")
+        file(COPY_FILE "${book_dir}/chapters/${source}.txt" "${dir}/chapters/${k}.txt"
+             ONLY_IF_DIFFERENT)
+    endforeach()
+    file(CONFIGURE OUTPUT "${dir}/toc.txt" CONTENT "${toc}")
+    qavelund_add_book(${target} "${dir}")
+endfunction()
+
 # qavelund_make_book(<target> <program target> <book dir> <output>): <output>, a copy of the
 # program with the book appended by qavelund-make, made by <target> (built with ALL).
 function(qavelund_make_book target program book_dir output)

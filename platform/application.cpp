@@ -54,7 +54,7 @@ int Application::exec(const std::function<void(Application &)> &createWindows,
             }
         });
     if (main)
-        main->show();
+        main->Show();
     if (!m_terminated)
         QApplication::exec();
     destroyForms();

@@ -36,8 +36,16 @@ void Form::SetColour(QRgb colour) {
     setRoleColour(*this, QPalette::Window, colour);
 }
 
-void Form::show() {
-    if (!isVisible()) {
+void Form::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+// Every way of showing a window, Qt's own show() included, comes here: the showing of a hidden
+// window starts while it is still hidden, its controls too.
+void Form::setVisible(bool visible) {
+    if (visible && !isVisible()) {
         guarded(m_showHandler);
         if (!m_placed) {
             centre();
@@ -47,10 +55,8 @@ void Form::show() {
         // closed since, comes back as a normal window.
         setWindowState(windowState() & ~Qt::WindowMinimized);
         startNotIconic(this);
-        QWidget::show();
     }
-    raise();
-    activateWindow();
+    QWidget::setVisible(visible);
 }
 
 QPoint firstPlace(const QRect &screen, const QRect &available, QSize size) {
@@ -104,7 +110,7 @@ AdoptedBoxes adoptOpenMessageBoxes(QWidget *modal) {
 
 // Modal to the desktop too: the window is transient for its opener and window-modal, so that
 // Qt blocks the opener's input and closes and no window manager raises the opener above it.
-void Form::showModal() {
+void Form::ShowModal() {
     if (isVisible())
         throw Error::internal(QStringLiteral("Cannot make a visible window modal"));
     const QPointer<QWidget> previous = QApplication::activeWindow();
@@ -127,7 +133,7 @@ void Form::showModal() {
     m_closeRequested = false;
     s_host->modalShowingBegan(this);
     const auto adopted = adoptOpenMessageBoxes(this);
-    show();
+    Show();
     // Qt clears the mark as it maps a window that is no dialog.
     setTransientFor(this, opener);
     for (const auto &adoptedBox : adopted)
@@ -160,7 +166,7 @@ void Form::showModal() {
         previous->activateWindow();
 }
 
-void Form::close() {
+void Form::Close() {
     if (m_modalLoop) {
         m_closeRequested = true;
         m_modalLoop->exit();
@@ -173,13 +179,13 @@ void Form::close() {
         hide();
 }
 
-// A close asked for from outside (the desktop, a key) takes the same road as close(), but not
-// on a window that a modal showing has disabled: its close would end the program behind the
-// modal window.
+// A close asked for from outside (the desktop, a key, Qt's own close()) takes the same road as
+// Close(), but not on a window that a modal showing has disabled: its close would end the
+// program behind the modal window.
 void Form::closeEvent(QCloseEvent *event) {
     event->ignore();
     if (isEnabled())
-        close();
+        Close();
 }
 
 void Form::changeEvent(QEvent *event) {

@@ -32,16 +32,18 @@ QPoint firstPlace(const QRect &screen, const QRect &available, QSize size);
 
 // A top-level window of the program: borderless, of fixed size, created hidden.
 //
-// show() runs the show handler only when the window was hidden, before it becomes visible; the
-// first showing then centres the window from its size at that moment, and later showings keep
-// that place; a hidden window always comes back as a normal window, never minimised, however
-// the program was put away and given back meanwhile. showModal() takes input away from the
-// program's other visible windows, runs a nested message loop (timers keep ticking) and returns
-// once the window has been closed and hidden; a message or error box that is open meanwhile
-// stays enabled and above it, so no modal path can freeze the program behind a box; once it
-// returns, each window it disabled has its focused control back. close()
-// ends a modal showing, its close handler running before the window is hidden; closing the main
-// window ends the program.
+// A hidden window that becomes visible, however it is shown (Show(), or Qt's own show() on the
+// window or through a QWidget pointer), runs the show handler first, before it is on the screen;
+// the first showing then centres the window from its size at that moment, and later showings
+// keep that place; a hidden window always comes back as a normal window, never minimised,
+// however the program was put away and given back meanwhile. Show() also brings the window to
+// the front, hidden or not. ShowModal() takes input away from the program's other visible
+// windows, runs a nested message loop (timers keep ticking) and returns once the window has
+// been closed and hidden; a message or error box that is open meanwhile stays enabled and above
+// it, so no modal path can freeze the program behind a box; once it returns, each window it
+// disabled has its focused control back. Close(), or Qt's own close(), ends a modal showing,
+// its close handler running before the window is hidden; closing the main window ends the
+// program.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -59,10 +61,11 @@ public:
     void onShow(std::function<void()> handler) { m_showHandler = std::move(handler); }
     void onClose(std::function<void()> handler) { m_closeHandler = std::move(handler); }
 
-    void show();
+    void Show();
+    void setVisible(bool visible) override;
     // Throws the internal error "Cannot make a visible window modal" when the window is visible.
-    void showModal();
-    void close();
+    void ShowModal();
+    void Close();
 
     bool isShownModally() const { return m_modalLoop != nullptr; }
 

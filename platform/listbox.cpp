@@ -22,10 +22,32 @@ ListBox::ListBox(QWidget *parent, int rowHeight) : QListWidget(parent), m_rowHei
     });
 }
 
+namespace {
+
+// A row that knows its place, for the list's description of it: rows are only ever added at
+// the end and cleared together.
+class Row : public QListWidgetItem {
+public:
+    Row(const QString &text, int row, const std::function<QString(int)> &describe)
+        : QListWidgetItem(text), m_row(row), m_describe(describe) {}
+
+    QVariant data(int role) const override {
+        if (role == Qt::AccessibleTextRole && m_describe)
+            return m_describe(m_row);
+        return QListWidgetItem::data(role);
+    }
+
+private:
+    const int m_row;
+    const std::function<QString(int)> &m_describe;
+};
+
+} // namespace
+
 // The row is made apart from the list and then added: a row made inside the list looks for
 // itself among all the rows before it, which made filling a long list slow.
 void ListBox::Add(const QString &text) {
-    auto *item = new QListWidgetItem(text);
+    auto *item = new Row(text, count(), m_describe);
     item->setSizeHint(QSize(0, m_rowHeight));
     addItem(item);
 }

@@ -20,6 +20,9 @@ public:
     void Add(const QString &text);
     void Clear();
 
+    // What a screen reader hears of row r, asked when it asks; by default the row's text.
+    void describeRows(std::function<QString(int row)> describe) { m_describe = std::move(describe); }
+
     // The selected row, -1 when none is.
     int ItemIndex() const;
     // Selects the row as the user's click does: the click handler runs.
@@ -51,4 +54,5 @@ private:
     bool m_settingFromCode = false;
     std::function<void()> m_click;
     std::function<void()> m_dblClick;
+    std::function<QString(int row)> m_describe;
 };

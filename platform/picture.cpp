@@ -52,7 +52,7 @@ QPixmap atRatio(QImage image, int scale, qreal ratio) {
 
 Picture::Picture(QWidget *parent) : QWidget(parent) {}
 
-void Picture::load(const QString &file, int scale) {
+void Picture::LoadFromFile(const QString &file, int scale) {
     requireJpegName(file);
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -60,7 +60,7 @@ void Picture::load(const QString &file, int scale) {
     showDecoded(in.readAll(), scale);
 }
 
-void Picture::loadFromData(const QByteArray &data, const QString &file, int scale) {
+void Picture::LoadFromData(const QByteArray &data, const QString &file, int scale) {
     requireJpegName(file);
     showDecoded(data, scale);
 }

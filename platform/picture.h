@@ -27,9 +27,9 @@ class Picture : public QWidget {
 public:
     explicit Picture(QWidget *parent);
 
-    void load(const QString &file, int scale = 1);
+    void LoadFromFile(const QString &file, int scale = 1);
     // The bytes of the file named: its name chooses the decoder as above.
-    void loadFromData(const QByteArray &data, const QString &file, int scale = 1);
+    void LoadFromData(const QByteArray &data, const QString &file, int scale = 1);
     // When on, the control takes the size of every picture loaded into it.
     void setAutoSize(bool on) { m_autoSize = on; }
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }

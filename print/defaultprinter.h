@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "offthread.h"
-
+#include <QString>
 #include <memory>
 
 class QPrinter;
 
-// The system's default printer, asked of the spooler and opened (its description read, which
-// asks the spooler again) at `dpi` on a thread of its own while the calling thread's events go
-// on, for at most `wait`. Null when there is none; a spooler that has not answered in time
-// gives TimedOut and no printer.
-OffThread<std::shared_ptr<QPrinter>> openDefaultPrinter(int dpi, std::chrono::milliseconds wait);
+// The system's default printer as the spooler names it right now (the user's own default,
+// PRINTER or LPDEST, or lpoptions, before the system's), in one request.
+struct DefaultQueue {
+    QString name;    // "queue" or "queue/instance"; empty when there is none
+    QString fault;   // why a job cannot go there now, in the spooler's words; empty when it can
+};
+
+// Asks on the calling thread; the answer's fault names a missing default or connection and a
+// stopped queue. A queue that takes no jobs is told by the job the spooler refuses.
+DefaultQueue lookUpDefaultQueue();
+
+// The printer `name` opened at `dpi` (its description read from the spooler), or null when the
+// spooler does not know it.
+std::shared_ptr<QPrinter> openPrinter(const QString &name, int dpi);

@@ -5,6 +5,8 @@
 #include "richtext/pageformatter.h"
 
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -26,15 +28,65 @@ int drawPart(QPainter &painter, const QTextDocument *part, int page, const QRect
     return height + painter.device()->logicalDpiY() / gapsPerInch;
 }
 
+bool hasPageField(const QTextDocument &part) {
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().boolProperty(DocumentParts::PageNumberProperty))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-HeaderFooter::HeaderFooter(const QTextDocument &body) : m_parts(DocumentParts::of(body)) {}
+// The text's face is that of its middle, where a chapter's running text stands (its title, at
+// the top, is larger).
+HeaderFooter::HeaderFooter(const QTextDocument &body)
+    : m_parts(DocumentParts::of(body)), m_numbered(!body.isEmpty()) {
+    QTextCursor middle(const_cast<QTextDocument *>(&body));
+    middle.setPosition(body.characterCount() / 2);
+    m_textFont = middle.charFormat().font();
+}
+
+std::unique_ptr<QTextDocument> HeaderFooter::numberedFooter(const QTextDocument *footer) const {
+    std::unique_ptr<QTextDocument> part;
+    QTextCharFormat face;
+    if (footer && !footer->isEmpty()) {
+        part.reset(footer->clone());
+        QTextCursor end(part.get());
+        end.movePosition(QTextCursor::End);
+        face = end.charFormat();
+        end.insertBlock();
+    } else {
+        part = std::make_unique<QTextDocument>();
+        face.setFont(m_textFont);
+    }
+    QTextCursor line(part.get());
+    line.movePosition(QTextCursor::End);
+    QTextBlockFormat centred = line.blockFormat();
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setTopMargin(0);
+    centred.setBottomMargin(0);
+    centred.setTextIndent(0);
+    centred.setLeftMargin(0);
+    centred.setRightMargin(0);
+    line.setBlockFormat(centred);
+    face.setProperty(DocumentParts::PageNumberProperty, true);
+    line.insertText(QStringLiteral("#"), face);
+    return part;
+}
 
 QRect HeaderFooter::draw(QPainter &painter, int page, const QRect &block) const {
-    if (!m_parts)
-        return block;
     QRect text = block;
-    text.setTop(block.top() + drawPart(painter, m_parts->header(page), page, block, false));
-    text.setBottom(block.bottom() - drawPart(painter, m_parts->footer(page), page, block, true));
+    if (m_parts)
+        text.setTop(block.top() + drawPart(painter, m_parts->header(page), page, block, false));
+    const QTextDocument *footer = m_parts ? m_parts->footer(page) : nullptr;
+    if (m_numbered && !(footer && hasPageField(*footer))) {
+        const std::unique_ptr<QTextDocument> numbered = numberedFooter(footer);
+        text.setBottom(block.bottom() - drawPart(painter, numbered.get(), page, block, true));
+    } else {
+        text.setBottom(block.bottom() - drawPart(painter, footer, page, block, true));
+    }
     return text;
 }

@@ -25,8 +25,9 @@ public:
 
     // Hands the job, written, to the spooler for the queue, with the printer's paper, sides and
     // orientation, titled `title`, waiting at most `wait` while the calling thread's events go
-    // on. What the spooler answers is not looked at.
-    Waited submit(const std::shared_ptr<SpoolerQueue> &queue, const QPrinter &printer,
+    // on. Done, its value is why the spooler did not take the job whole (its own words), or
+    // nothing when it did.
+    OffThread<QString> submit(const std::shared_ptr<SpoolerQueue> &queue, const QPrinter &printer,
                   const QString &title, std::chrono::milliseconds wait);
 
 private:

@@ -8,6 +8,7 @@
 #include "richtext/pageformatter.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -30,6 +31,20 @@ void checkNotSpooling() {
 
 const QString noPrinter = QStringLiteral("There is no default printer currently selected");
 
+// PageRect's block, of its size, in the middle of the printer's paper, in the device's dots:
+// with the printer's margins kept, the device's origin is the printable area's corner and its
+// size that of the printable area, where the block ends should it reach past it.
+QRect pageBlock(const QPrinter &printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const int dpi = printer.resolution();
+    const QRect paper = layout.fullRectPixels(dpi);
+    const QRect printable = layout.paintRectPixels(dpi);
+    QRect block(QPoint(0, 0), PageRect.size());
+    block.moveCenter(paper.center());
+    block.translate(-printable.topLeft());
+    return block.intersected(QRect(0, 0, printer.width(), printer.height()));
+}
+
 // The page loop, on a printer of a print that is not refused.
 void drawJob(const QTextDocument &document, const QString &title, QPrinter &printer) {
     printer.setDocName(title);
@@ -37,9 +52,7 @@ void drawJob(const QTextDocument &document, const QString &title, QPrinter &prin
     if (!printer.isValid() || !painter.begin(&printer))
         throw Error(QStringLiteral("Printer selected is not valid"));
 
-    // With the printer's margins kept, the device's origin is the printable area's corner and
-    // its size that of the printable area.
-    const QRect block = PageRect.intersected(QRect(0, 0, printer.width(), printer.height()));
+    const QRect block = pageBlock(printer);
     const int length = document.characterCount() - 1;
     PageFormatter formatter; // the job's layout, kept from page to page
     const HeaderFooter headerFooter(document);
@@ -62,33 +75,62 @@ void drawJob(const QTextDocument &document, const QString &title, QPrinter &prin
 
 } // namespace
 
-void printRichText(const QTextDocument &document, const QString &title) {
-    DefaultPrinterJobs().print(document, title);
+QString printRichText(const QTextDocument &document, const QString &title) {
+    DefaultPrinterJobs jobs;
+    return jobs.print(document, title) ? jobs.printerName() : QString();
 }
 
 DefaultPrinterJobs::DefaultPrinterJobs() = default;
 DefaultPrinterJobs::~DefaultPrinterJobs() = default;
+
+namespace {
+
+// What the spooler says of the default printer, and the printer opened when it is another one
+// than the one kept.
+struct DefaultPrinter {
+    DefaultQueue queue;
+    std::shared_ptr<QPrinter> opened;
+};
+
+} // namespace
 
 bool DefaultPrinterJobs::print(const QTextDocument &document, const QString &title) {
     checkNotSpooling();
     // The window keeps answering while the spooler is asked; a print asked meanwhile is refused.
     spooling = true;
     const auto cleanup = qScopeGuard([] { spooling = false; });
-    if (!m_printer) {
-        OffThread<std::shared_ptr<QPrinter>> opened = openDefaultPrinter(jobResolution, spoolerWait);
-        if (opened.waited == Waited::Ending)
-            return false;
-        if (!opened.value)
+    // One request names the default and its state; only a default changed since the last job
+    // is opened anew (its description is many requests).
+    OffThread<DefaultPrinter> looked = runOffThread<DefaultPrinter>(
+        [kept = m_printer ? m_printer->printerName() : QString()] {
+            DefaultPrinter found{lookUpDefaultQueue(), nullptr};
+            if (found.queue.fault.isEmpty() && found.queue.name != kept)
+                found.opened = openPrinter(found.queue.name, jobResolution);
+            return found;
+        },
+        spoolerWait);
+    if (looked.waited == Waited::Ending)
+        return false;
+    if (looked.waited == Waited::TimedOut)
+        throw Error(noPrinter);
+    const DefaultQueue &queue = looked.value.queue;
+    if (!queue.fault.isEmpty())
+        throw Error(queue.fault);
+    if (!m_printer || queue.name != m_printer->printerName()) {
+        if (!looked.value.opened)
             throw Error(noPrinter);
-        m_printer = std::move(opened.value);
+        m_printer = std::move(looked.value.opened);
         m_queue = spoolerQueue(m_printer->printerName());
     }
     // Drawn here, where the document lives, into memory; handed to the spooler off this thread.
     MemoryJob job;
     m_printer->setOutputFileName(job.path());
     drawJob(document, title, *m_printer);
-    switch (job.submit(m_queue, *m_printer, title, spoolerWait)) {
+    const OffThread<QString> taken = job.submit(m_queue, *m_printer, title, spoolerWait);
+    switch (taken.waited) {
     case Waited::Done:
+        if (!taken.value.isEmpty())
+            throw Error(taken.value);
         return true;
     case Waited::TimedOut:
         throw Error(noPrinter);
@@ -96,6 +138,10 @@ bool DefaultPrinterJobs::print(const QTextDocument &document, const QString &tit
         break;
     }
     return false;
+}
+
+QString DefaultPrinterJobs::printerName() const {
+    return m_printer ? m_printer->printerName() : QString();
 }
 
 void printRichText(const QTextDocument &document, const QString &title, QPrinter &printer) {

@@ -9,9 +9,9 @@ class QString;
 class SpoolerQueue;
 class QTextDocument;
 
-// The rectangle every page is laid out in, in the printer's dots from the top-left corner of
-// its printable area: left 100, top 100, right 4300, bottom 6400 (right and bottom exclusive).
-// At 600 dpi it is a 7 x 10.5 inch block 1/6 inch in.
+// The rectangle every page is laid out in, in the printer's dots: left 100, top 100, right
+// 4300, bottom 6400 (right and bottom exclusive). Its size is the page's text block (at 600 dpi
+// 7 x 10.5 inches); the block stands in the middle of the paper, so its side margins are equal.
 inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 
 // Prints the document's whole text as one job titled `title` on the system's default printer,
@@ -21,12 +21,16 @@ inline constexpr QRect PageRect(100, 100, 4300 - 100, 6400 - 100);
 // again, each waited on for at most 10 s while the window answers: a spooler silent that long
 // counts as no printer ("There is no default printer currently selected"); a print asked
 // meanwhile fails with "Printing in progress", and once the program is ending nothing more is
-// done. One lookup per call: DefaultPrinterJobs for one per run of jobs.
-void printRichText(const QTextDocument &document, const QString &title);
+// done. A job the spooler does not take, a stopped queue, a default that is gone or a spooler
+// out of reach raises an error with the spooler's own reason. Returns the printer's name once
+// the spooler has taken the job, nothing when the program began to end meanwhile. The printer
+// is opened for this call alone: DefaultPrinterJobs keeps it for a run of jobs.
+QString printRichText(const QTextDocument &document, const QString &title);
 
-// A run of jobs on the system's default printer, as printRichText(document, title) prints one:
-// the printer is looked up and opened at the first job and kept for the next ones, so a run
-// asks the spooler for it once; a new run looks it up anew.
+// Jobs on the system's default printer, each as printRichText(document, title) prints one: the
+// printer is opened at the first job and kept for the next ones. Each job asks the spooler
+// once for the default's name and state, so a default changed, removed or stopped since the
+// last job is noticed; only a changed one is opened anew.
 class DefaultPrinterJobs {
 public:
     DefaultPrinterJobs();
@@ -37,6 +41,8 @@ public:
     // One job; false when the program began to end meanwhile (the job may not have been sent),
     // so the caller stops.
     bool print(const QTextDocument &document, const QString &title);
+    // The printer the last job went to; nothing before the first.
+    QString printerName() const;
 
 private:
     std::shared_ptr<QPrinter> m_printer;
@@ -45,8 +51,10 @@ private:
 
 // The same on a printer of the caller's: page after page, each from where the last stopped,
 // none after the last character; an empty text gives one empty page. A document with a page
-// header or footer (DocumentParts) has them drawn in the block on every page, numbered from 1. Where PageRect reaches
-// past the printable area the block ends at its edge, so no text falls off the paper.
+// header or footer (DocumentParts) has them drawn in the block on every page, numbered from 1;
+// a page whose footer has no page field has its number centred at the block's foot
+// (HeaderFooter). Where the block reaches past the printable area it ends at its edge, so no
+// text falls off the paper.
 // Pending input is handled between pages; a print started from there fails with "Printing in
 // progress" and the running job goes on; a document deleted meanwhile ends the job there.
 void printRichText(const QTextDocument &document, const QString &title, QPrinter &printer);

@@ -143,6 +143,18 @@ void ReaderStore::setTheme(const QString &theme) {
     m_root.insert("settings", section);
 }
 
+FindChoices ReaderStore::findChoices() const {
+    const QJsonObject settings = m_root.value("settings").toObject();
+    return {settings.value("wholeWords").toBool(), settings.value("allForms").toBool()};
+}
+
+void ReaderStore::setFindChoices(const FindChoices &choices) {
+    QJsonObject section = m_root.value("settings").toObject();
+    section.insert("wholeWords", choices.wholeWords);
+    section.insert("allForms", choices.allForms);
+    m_root.insert("settings", section);
+}
+
 bool ReaderStore::save() {
     m_root.insert("store", QLatin1String(marker));
     QJsonObject book = m_root.value("book").toObject();

@@ -17,12 +17,21 @@ struct ReaderPlace {
     bool operator==(const ReaderPlace &) const = default;
 };
 
+// How the reader's find matches: only whole words, every form of a word.
+struct FindChoices {
+    bool wholeWords = false;
+    bool allForms = false;
+
+    bool operator==(const FindChoices &) const = default;
+};
+
 // The reader's state for one book, kept between runs in one store per book:
 // <configuration directory>/qavelund/books/<the identity's store name>.json. A JSON object in
 // sections, each the home of one kind of state:
 //   "book"      the identity it was written for (and the edition, the checksum of the bytes)
 //   "place"     where the reader stood (ReaderPlace)
-//   "settings"  the reading settings: "theme", the palette's row (palette.h)
+//   "settings"  the reading settings: "theme", the palette's row (palette.h); "wholeWords"
+//               and "allForms", the find's choices (FindChoices)
 // and the marks a reader sets, in a section of their own beside them. Keys it does not know
 // are kept as they were read and written back, so an older program does not lose what a newer
 // one keeps; the store is written whole, never a part. A store that cannot be read (cut,
@@ -42,6 +51,10 @@ public:
     // The name of the palette's row the reader is drawn in; the first row when none is kept.
     QString theme() const;
     void setTheme(const QString &theme);
+
+    // The find's choices kept; none chosen when none is kept.
+    FindChoices findChoices() const;
+    void setFindChoices(const FindChoices &choices);
 
     // Writes the store whole; returns whether it was written (a failure leaves the old one).
     bool save();

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "arabicfind.h"
 
+#include "arabicmarks.h"
+#include "attachedletters.h"
 #include "unbrokenruns.h"
+#include "wordforms.h"
 
+#include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -10,11 +14,10 @@ namespace {
 
 constexpr char16_t alef = 0x0627;
 
-// A diacritic or a tatweel: what stands on a letter rather than being one; and the break point
-// the loading puts into an overlong run, which is no letter either.
+// A diacritic or a tatweel; or the break point the loading puts into an overlong run, which is
+// no letter either.
 bool isMark(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x064B && u <= 0x065F) || u == 0x0670 || u == 0x0640 || u == loadedBreak;
+    return isArabicMark(c) || c.unicode() == loadedBreak;
 }
 
 // آ أ إ ٱ, the forms a bare alef stands for.
@@ -81,19 +84,48 @@ qsizetype matchEnd(QStringView chars, const Letters &letters, qsizetype from) {
     return at;
 }
 
+// How far a word may reach either side of a match: the boundaries are looked for in that much
+// of the text, cut at white space, so a whole-word find costs the same in any length of text.
+constexpr qsizetype wordReach = 64;
+
+// chars[begin, end) stands as a word: from the start of the word it begins in, only letters
+// that attach before a word lie before it, and to the end of the word it ends in only a pronoun
+// ending after it.
+bool standsAsWord(QStringView chars, qsizetype begin, qsizetype end) {
+    qsizetype from = begin;
+    while (from > 0 && begin - from < wordReach && !chars[from - 1].isSpace())
+        --from;
+    qsizetype to = end;
+    while (to < chars.size() && to - end < wordReach && !chars[to].isSpace())
+        ++to;
+    const QStringView around = chars.sliced(from, to - from);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, around);
+    words.setPosition(begin - from);
+    const qsizetype wordStart =
+        words.isAtBoundary() ? begin - from : std::max<qsizetype>(words.toPreviousBoundary(), 0);
+    words.setPosition(end - from);
+    qsizetype wordEnd = words.isAtBoundary() ? end - from : words.toNextBoundary();
+    if (wordEnd < 0)
+        wordEnd = around.size();
+    return attachesBefore(bareLetters(around.sliced(wordStart, begin - from - wordStart))) &&
+           attachesAfter(bareLetters(around.sliced(end - from, wordEnd - (end - from))));
+}
+
 } // namespace
 
-FindResult arabicFind(QStringView chars, QStringView text, int start, int length) {
+FindResult arabicFind(QStringView chars, QStringView text, int start, int length, FindMode mode) {
     if (text.isEmpty() || start < 0 || length < 0 || start > chars.size())
         return {};
     // Everything below sees only the range's end, so no match reaches past it.
     const QStringView range = chars.first(std::min<qint64>(qint64(start) + length, chars.size()));
+    if (mode.allForms)
+        return findForm(chars, text, start, int(range.size()));
     const Letters letters = lettersOf(text);
     for (qsizetype from = start; from < range.size(); ++from) {
         if (!letters.front().matches(range[from]))
             continue;
         const qsizetype end = matchEnd(range, letters, from);
-        if (end >= 0)
+        if (end >= 0 && (!mode.wholeWords || standsAsWord(chars, from, end)))
             return {int(from), int(end - from)};
     }
     return {};

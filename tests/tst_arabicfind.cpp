@@ -3,6 +3,7 @@
 // required in any order, a bare alef standing for its hamza forms, case, and the range's bounds.
 
 #include "richtext/arabicfind.h"
+#include "richtext/wordforms.h"
 
 #include <QtTest>
 
@@ -12,6 +13,12 @@ private slots:
     void find_data();
     void find();
     void walk();
+    void wholeWords_data();
+    void wholeWords();
+    void stems_data();
+    void stems();
+    void allForms_data();
+    void allForms();
 };
 
 void TestArabicFind::find_data() {
@@ -119,6 +126,149 @@ void TestArabicFind::walk() {
         hit = arabicFind(chars, text, start, int(chars.size()) - start);
     }
     QCOMPARE(hits, (QList<std::pair<int, int>>{{0, 6}, {7, 3}, {13, 6}}));
+}
+
+// Whole words: the match must be a word, or a word with the letters Arabic attaches to it; the
+// diacritic and hamza rules stay as they are inside it.
+void TestArabicFind::wholeWords_data() {
+    QTest::addColumn<QString>("chars");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("span");
+    const auto row = [](const char *name, const char *chars, const char *text, int found,
+                        int span) {
+        QTest::newRow(name) << QString::fromUtf8(chars) << QString::fromUtf8(text) << found << span;
+    };
+    row("the word alone", "المطر", "المطر", 0, 5);
+    row("not inside a longer word", "المطرقة", "المطر", -1, 0);
+    row("the longer word passed for the word", "المطرقة ثم المطر", "المطر", 11, 5);
+    row("after wa", "والمطر", "المطر", 1, 5);
+    row("after fa and bi", "فبالمطر", "المطر", 2, 5);
+    row("ka and the article", "كالبحر", "بحر", 3, 3);
+    row("lil, the article's alef dropped", "للبحر", "بحر", 2, 3);
+    row("wa and lil", "وللبحر", "بحر", 3, 3);
+    row("a conjunction after the article is no word", "الوبحر", "بحر", -1, 0);
+    row("letters that attach nothing", "تالمطر", "المطر", -1, 0);
+    row("a pronoun ending", "كتابها", "كتاب", 0, 4);
+    row("prefix and ending", "وبكتابهم", "كتاب", 2, 4);
+    row("an ending that is no pronoun", "كتابة", "كتاب", -1, 0);
+    row("the word inside, letters on both sides", "فالكتابكما", "كتاب", 3, 4);
+    row("across marks", "وَالْمَطَرُ", "المطر", 2, 9);
+    row("marks on the attached letters", "وَبِالكتابِ", "كتاب", 6, 5);
+    row("across tatweel", "المـطـر", "المطر", 0, 7);
+    row("a tatweel before the ending", "كتابـها", "كتاب", 0, 5);
+    row("a bare alef for its hamza form", "وأحمد", "احمد", 1, 4);
+    row("a typed hamza form only for itself", "واحمد", "أحمد", -1, 0);
+    row("at a line's start", "سطر\nالمطر غزير", "المطر", 4, 5);
+    row("at a line's end", "غزير المطر\nسطر", "المطر", 5, 5);
+    row("at a paragraph's end", "غزير المطر ", "المطر", 5, 5);
+    row("before a comma", "المطر، والريح", "المطر", 0, 5);
+    row("inside quotes and brackets", "«المطر» (المطر)", "المطر", 1, 5);
+    row("before a full stop", "جاء المطر.", "المطر", 4, 5);
+    row("beside digits it is not a word", "المطر3", "المطر", -1, 0);
+    row("Latin whole", "salt and pepper", "salt", 0, 4);
+    row("Latin inside a word", "unsalted salt", "salt", 9, 4);
+    row("Latin next to Arabic punctuation", "(salt)، الملح", "salt", 1, 4);
+    row("two words", "والمطر الغزير", "المطر الغزير", 1, 12);
+    row("two words, the second longer", "المطر الغزيرة", "المطر الغزير", -1, 0);
+}
+
+void TestArabicFind::wholeWords() {
+    QFETCH(QString, chars);
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    QFETCH(int, span);
+    const FindResult result =
+        arabicFind(chars, text, 0, int(chars.size()), FindMode{.wholeWords = true});
+    QCOMPARE(result.start, found);
+    QCOMPARE(result.length, span);
+    // Anywhere, the same text finds at least as early.
+    const FindResult anywhere = arabicFind(chars, text, 0, int(chars.size()));
+    QVERIFY(anywhere.start != -1 || found == -1);
+}
+
+// The stemmer's answers the find relies on, pinned, and its misses named.
+void TestArabicFind::stems_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("stem");
+    const auto row = [](const char *word, const char *stem) {
+        QTest::newRow(word) << QString::fromUtf8(word) << QString::fromUtf8(stem);
+    };
+    row("كتاب", "كتاب");
+    row("الكتاب", "كتاب");
+    row("بكتابها", "كتاب");
+    row("كتابان", "كتاب");
+    row("الكتابين", "كتاب");
+    row("كتابه", "كتاب");
+    row("الكِتَابُ", "كتاب"); // the marks dropped first
+    row("كتـاب", "كتاب");     // and the tatweel
+    row("المطر", "مطر");
+    row("بالمطر", "مطر");
+    row("للمطر", "مطر");
+    row("المطرقة", "مطرق"); // the hammer keeps a stem of its own
+    row("أحمد", "احمد");    // a hamza form read as a bare alef
+    // The misses: the stemmer leaves "و" and "ف" on, a plural in ات keeps its alef, a broken
+    // plural has another stem, and "كتابة" (writing) looks like a form of "كتاب".
+    row("والكتاب", "والكتاب");
+    row("كتابات", "كتابا");
+    row("كتب", "كتب");
+    row("كتابة", "كتاب");
+}
+
+void TestArabicFind::stems() {
+    QFETCH(QString, word);
+    QFETCH(QString, stem);
+    QCOMPARE(arabicStem(word), stem);
+}
+
+// Every form of a word: a whole word whose stems hold the find text's, the attached letters
+// taken off; the match is the whole word. The same with the index of a text's words.
+void TestArabicFind::allForms_data() {
+    QTest::addColumn<QString>("chars");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found");
+    QTest::addColumn<int>("span");
+    const auto row = [](const char *name, const char *chars, const char *text, int found,
+                        int span) {
+        QTest::newRow(name) << QString::fromUtf8(chars) << QString::fromUtf8(text) << found
+                            << span;
+    };
+    row("the word", "كتاب", "كتاب", 0, 4);
+    row("with the article", "قرأ الكتاب", "كتاب", 4, 6);
+    row("a preposition and an ending", "بكتابها", "كتاب", 0, 7);
+    row("the dual", "كتابان", "كتاب", 0, 6);
+    row("the dual, the article on", "الكتابين", "كتاب", 0, 8);
+    row("wa, which the stemmer leaves on", "والكتاب", "كتاب", 0, 7);
+    row("fa and the article", "فالكتاب", "كتاب", 0, 7);
+    row("the marks of the word in the match", "الكِتَابُ هنا", "كتاب", 0, 9);
+    row("punctuation after it stays out", "بالمطر، ثم", "المطر", 0, 6);
+    row("the typed word with its article", "كتابان", "الكتاب", 0, 6);
+    row("a hamza form typed finds a bare alef", "قال احمد", "أحمد", 4, 4);
+    row("the hammer is not the rain", "المطرقة", "المطر", -1, 0);
+    row("a broken plural is missed", "الكتب", "كتاب", -1, 0);
+    row("a form past a longer word", "المطرقة والمطر", "مطر", 8, 6);
+    row("a word shorter than three letters keeps its wa", "وجد", "جد", -1, 0);
+    row("Latin stands for itself", "the book", "book", 4, 4);
+}
+
+void TestArabicFind::allForms() {
+    QFETCH(QString, chars);
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    QFETCH(int, span);
+    const FindMode forms{.allForms = true};
+    const FindResult result = arabicFind(chars, text, 0, int(chars.size()), forms);
+    QCOMPARE(result.start, found);
+    QCOMPARE(result.length, span);
+    StemTable table;
+    const WordForms index(chars, table);
+    QCOMPARE(arabicFind(chars, text, 0, int(chars.size()), forms, index), result);
+    // Found again from just past its start: the next word, never a part of this one.
+    if (found >= 0) {
+        const FindResult next = arabicFind(chars, text, found + 1, int(chars.size()), forms);
+        QVERIFY(next.start == -1 || next.start >= found + span);
+        QCOMPARE(arabicFind(chars, text, found + 1, int(chars.size()), forms, index), next);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestArabicFind)

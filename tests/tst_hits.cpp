@@ -4,6 +4,7 @@
 // reader stands beside the search window.
 
 #include "windows/hitcontext.h"
+#include "windows/hitrows.h"
 #include "windows/hitwalk.h"
 #include "windows/placement.h"
 
@@ -15,6 +16,8 @@ private slots:
     void excerpts_data();
     void excerpts();
     void theExcerptAsRichText();
+    void fitted_data();
+    void fitted();
     void counts_data();
     void counts();
     void walkRows_data();
@@ -161,6 +164,57 @@ void TestHits::pairs() {
     QVERIFY(available.contains(r));
     QVERIFY(available.contains(s));
     QVERIFY(!r.intersects(s));
+}
+
+void TestHits::fitted_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("hit");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("cutBefore");
+    QTest::addColumn<bool>("cutAfter");
+    const QString many = QStringLiteral("كلمة ").repeated(40);
+    QTest::newRow("it fits whole") << "قال " << "البحر" << " هادئ." << 400.0 << false << false;
+    QTest::newRow("a long start") << many << "البحر" << " هادئ." << 300.0 << true << false;
+    QTest::newRow("a long end") << "قال " << "البحر" << many << 300.0 << false << true;
+    QTest::newRow("long both sides") << many << "البحر" << many << 300.0 << true << true;
+    QTest::newRow("the hit alone is too wide") << many << many << many << 60.0 << true << true;
+}
+
+// Cut to the room: within the width, the hit kept whole, the text before it cut at its
+// beginning and the text after it at its end, a side that is short leaving its room to the other.
+void TestHits::fitted() {
+    QFETCH(QString, before);
+    QFETCH(QString, hit);
+    QFETCH(QString, after);
+    QFETCH(qreal, width);
+    QFETCH(bool, cutBefore);
+    QFETCH(bool, cutAfter);
+    QFont boldFont;
+    boldFont.setBold(true);
+    const QFontMetricsF plain{QFont()}, bold{boldFont};
+    const HitExcerpt cut = fitExcerpt({before, hit, after}, plain, bold, width);
+    const QString ellipsis(QChar(0x2026));
+    QVERIFY(plain.horizontalAdvance(cut.before) + bold.horizontalAdvance(cut.hit) +
+                plain.horizontalAdvance(cut.after) <=
+            width + 1);
+    if (bold.horizontalAdvance(hit) < width) {
+        QCOMPARE(cut.hit, hit);
+        QCOMPARE(cut.before == before, !cutBefore);
+        QCOMPARE(cut.after == after, !cutAfter);
+        if (cutBefore)
+            QVERIFY(cut.before.startsWith(ellipsis) && before.endsWith(cut.before.mid(1)));
+        if (cutAfter)
+            QVERIFY(cut.after.endsWith(ellipsis) && after.startsWith(cut.after.chopped(1)));
+        // What one side leaves, the other takes: the cut one is wider than half the room.
+        if (cutBefore != cutAfter) {
+            const QString &taken = cutBefore ? cut.before : cut.after;
+            QVERIFY(plain.horizontalAdvance(taken) > (width - bold.horizontalAdvance(hit)) / 2);
+        }
+    } else {
+        QVERIFY(cut.before.isEmpty() && cut.after.isEmpty());
+        QVERIFY(cut.hit.endsWith(ellipsis) && hit.startsWith(cut.hit.chopped(1)));
+    }
 }
 
 QTEST_MAIN(TestHits)

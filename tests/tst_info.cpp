@@ -175,12 +175,12 @@ void TestInfo::open(int k, std::function<void()> whileOpen) {
 void TestInfo::anEngineThatCannotStart() {
     qputenv("QTWEBENGINEPROCESS_PATH", "/nonexistent/QtWebEngineProcess");
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     bool shown = false;
     gui::whenModal(htmlf, [&] {
         shown = true;
-        htmlf->close();
+        htmlf->Close();
     });
     gui::click(mainf, mainf->hotSpot("Label6")->geometry().center());
     qunsetenv("QTWEBENGINEPROCESS_PATH");
@@ -195,7 +195,7 @@ void TestInfo::anEngineThatCannotStart() {
 
 void TestInfo::onePageThenAnother() {
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     QList<bool> first, second;
     open(1, [&] {
@@ -219,7 +219,7 @@ void TestInfo::onePageThenAnother() {
 
 void TestInfo::theSamePageTwice() {
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     QList<QUrl> urls;
     for (int i = 0; i < 2; ++i) {
@@ -247,7 +247,7 @@ void TestInfo::outsideLinksGoToTheDesktop() {
     QFETCH(int, page);
     QFETCH(QUrl, expected);
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     if (page == 0) {
         mainf->hotSpot("Label1")->click();
@@ -285,7 +285,7 @@ void TestInfo::withoutAHandlerOnTheDesktopAMessageSaysSo() {
             qputenv("BROWSER", browser);
     });
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     const QString said = QString::fromUtf8("لا يوجد برنامج لفتح هذا الرابط");
     if (page == 0) {
@@ -309,7 +309,7 @@ void TestInfo::withoutAHandlerOnTheDesktopAMessageSaysSo() {
 // the page is there again, as it was, once the reader is closed.
 void TestInfo::theContentsLinkOpensTheReader() {
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     bool readerUp = false;
     bool listFocused = false;
@@ -318,7 +318,7 @@ void TestInfo::theContentsLinkOpensTheReader() {
         readerUp = true;
         listFocused = bookf->focusWidget() == bookf->ListBox1;
         pageBelow = htmlf->isVisible() && !htmlf->isEnabled();
-        bookf->close();
+        bookf->Close();
     });
     open(1, [&] {
         Browser *browser = htmlf->WebBrowser1;
@@ -341,7 +341,7 @@ void TestInfo::theContentsLinkOpensTheReader() {
 // selection on the clipboard.
 void TestInfo::theContextMenuIsTheProgramsOwn() {
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     QStringList before, after;
     open(1, [&] {
@@ -364,13 +364,13 @@ void TestInfo::theContextMenuIsTheProgramsOwn() {
 
 void TestInfo::aStagingFailureShowsNothing() {
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     m_session->scratch.block("2.htm");
     bool shown = false;
     gui::whenModal(htmlf, [&] {
         shown = true;
-        htmlf->close();
+        htmlf->Close();
     });
     gui::click(mainf, mainf->hotSpot("Label7")->geometry().center());
     QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, 5000);
@@ -473,7 +473,7 @@ void TestInfo::aLinkBesideThePageIsNotFollowed() {
 // page and picture, as staged into the directory the program holds.
 void TestInfo::aDirectoryReplacedAfterStagingChangesNothingShown() {
     createWindows(m_session->app);
-    mainf->show();
+    mainf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     const QByteArray splash = lookupBlob("jpg", "image1").toByteArray();
     const QString away = m_session->scratch.replaceDirectory(

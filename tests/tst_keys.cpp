@@ -55,7 +55,9 @@ QStringList walk(QWidget *window, int steps, Qt::Key key, Qt::KeyboardModifiers 
 
 const QColor markColour(255, 200, 0);
 
-const QString noPrinter = QStringLiteral("There is no default printer currently selected.");
+// the box's words, then the spooler library's reason
+const QString noPrinter =
+    QStringLiteral("There is no default printer currently selected: No default destination.");
 
 } // namespace
 
@@ -101,7 +103,7 @@ void TestKeys::cleanup() {
 }
 
 void TestKeys::showUp(SkinnedForm *form) {
-    form->show();
+    form->Show();
     QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
@@ -113,10 +115,12 @@ void TestKeys::tabOrder_data() {
                           << QStringList{"Label5", "Label6", "Label7", "Label8", "Label11",
                                          "Label9", "Label10", "Label4"};
     QTest::newRow("reader") << &layout::book << "RichEdit1"
-                            << QStringList{"Edit1", "Label1", "Label2", "Label4", "Label8",
-                                           "Label3", "Label5", "ListBox1", "RichEdit1"};
+                            << QStringList{"Edit1",  "CheckBox1", "CheckBox2", "Label1",
+                                           "Label2", "Label4",    "Label8",    "Label3",
+                                           "Label5", "ListBox1",  "RichEdit1"};
     QTest::newRow("search") << &layout::search << "Edit1"
-                            << QStringList{"ListBox1", "Label1", "Label2", "Label4", "Edit1"};
+                            << QStringList{"ListBox1", "CheckBox1", "CheckBox2", "Label1",
+                                           "Label2",   "Label4",    "Edit1"};
     // With no page navigated to, the browser takes no focus.
     QTest::newRow("info page") << &layout::html << "Label1"
                                << QStringList{"Label2", "Label3", "Label1"};
@@ -195,7 +199,7 @@ void TestKeys::enterAndSpaceOpenTheReaderFromTheMenu() {
     bool opened = false;
     gui::whenModal(bookf, [&] {
         opened = true;
-        bookf->close();
+        bookf->Close();
     });
     press(mainf, Qt::Key(key));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);

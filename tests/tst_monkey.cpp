@@ -360,7 +360,7 @@ void TestMonkey::theHiddenControlsAreOutOfReach_data() {
 void TestMonkey::theHiddenControlsAreOutOfReach() {
     QFETCH(Qt::Key, key);
     createWindows(*m_app);
-    static_cast<Form *>(mainf)->show();
+    static_cast<Form *>(mainf)->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
     QWidget *const hidden[] = {mainf->hotSpot("Label1"), printButton()};
 

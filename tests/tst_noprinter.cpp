@@ -15,7 +15,9 @@
 
 namespace {
 
-const QString noPrinter = QStringLiteral("There is no default printer currently selected.");
+// the spooler library's reason after the box's own words
+const QString noPrinter =
+    QStringLiteral("There is no default printer currently selected: No default destination.");
 
 QByteArray contents(const QString &file) {
     QFile f(file);
@@ -52,7 +54,7 @@ void TestNoPrinter::cleanup() {
 }
 
 void TestNoPrinter::chapterPrint() {
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     gui::click(bookf, bookf->hotSpot("Label5")->geometry().center());
     QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.texts(), QStringList{noPrinter}, 10000);

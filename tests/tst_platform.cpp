@@ -93,6 +93,7 @@ private slots:
     void init();
     void cleanup();
 
+    void showRunsTheHandlerOnlyWhenHidden_data();
     void showRunsTheHandlerOnlyWhenHidden();
     void firstShowingCentresAfterTheHandler_data();
     void firstShowingCentresAfterTheHandler();
@@ -155,17 +156,45 @@ void TestPlatform::cleanup() {
     m_app.reset();
 }
 
+namespace {
+
+// The window shown by Show(), or by Qt's own show() or setVisible() through a QWidget pointer.
+void showBy(Form &form, const QString &how) {
+    QWidget &widget = form;
+    if (how == "Show()")
+        form.Show();
+    else if (how == "QWidget::show()")
+        widget.show();
+    else
+        widget.setVisible(true);
+}
+
+void addShowings() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Show()") << "Show()";
+    QTest::newRow("Qt's show()") << "QWidget::show()";
+    QTest::newRow("Qt's setVisible()") << "QWidget::setVisible()";
+}
+
+} // namespace
+
+void TestPlatform::showRunsTheHandlerOnlyWhenHidden_data() {
+    addShowings();
+}
+
 void TestPlatform::showRunsTheHandlerOnlyWhenHidden() {
+    QFETCH(QString, how);
     Probe form;
     QList<bool> visibleInHandler;
     form.onShow([&] { visibleInHandler << form.isVisible(); });
-    form.show();
+    showBy(form, how);
     QVERIFY(form.isVisible());
-    form.show();
+    showBy(form, how);
     QCOMPARE(visibleInHandler, QList<bool>{false});
     form.hide();
-    form.show();
+    showBy(form, how);
     QCOMPARE(visibleInHandler, (QList<bool>{false, false}));
+    QTRY_COMPARE(form.pos(), support::centred(form.size()));
 }
 
 void TestPlatform::firstShowingCentresAfterTheHandler_data() {
@@ -180,26 +209,26 @@ void TestPlatform::firstShowingCentresAfterTheHandler() {
     QFETCH(QSize, sizeInHandler);
     Probe form;
     form.onShow([&] { form.SetClientSize(sizeInHandler); });
-    form.show();
+    form.Show();
     QCOMPARE(form.size(), sizeInHandler);
     QTRY_COMPARE(form.pos(), support::centred(sizeInHandler));
 }
 
 void TestPlatform::laterShowingsKeepThePlace() {
     Probe form;
-    form.show();
+    form.Show();
     const QPoint first = support::centred(form.size());
     QTRY_COMPARE(form.pos(), first);
     form.hide();
     form.onShow([&] { form.SetClientSize({600, 500}); });
-    form.show();
+    form.Show();
     QTest::qWait(50);
     QCOMPARE(form.pos(), first);
 }
 
 void TestPlatform::showModal() {
     Probe below, hiddenOne, modal;
-    below.show();
+    below.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&below));
     PeriodicTimer ticker(20);
     int ticks = 0;
@@ -217,9 +246,9 @@ void TestPlatform::showModal() {
     QTimer::singleShot(300, [&] {
         belowEnabledDuring = below.isEnabled();
         modalDuring = modal.isShownModally() && modal.isVisible();
-        modal.close();
+        modal.Close();
     });
-    modal.showModal();
+    modal.ShowModal();
 
     QVERIFY(!modal.isVisible());
     QVERIFY(!modal.isShownModally());
@@ -234,14 +263,14 @@ void TestPlatform::showModal() {
 
 void TestPlatform::showModalOnAVisibleWindowFails() {
     Probe form;
-    form.show();
-    QCOMPARE(raised([&] { form.showModal(); }),
+    form.Show();
+    QCOMPARE(raised([&] { form.ShowModal(); }),
              QStringLiteral("Cannot make a visible window modal"));
     QVERIFY(form.isVisible());
     // The layer's own message is for developers: the guard keeps it from the user.
     bool after = false;
     guarded([&] {
-        form.showModal();
+        form.ShowModal();
         after = true;
     });
     QVERIFY(!after);
@@ -254,13 +283,13 @@ void TestPlatform::showModalOnAVisibleWindowFails() {
 void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
     m_boxes.reset(); // this test answers the box itself, by key
     Probe below, modal;
-    below.show();
+    below.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&below));
     QPointer<QMessageBox> box;
     bool boxEnabled = false, boxOnTop = false, boxGone = false, modalAnswers = false;
     bool modalReturned = false;
     QTimer::singleShot(100, [&] {
-        modal.showModal();
+        modal.ShowModal();
         modalReturned = true;
     });
     QTimer checks;
@@ -278,7 +307,7 @@ void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
         } else if (step == 1 && (!box || !box->isVisible())) {
             boxGone = true;
             modalAnswers = modal.isEnabled() && QApplication::activeModalWidget() == &modal;
-            modal.close();
+            modal.Close();
             step = 2;
         }
     });
@@ -287,7 +316,7 @@ void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
     QTimer::singleShot(10000, [&] {
         if (box)
             box->done(0);
-        modal.close();
+        modal.Close();
     });
     guarded(
         [] { throw Error(QStringLiteral("Cannot create file /run/user/1000/qavelund/1.jpg")); });
@@ -302,9 +331,9 @@ void TestPlatform::aModalShowingNeverDisablesAnOpenBox() {
 void TestPlatform::closeFromTheShowHandlerEndsTheModalShowing() {
     Probe form;
     int closes = 0;
-    form.onShow([&] { form.close(); });
+    form.onShow([&] { form.Close(); });
     form.onClose([&] { ++closes; });
-    form.showModal();
+    form.ShowModal();
     QVERIFY(!form.isVisible());
     QCOMPARE(closes, 1);
 }
@@ -331,14 +360,14 @@ void TestPlatform::terminateEndsEveryLoopWithoutCloseHandlers() {
         outer->onClose([&] { ++closeHandlers; });
         inner->onClose([&] { ++closeHandlers; });
         QTimer::singleShot(50, [&] {
-            outer->showModal();
+            outer->ShowModal();
             returned << "outer";
             // Once the program is ending, a new loop returns at once.
             showMessage(QStringLiteral("late"));
             boxReturned = true;
         });
         QTimer::singleShot(100, [&] {
-            inner->showModal();
+            inner->ShowModal();
             returned << "inner";
         });
         QTimer::singleShot(200, [&] { Application::instance().terminate(); });
@@ -577,7 +606,7 @@ void TestPlatform::hotSpotHits() {
     auto *spot = new HotSpot(&form, {50, 20, 40, 30}, QStringLiteral("close"));
     int clicks = 0;
     spot->onClick([&] { ++clicks; });
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     gui::click(&form, at);
     QCOMPARE(clicks, hit ? 1 : 0);
@@ -592,7 +621,7 @@ void TestPlatform::aHiddenHotSpotTakesNothing() {
     spot->onClick([&] { ++events; });
     spot->onMouseMove([&] { ++events; });
     spot->hide();
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     gui::move(&form, {60, 30});
     gui::click(&form, {60, 30});
@@ -604,7 +633,7 @@ void TestPlatform::pressInsideReleaseOutsideIsNoClick() {
     auto *spot = new HotSpot(&form, {50, 20, 40, 30}, QStringLiteral("close"));
     int clicks = 0;
     spot->onClick([&] { ++clicks; });
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, {60, 30});
     QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, {150, 30});
@@ -622,7 +651,7 @@ void TestPlatform::hotSpotMoveAndLeave() {
     a->onMouseLeave([&] { events << "leave a"; });
     b->onMouseMove([&] { events << "move b"; });
     b->onMouseLeave([&] { events << "leave b"; });
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     gui::move(&form, {100, 80});
     gui::move(&form, {20, 20});
@@ -638,9 +667,9 @@ void TestPlatform::pictureDrawsUnscaledAtTheTopLeft() {
     form.SetColour(qRgb(0, 0, 255));
     auto *picture = new Picture(&form);
     picture->setGeometry(0, 0, 200, 100);
-    picture->load(writeFile(dir, "p.jpg", jpeg({30, 20}, Qt::red)));
+    picture->LoadFromFile(writeFile(dir, "p.jpg", jpeg({30, 20}, Qt::red)));
     QCOMPARE(picture->size(), QSize(200, 100));
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage shot = form.grab().toImage();
     QVERIFY(qRed(shot.pixel(0, 0)) > 240 && qBlue(shot.pixel(0, 0)) < 20);
@@ -649,7 +678,7 @@ void TestPlatform::pictureDrawsUnscaledAtTheTopLeft() {
     QCOMPARE(shot.pixel(5, 20), qRgb(0, 0, 255));
 
     picture->setAutoSize(true);
-    picture->load(writeFile(dir, "q.JPEG", jpeg({64, 48}, Qt::green)));
+    picture->LoadFromFile(writeFile(dir, "q.JPEG", jpeg({64, 48}, Qt::green)));
     QCOMPARE(picture->size(), QSize(64, 48));
     QCOMPARE(picture->pixmap().size(), QSize(64, 48));
 }
@@ -675,14 +704,14 @@ void TestPlatform::pictureErrors() {
     QTemporaryDir dir;
     Probe form;
     auto *picture = new Picture(&form);
-    picture->load(writeFile(dir, "good.jpg", jpeg({8, 8}, Qt::red)));
+    picture->LoadFromFile(writeFile(dir, "good.jpg", jpeg({8, 8}, Qt::red)));
     const qint64 before = picture->pixmap().cacheKey();
-    QCOMPARE(raised([&] { picture->load(writeFile(dir, name, bytes)); }), message);
+    QCOMPARE(raised([&] { picture->LoadFromFile(writeFile(dir, name, bytes)); }), message);
     QCOMPARE(picture->pixmap().cacheKey(), before);
     // The same bytes given as they were read from the file of that name.
-    QCOMPARE(raised([&] { picture->loadFromData(bytes, name); }), message);
+    QCOMPARE(raised([&] { picture->LoadFromData(bytes, name); }), message);
     QCOMPARE(picture->pixmap().cacheKey(), before);
-    QCOMPARE(raised([&] { picture->load(dir.filePath("missing.jpg")); }),
+    QCOMPARE(raised([&] { picture->LoadFromFile(dir.filePath("missing.jpg")); }),
              QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
 }
 
@@ -692,7 +721,7 @@ void TestPlatform::pictureClick() {
     picture->setGeometry(0, 0, 150, 80);
     int clicks = 0;
     picture->onClick([&] { ++clicks; });
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     gui::click(&form, {149, 79});
     QCOMPARE(clicks, 1);
@@ -711,7 +740,7 @@ void TestPlatform::listRowsInTheOrderAdded() {
     list->onClick([&] { ++clicks; });
     for (int i = 0; i < 2000; ++i)
         list->Add(QString::number(i));
-    form.show();
+    form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(list->count(), 2000);
     for (int row : {0, 1, 999, 1999}) {
@@ -773,7 +802,7 @@ void TestPlatform::minimiseAndRestoreTheWholeProgram() {
         app.createForm(b);
         app.createForm(hidden);
         QTimer::singleShot(100, [&] {
-            b->show();
+            b->Show();
             Application::instance().minimise();
             minimised = {a->isMinimized(), b->isMinimized(), hidden->isVisible()};
             // The desktop gives back one of them: the others follow.
@@ -800,10 +829,10 @@ void TestPlatform::aWindowClosedWhileMinimisedStaysClosed() {
                 Application::instance().minimise();
                 static_cast<QWidget *>(b)->close();
             });
-            b->showModal();
+            b->ShowModal();
             a->showNormal();
             afterRestore = {a->isVisible(), a->isMinimized(), b->isVisible()};
-            b->show();
+            b->Show();
             shownAgain = {b->isVisible(), b->isMinimized()};
             Application::instance().terminate();
         });
@@ -822,8 +851,8 @@ void TestPlatform::restoredTheModalWindowsAreOnTop() {
         app.createForm(outer);
         app.createForm(inner);
         inner->setObjectName(QStringLiteral("inner"));
-        QTimer::singleShot(100, [&] { outer->showModal(); });
-        QTimer::singleShot(200, [&] { inner->showModal(); });
+        QTimer::singleShot(100, [&] { outer->ShowModal(); });
+        QTimer::singleShot(200, [&] { inner->ShowModal(); });
         QTimer::singleShot(400, [&] {
             Application::instance().minimise();
             main->raise();
@@ -848,13 +877,13 @@ void TestPlatform::aWindowGivenBackByTheDesktopStartsNormallyWhenShownAgain() {
         app.createForm(main);
         app.createForm(reader);
         QTimer::singleShot(100, [&] {
-            reader->show();
+            reader->Show();
             Application::instance().minimise();
             wm::giveState(reader, wm::normal);
             givenBack = QTest::qWaitFor(
                 [&] { return !reader->isMinimized() && !main->isMinimized(); }, 5000);
-            reader->close();
-            reader->show();
+            reader->Close();
+            reader->Show();
             start = wm::startState(reader);
             Application::instance().terminate();
         });

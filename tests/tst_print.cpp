@@ -17,6 +17,8 @@
 #include "windows/windowset.h"
 #include "windows/work.h"
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -73,6 +75,7 @@ class TestPrint : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -82,6 +85,8 @@ private slots:
     void wholeBook();
     void wholeBookOfNoChapters();
     void aRemovedDefaultIsNoticedAtTheNextPrint();
+    void aQueueThatCannotPrintIsNamed_data();
+    void aQueueThatCannotPrintIsNamed();
 
 private:
     // Waits for the jobs sent since the test began to end; returns them.
@@ -90,7 +95,11 @@ private:
     void comparePages(const cups::Job &job, const QString &expected);
     void clickPrint();
 
+    // A queue of the test's own (the shared ones keep their state), made the user's default.
+    QString ownDefaultQueue();
+
     QString m_printer;
+    bool m_ownQueue = false; // m_printer is the suite's own queue, removed at its end
     int m_lastJob = 0;
     QTemporaryDir m_out;
     std::optional<gui::Session> m_session;
@@ -104,6 +113,24 @@ void TestPrint::initTestCase() {
         QSKIP(qPrintable(why));
     }
     m_printer = cups::defaultPrinter();
+    // Others print on the shared queue meanwhile: where it may, the suite prints on a cups-pdf
+    // queue of its own, the user's default for this process alone, so the jobs it counts are its.
+    if (::geteuid() != 0)
+        return;
+    const QString own = QStringLiteral("Qavelund_Test_PDF_%1").arg(QCoreApplication::applicationPid());
+    if (QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), own, QStringLiteral("-E"), QStringLiteral("-v"),
+                           QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
+                           QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}) == 0) {
+        m_printer = own;
+        m_ownQueue = true;
+        qputenv("PRINTER", own.toLocal8Bit());
+    }
+}
+
+void TestPrint::cleanupTestCase() {
+    if (m_ownQueue)
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_printer});
 }
 
 void TestPrint::init() {
@@ -145,9 +172,11 @@ void TestPrint::comparePages(const cups::Job &job, const QString &expected) {
     for (const pdf::Page &page : pdf::pages(printed))
         QVERIFY(qAbs(page.size.width() - paper.width()) < 1 &&
                 qAbs(page.size.height() - paper.height()) < 1);
-    // 7 x 10.5 inches, 1/6 inch in from the printable area's corner; a pixel is 3 points
+    // 7 x 10.5 inches in the middle of the paper, within the printable area; a pixel is 3 points
     const QRectF area = defaultPrinterLayout().paintRect(QPageLayout::Point);
-    const QRectF block(area.topLeft() + QPointF(12, 12), QSizeF(7 * 72, 10.5 * 72));
+    QRectF block(QPointF(0, 0), QSizeF(7 * 72, 10.5 * 72));
+    block.moveCenter(defaultPrinterLayout().fullRect(QPageLayout::Point).center());
+    block = block.intersected(area);
     const qreal scale = pictureDpi / 72.0;
     const QRect allowed = QRectF(block.topLeft() * scale, block.size() * scale)
                               .toAlignedRect()
@@ -161,7 +190,7 @@ void TestPrint::comparePages(const cups::Job &job, const QString &expected) {
 }
 
 void TestPrint::clickPrint() {
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     const QRect spot = bookf->hotSpot("Label5")->geometry();
     gui::click(bookf, spot.center());
@@ -189,8 +218,14 @@ void TestPrint::chapterPrint() {
     QCOMPARE(bookf->RichEdit1->SelLength(), selectionLength);
 
     clickPrint();
+    // said on the reader's quiet line, once the spooler has the job
+    const QLabel *notice = bookf->findChild<QLabel *>(QStringLiteral("Notice"));
+    QVERIFY(notice);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 20000);
+    QCOMPARE(notice->text(), QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer);
     const QList<cups::Job> jobs = endedJobs(1);
     QCOMPARE(jobs.size(), 1);
+    QVERIFY(cups::jobsAfter(m_printer, m_lastJob).size() == 1);
     comparePages(jobs.first(), expected);
 
     // what the pages say is the chapter the reader holds (lam-alef and marks: see tst_printdevice)
@@ -228,7 +263,7 @@ void TestPrint::wholeBook() {
     deleteStaged(QStringLiteral("5.rtf"));
 
     // The reader's print button, clicked while the book is printing, fails; the book goes on.
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     QTimer::singleShot(0, bookf,
                        [] { gui::click(bookf, bookf->hotSpot("Label5")->geometry().center()); });
@@ -252,7 +287,7 @@ void TestPrint::wholeBookOfNoChapters() {
     QFile empty(m_out.filePath(QStringLiteral("empty.txt")));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    Form1->contents.load(empty.fileName());
+    Form1->contents.LoadFromFile(empty.fileName());
     QCOMPARE(Form1->contents.count(), 0);
     QVERIFY(QDir(m_session->scratch.dir()).removeRecursively());
 
@@ -275,7 +310,7 @@ void TestPrint::aRemovedDefaultIsNoticedAtTheNextPrint() {
              0);
     const auto removed = qScopeGuard([&] {
         QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        qunsetenv("PRINTER");
+        qputenv("PRINTER", m_printer.toLocal8Bit());
     });
     qputenv("PRINTER", queue.toLocal8Bit());
     QPushButton *book = mainf->findChild<QPushButton *>(QStringLiteral("Button1"));
@@ -284,9 +319,85 @@ void TestPrint::aRemovedDefaultIsNoticedAtTheNextPrint() {
 
     QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}), 0);
     book->click();
-    QCOMPARE(m_session->boxes.texts(),
-             QStringList{QStringLiteral("There is no default printer currently selected.")});
+    // the spooler's reason told after the box's own words
+    QCOMPARE(m_session->boxes.seen.size(), 1);
+    const QString said = m_session->boxes.texts().first();
+    QVERIFY2(said.startsWith(QStringLiteral("There is no default printer currently selected: ")) &&
+                 said.contains(QStringLiteral("does not exist")),
+             qPrintable(said));
     m_session->boxes.seen.clear();
+}
+
+QString TestPrint::ownDefaultQueue() {
+    const QString queue = QStringLiteral("Qavelund_Test_%1").arg(QCoreApplication::applicationPid());
+    if (QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                           QStringLiteral("file:/dev/null")}) != 0)
+        return {};
+    qputenv("PRINTER", queue.toLocal8Bit());
+    return queue;
+}
+
+void TestPrint::aQueueThatCannotPrintIsNamed_data() {
+    QTest::addColumn<QStringList>("breaks");   // the command that stops the queue printing
+    QTest::addColumn<QStringList>("mends");    // and the one that lets it print again
+    QTest::addColumn<QString>("reason");       // what the box says of it, the spooler's words
+    const QString queue = QStringLiteral("Qavelund_Test_%1").arg(QCoreApplication::applicationPid());
+    QTest::newRow("not accepting") << QStringList{QStringLiteral("cupsreject"), queue}
+                                   << QStringList{QStringLiteral("cupsaccept"), queue}
+                                   << QStringLiteral("not accepting jobs");
+    QTest::newRow("stopped") << QStringList{QStringLiteral("cupsdisable"), QStringLiteral("-r"),
+                                            QStringLiteral("drum worn out"), queue}
+                             << QStringList{QStringLiteral("cupsenable"), queue}
+                             << QStringLiteral("drum worn out");
+    QTest::newRow("removed") << QStringList{QStringLiteral("lpadmin"), QStringLiteral("-x"), queue}
+                             << QStringList{QStringLiteral("lpadmin"), QStringLiteral("-p"), queue,
+                                            QStringLiteral("-E"), QStringLiteral("-v"),
+                                            QStringLiteral("file:/dev/null")}
+                             << QStringLiteral("There is no default printer currently selected");
+}
+
+// The reader's print on a queue that cannot print says why in the error box, in the spooler's
+// words, and nothing is said sent; once the queue is mended the next click prints again.
+void TestPrint::aQueueThatCannotPrintIsNamed() {
+    QFETCH(QStringList, breaks);
+    QFETCH(QStringList, mends);
+    QFETCH(QString, reason);
+    if (::geteuid() != 0)
+        QSKIP("only root can add, stop and remove a queue");
+    const QString queue = ownDefaultQueue();
+    QVERIFY(!queue.isEmpty());
+    const auto removed = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        qputenv("PRINTER", m_printer.toLocal8Bit());
+    });
+    bookf->RichEdit1->LoadFromFile(stageChapter(2));
+    QLabel *notice = bookf->findChild<QLabel *>(QStringLiteral("Notice"));
+    const QString sent = QStringLiteral("أُرسل الفصل إلى الطابعة ") + queue;
+    clickPrint();
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible() || !m_session->boxes.seen.isEmpty(), 20000);
+    QVERIFY2(m_session->boxes.seen.isEmpty(), qPrintable(m_session->boxes.texts().join(u'|')));
+    QCOMPARE(notice->text(), sent);
+    notice->hide();
+
+    const int before = cups::lastJob(queue);
+    QCOMPARE(QProcess::execute(breaks.first(), breaks.mid(1)), 0);
+    clickPrint();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session->boxes.seen.isEmpty(), 20000);
+    QCOMPARE(m_session->boxes.seen.size(), 1);
+    QCOMPARE(m_session->boxes.seen.first().icon, QMessageBox::Critical);
+    QVERIFY2(m_session->boxes.texts().first().contains(reason),
+             qPrintable(m_session->boxes.texts().first()));
+    QVERIFY(!notice->isVisible());
+    m_session->boxes.seen.clear();
+
+    QCOMPARE(QProcess::execute(mends.first(), mends.mid(1)), 0);
+    clickPrint();
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible() || !m_session->boxes.seen.isEmpty(), 20000);
+    QVERIFY2(m_session->boxes.seen.isEmpty(), qPrintable(m_session->boxes.texts().join(u'|')));
+    QCOMPARE(notice->text(), sent);
+    // the refused print left no job behind; the mended one is the queue's next
+    QCOMPARE(cups::jobsAfter(queue, before).size(), 1);
 }
 
 QTEST_MAIN(TestPrint)

@@ -19,6 +19,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +36,13 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString &file, int dpi) {
                                        QMarginsF(10, 10, 10, 10), QPageLayout::Point));
     printer->setResolution(dpi);
     return printer;
+}
+
+// A block of the size in inches in the middle of an A4 page (595 x 842 points).
+QRectF centredOnA4(qreal width, qreal height) {
+    QRectF block(0, 0, width * pointsPerInch, height * pointsPerInch);
+    block.moveCenter(QPointF(595 / 2.0, 842 / 2.0));
+    return block;
 }
 
 // The pages the formatter makes of the document in the rectangle at the resolution.
@@ -106,6 +114,8 @@ private slots:
     void headerAndFooter_data();
     void headerAndFooter();
     void emptyText();
+    void numberedAndCentredOnThePaper_data();
+    void numberedAndCentredOnThePaper();
     void aPageThatTakesNoLine();
     void aDeviceThatCannotBeOpened();
     void aPrintWhileSpooling();
@@ -133,15 +143,13 @@ void TestPrintDevice::initTestCase() {
 
 void TestPrintDevice::textBlock_data() {
     QTest::addColumn<int>("dpi");
-    QTest::addColumn<QRectF>("block"); // in points on the page: the printable area starts at 10
-    // 600 dpi: 7 x 10.5 inches, 1/6 inch in
-    QTest::newRow("600") << 600
-                         << QRectF(10 + 12, 10 + 12, 7 * pointsPerInch, 10.5 * pointsPerInch);
-    // 1200 dpi: 3.5 x 5.25 inches, 1/12 inch in
-    QTest::newRow("1200") << 1200
-                          << QRectF(10 + 6, 10 + 6, 3.5 * pointsPerInch, 5.25 * pointsPerInch);
-    // 300 dpi: 14 x 21 inches 1/3 inch in, ending at the printable area's edge (585, 832)
-    QTest::newRow("300") << 300 << QRectF(QPointF(10 + 24, 10 + 24), QPointF(585, 832));
+    QTest::addColumn<QRectF>("block"); // in points on the A4 page, its printable area 10 in
+    // 600 dpi: 7 x 10.5 inches in the middle of the paper
+    QTest::newRow("600") << 600 << centredOnA4(7, 10.5);
+    // 1200 dpi: 3.5 x 5.25 inches
+    QTest::newRow("1200") << 1200 << centredOnA4(3.5, 5.25);
+    // 300 dpi: 14 x 21 inches, ending at the printable area's edges (10, 10 to 585, 832)
+    QTest::newRow("300") << 300 << QRectF(QPointF(10, 10), QPointF(585, 832));
 }
 
 void TestPrintDevice::textBlock() {
@@ -149,12 +157,19 @@ void TestPrintDevice::textBlock() {
     QFETCH(QRectF, block);
     const QString file = m_out.filePath(QStringLiteral("block%1.pdf").arg(dpi));
     auto printer = pdfPrinter(file, dpi);
-    const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
+    // the block in the device's dots, from the printable area's corner
+    const qreal scale = dpi / pointsPerInch;
+    const QRect dots = QRectF(block.translated(-10, -10).topLeft() * scale, block.size() * scale)
+                           .toRect()
+                           .intersected(QRect(0, 0, printer->width(), printer->height()));
     printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
 
+    // the block less the foot's line that numbers the page: more pages than the whole block
+    // takes, no more than one shortened by an inch
     const int pages = pdf::pageCount(file);
-    QCOMPARE(pages, formatterPages(*m_chapter.document(), dpi, dots));
+    QVERIFY(pages >= formatterPages(*m_chapter.document(), dpi, dots));
+    QVERIFY(pages <= formatterPages(*m_chapter.document(), dpi, dots.adjusted(0, 0, 0, -dpi)));
     QVERIFY(pages > 1);
     // At 72 dpi a pixel of the picture is a point of the page.
     const QRect allowed = block.toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -178,7 +193,10 @@ void TestPrintDevice::textBlock() {
     // ligature back to one letter only and some marks over a letter to none, so lams, alefs and
     // marks are left out of the comparison.
     const QStringList expected = pdf::words(m_chapter.toPlainText());
-    const QStringList got = pdf::words(pdf::text(file));
+    // each page's number is in it once beside the text, at the page's foot
+    QStringList got = pdf::words(pdf::text(file));
+    for (int k = 1; k <= pages; ++k)
+        QVERIFY2(got.removeOne(QString::number(k)), qPrintable(QStringLiteral("page %1").arg(k)));
     qInfo("word F1 of the text layer against the chapter: %.4f, of its part within the block "
           "%.4f (%lld words, %lld read back)",
           pdf::wordF1(expected, got), pdf::wordF1(expected, pdf::words(pdf::text(file, block))),
@@ -289,12 +307,14 @@ void TestPrintDevice::aPrintWhileSpooling() {
         nested << raised([&] { printRichText(*m_chapter.document(), QStringLiteral("print")); }); // default printer
     });
     auto printer = pdfPrinter(file, 600);
-    const QRect dots = PageRect.intersected(QRect(0, 0, printer->width(), printer->height()));
     printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
     printer.reset();
     QCOMPARE(nested, QStringList(2, QStringLiteral("Printing in progress")));
     QVERIFY(!QFile::exists(second));
-    QCOMPARE(pdf::pageCount(file), formatterPages(*m_chapter.document(), 600, dots));
+    // as many pages as the same print undisturbed
+    const QString alone = m_out.filePath(QStringLiteral("alone.pdf"));
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *pdfPrinter(alone, 600));
+    QCOMPARE(pdf::pageCount(file), pdf::pageCount(alone));
 }
 
 // A document its owner drops between pages ends the job with the pages printed before.
@@ -308,6 +328,64 @@ void TestPrintDevice::aDocumentDroppedWhileSpooling() {
     printRichText(*document, QStringLiteral("print"), *printer);
     printer.reset();
     QCOMPARE(pdf::pageCount(file), 1);
+}
+
+void TestPrintDevice::numberedAndCentredOnThePaper_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QMarginsF>("margins"); // the printable area's, in points: uneven on purpose
+    QTest::newRow("A4") << QPageSize::A4 << QMarginsF(10, 12, 30, 20);
+    QTest::newRow("Letter") << QPageSize::Letter << QMarginsF(18, 18, 18, 18);
+    QTest::newRow("Letter, wide left margin") << QPageSize::Letter << QMarginsF(40, 10, 5, 10);
+}
+
+// Justified paragraphs fill the block from edge to edge, so the words' extremes on a page are
+// the block's sides: equal margins on the paper within a millimetre, whatever the printable
+// area; each page's number stands at its foot, centred on the paper.
+void TestPrintDevice::numberedAndCentredOnThePaper() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QMarginsF, margins);
+    constexpr qreal millimetre = 72 / 25.4;
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextBlockFormat justified;
+    justified.setAlignment(Qt::AlignJustify);
+    justified.setLayoutDirection(Qt::RightToLeft);
+    for (int p = 0; p < 40; ++p) {
+        cursor.insertBlock(justified);
+        for (int w = 0; w < 60; ++w)
+            cursor.insertText(QStringLiteral("كتب الولد رسالة طويلة "));
+    }
+    const QString file = m_out.filePath(QStringLiteral("centred.pdf"));
+    auto printer = pdfPrinter(file, 600);
+    printer->setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, margins,
+                                       QPageLayout::Point));
+    printRichText(document, QStringLiteral("print"), *printer);
+    printer.reset();
+
+    const QList<pdf::Page> pages = pdf::pages(file);
+    QVERIFY(pages.size() > 1);
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+        const pdf::Page &page = pages.at(k);
+        const QString where = QStringLiteral("page %1").arg(k + 1);
+        qsizetype number = -1;
+        qreal left = 1e9, right = -1e9;
+        for (qsizetype w = 0; w < page.words.size(); ++w) {
+            if (page.words.at(w) == QString::number(k + 1)) {
+                number = w;
+                continue;
+            }
+            left = qMin(left, page.boxes.at(w).left());
+            right = qMax(right, page.boxes.at(w).right());
+        }
+        QVERIFY2(number >= 0, qPrintable(where));
+        QVERIFY2(qAbs(left - (page.size.width() - right)) < millimetre,
+                 qPrintable(QStringLiteral("%1: %2 and %3").arg(where).arg(left).arg(page.size.width() - right)));
+        QVERIFY2(qAbs(right - left - 7 * pointsPerInch) < millimetre, qPrintable(where));
+        const QRectF box = page.boxes.at(number);
+        QVERIFY2(qAbs(box.center().x() - page.size.width() / 2) < millimetre, qPrintable(where));
+        for (const QRectF &word : page.boxes)
+            QVERIFY2(word.bottom() <= box.bottom(), qPrintable(where));
+    }
 }
 
 QTEST_MAIN(TestPrintDevice)

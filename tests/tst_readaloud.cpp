@@ -145,7 +145,7 @@ void TestReadAloud::openReader() {
     m_session.reset();
     m_session.emplace();
     createWindows(m_session->app);
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 

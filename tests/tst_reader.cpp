@@ -18,10 +18,12 @@
 #include "richtext/control/richedit.h"
 #include "support/player.h"
 #include "windows/book.h"
+#include "windows/readingview.h"
 #include "windows/search.h"
 #include "windows/textwarmup.h"
 #include "windows/windowset.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
@@ -115,6 +117,9 @@ private slots:
 
     void findWalks_data();
     void findWalks();
+    void everyFormInTheReader();
+    void searchTheBookFromTheText_data();
+    void searchTheBookFromTheText();
     void findStartsOver_data();
     void findStartsOver();
     void aHitStandsAThirdDown_data();
@@ -131,6 +136,7 @@ private slots:
     void placeKept_data();
     void placeKept();
     void aHitBeforeTheFirstShowGoesBeforeThePlace();
+    void theFindsChoicesAreKept();
 
     void copy_data();
     void copy();
@@ -151,7 +157,7 @@ private:
 void TestReader::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -183,7 +189,7 @@ void TestReader::nextRun(const QString &config, ReaderStart start, const QByteAr
     QCOMPARE(bookf->RichEdit1->TextLength(), 0); // nothing is loaded before the reader shows
     if (!show)
         return;
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -356,7 +362,7 @@ void TestReader::aDirectoryReplacedAfterStagingChangesNothingShown() {
     open(3);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[3]);
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
     QCOMPARE(bookf->Image1->pixmap().toImage(), picture);
     QVERIFY(!QFile::exists(away + "/5.rtf")); // the chapter's file went where it was made
@@ -369,7 +375,7 @@ void TestReader::theShowBeforeAnyHit() {
     bookf->RichEdit1->SetSelLength(3);
     bookf->Edit1->SetText("abc");
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QCOMPARE(bookf->size(), QSize(800, 600));
     QCOMPARE(bookf->Edit1->Text(), "");
     QCOMPARE(bookf->ListBox1->ItemIndex(), -1);
@@ -382,7 +388,7 @@ void TestReader::theShowBeforeAnyHit() {
 // After a hit in chapter 7 has been opened: row 6 marked and the hit's length selected from
 // the selection start, whatever chapter the text view holds; the chapter is not opened again.
 void TestReader::theShowAppliesTheHandOff() {
-    searchf->show();
+    searchf->Show();
     searchf->Edit1->SetText(QStringLiteral("السابع"));
     searchf->hotSpot("Label4")->click();
     int row = 0;
@@ -395,7 +401,7 @@ void TestReader::theShowAppliesTheHandOff() {
     open(1);
     bookf->RichEdit1->SetSelStart(4);
     bookf->hide();
-    bookf->show();
+    bookf->Show();
     QCOMPARE(bookf->ListBox1->ItemIndex(), 6);
     QCOMPARE(bookf->RichEdit1->Line(0), headings[1]);
     QCOMPARE(bookf->RichEdit1->SelStart(), 4);
@@ -433,24 +439,91 @@ void TestReader::findWalks_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("matches"); // what each find selects, in order
-    QTest::newRow("aa in aaaa: 0, then 2") << 0 << "aa" << QStringList{"aa", "aa"};
-    QTest::newRow("a word three times") << 1 << "زيتون" << QStringList{"زيتون", "زيتون", "زيتون"};
-    QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"};
+    QTest::addColumn<bool>("wholeWords");
+    QTest::newRow("aa in aaaa: 0, then 2") << 0 << "aa" << QStringList{"aa", "aa"} << false;
+    QTest::newRow("a word three times")
+        << 1 << "زيتون" << QStringList{"زيتون", "زيتون", "زيتون"} << false;
+    QTest::newRow("found through its diacritics") << 2 << "الريح" << QStringList{"الرِّيحُ"} << false;
     // The chapter's ر bears kasra then shadda: typed marks in either order, or some of them.
     const QStringList wind{QString::fromUtf8("الرِّيحُ")};
-    QTest::newRow("marks typed as they stand") << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind;
+    QTest::newRow("marks typed as they stand")
+        << 2 << QString::fromUtf8("الر\u0650\u0651يح") << wind << false;
     QTest::newRow("marks typed the other way round")
-        << 2 << QString::fromUtf8("الر\u0651\u0650يح") << wind;
-    QTest::newRow("a shadda alone") << 2 << QString::fromUtf8("الر\u0651يح") << wind;
-    QTest::newRow("a mark the word lacks") << 2 << QString::fromUtf8("الر\u064Eيح") << QStringList{};
-    QTest::newRow("a bare alef finds أ") << 2 << "احمد" << QStringList{"أحمد"};
-    QTest::newRow("a bare alef finds إ") << 2 << "ابراهيم" << QStringList{"إبراهيم"};
-    QTest::newRow("a typed أ does not find ا") << 2 << "أمل" << QStringList{};
-    QTest::newRow("case: Salt") << 3 << "Salt" << QStringList{"Salt"};
-    QTest::newRow("case: SALT") << 3 << "SALT" << QStringList{};
-    QTest::newRow("inside a longer word") << 3 << "water" << QStringList{"water"};
-    QTest::newRow("salt inside saltwater only") << 3 << "salt" << QStringList{"salt"};
-    QTest::newRow("an empty find text") << 3 << "" << QStringList{};
+        << 2 << QString::fromUtf8("الر\u0651\u0650يح") << wind << false;
+    QTest::newRow("a shadda alone") << 2 << QString::fromUtf8("الر\u0651يح") << wind << false;
+    QTest::newRow("a mark the word lacks")
+        << 2 << QString::fromUtf8("الر\u064Eيح") << QStringList{} << false;
+    QTest::newRow("a bare alef finds أ") << 2 << "احمد" << QStringList{"أحمد"} << false;
+    QTest::newRow("a bare alef finds إ") << 2 << "ابراهيم" << QStringList{"إبراهيم"} << false;
+    QTest::newRow("a typed أ does not find ا") << 2 << "أمل" << QStringList{} << false;
+    QTest::newRow("case: Salt") << 3 << "Salt" << QStringList{"Salt"} << false;
+    QTest::newRow("case: SALT") << 3 << "SALT" << QStringList{} << false;
+    QTest::newRow("inside a longer word") << 3 << "water" << QStringList{"water"} << false;
+    QTest::newRow("salt inside saltwater only") << 3 << "salt" << QStringList{"salt"} << false;
+    QTest::newRow("an empty find text") << 3 << "" << QStringList{} << false;
+    // Whole words: the word alone or with the letters attached to it, never inside another.
+    QTest::newRow("whole words: the rain, not the hammer")
+        << 5 << "المطر" << QStringList{"المطر", "المطرُ"} << true;
+    QTest::newRow("anywhere: the hammer too")
+        << 5 << "المطر" << QStringList{"المطر", "المطر", "المطرُ"} << false;
+    QTest::newRow("whole words: water not in saltwater") << 3 << "water" << QStringList{} << true;
+    QTest::newRow("whole words: Salt alone") << 3 << "Salt" << QStringList{"Salt"} << true;
+}
+
+// The reader's find for every form of a word selects each whole word in turn, then the first
+// again; whole words or not, the same.
+void TestReader::everyFormInTheReader() {
+    open(5);
+    QTest::mouseClick(bookf->CheckBox2, Qt::LeftButton);
+    QVERIFY(bookf->CheckBox2->isChecked());
+    bookf->Edit1->SetText("كتاب");
+    for (const char *form : {"الكتاب", "كتابها", "الكتابين", "كتابة", "الكتاب"}) {
+        find();
+        QCOMPARE(selected(), QString::fromUtf8(form));
+    }
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    find();
+    QCOMPARE(selected(), "كتابها");
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestReader::searchTheBookFromTheText_data() {
+    QTest::addColumn<int>("start");  // the selection in chapter 2's text, from its "زيتون"
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("readingView");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the selection") << 0 << 5 << false << "زيتون" << 4;
+    QTest::newRow("the word under the caret") << 2 << 0 << false << "زيتون" << 4;
+    QTest::newRow("from the reading view") << 2 << 0 << true << "زيتون" << 4;
+    QTest::newRow("a selection of two words") << -5 << 10 << false << "شجرة زيتون" << 1;
+}
+
+// Ctrl+Shift+F in the text, in the reader or in the reading view, shows the whole-book search
+// beside the reader with the selection, or the word the caret stands in, typed in and searched.
+void TestReader::searchTheBookFromTheText() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(bool, readingView);
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    open(1);
+    const int word = int(bookf->RichEdit1->toPlainText().indexOf(QStringLiteral("زيتون")));
+    bookf->RichEdit1->setFocus();
+    QTRY_VERIFY(bookf->RichEdit1->hasFocus());
+    if (readingView) {
+        QTest::keyClick(bookf->RichEdit1, Qt::Key_F11);
+        QTRY_VERIFY(bookf->readingView->isActive());
+    }
+    bookf->RichEdit1->SetSelStart(word + start);
+    bookf->RichEdit1->SetSelLength(length);
+    QTest::keyClick(bookf->RichEdit1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(searchf->isVisible());
+    QVERIFY(!bookf->readingView->isActive());
+    QCOMPARE(searchf->Edit1->Text(), typed);
+    QTRY_COMPARE(searchf->ListBox1->count(), rows);
+    QVERIFY(bookf->isVisible());
+    QVERIFY(m_session->boxes.seen.isEmpty());
 }
 
 // Each find selects the next match after the one before; past the last, the find starts over at
@@ -459,7 +532,11 @@ void TestReader::findWalks() {
     QFETCH(int, row);
     QFETCH(QString, text);
     QFETCH(QStringList, matches);
+    QFETCH(bool, wholeWords);
     open(row);
+    if (wholeWords)
+        QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    QCOMPARE(bookf->CheckBox1->isChecked(), wholeWords);
     bookf->Edit1->SetText(text);
     const QString plain = bookf->RichEdit1->toPlainText();
     int from = 0;
@@ -558,7 +635,7 @@ void TestReader::aHitStandsAThirdDown() {
     const QString word = QStringLiteral("منارة");
     if (fromSearch) {
         bookf->hide();
-        searchf->show();
+        searchf->Show();
         searchf->Edit1->SetText(word);
         searchf->hotSpot("Label4")->click();
         QCOMPARE(searchf->ListBox1->count(), 1);
@@ -743,6 +820,24 @@ void TestReader::placeKept_data() {
 // The first run leaves the longest chapter with the lighthouse's line at the top, two sizes up.
 // The next run's first showing takes that place, its row marked, or, with --fresh or a file it
 // cannot use, shows as the program's first run does; the rest of the show is as always.
+// The find's choices come back in the next run, with a chapter on show or without one, and
+// as they were changed last.
+void TestReader::theFindsChoicesAreKept() {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(!bookf->CheckBox1->isChecked() && !bookf->CheckBox2->isChecked());
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(bookf->CheckBox2, Qt::LeftButton);
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(bookf->CheckBox1->isChecked() && bookf->CheckBox2->isChecked());
+    open(2);
+    QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
+    nextRun(config.path(), ReaderStart::LastPlace);
+    QVERIFY(!bookf->CheckBox1->isChecked() && bookf->CheckBox2->isChecked());
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 2);
+}
+
 void TestReader::placeKept() {
     QFETCH(QByteArray, file);
     QFETCH(bool, fresh);
@@ -794,7 +889,7 @@ void TestReader::aHitBeforeTheFirstShowGoesBeforeThePlace() {
     open(7);
     bookf->RichEdit1->ZoomBy(1);
     nextRun(config.path(), ReaderStart::LastPlace, {}, false);
-    searchf->show();
+    searchf->Show();
     searchf->Edit1->SetText(QStringLiteral("السابع"));
     searchf->hotSpot("Label4")->click();
     QVERIFY(searchf->ListBox1->count() > 0);

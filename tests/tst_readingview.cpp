@@ -75,7 +75,7 @@ private:
 void TestReadingView::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowActive(bookf));
 }
 
@@ -345,7 +345,7 @@ void TestReadingView::theHitWalkInTheReadingView() {
     QFETCH(int, opened);
     QFETCH(int, step);
     QFETCH(int, row);
-    searchf->show();
+    searchf->Show();
     QVERIFY(QTest::qWaitForWindowActive(searchf));
     searchf->Edit1->SetText(QStringLiteral("زيتون"));
     gui::click(searchf, searchf->hotSpot("Label4")->geometry().center());

@@ -148,7 +148,7 @@ void TestScales::cleanup() {
 }
 
 void TestScales::show(SkinnedForm *form) {
-    form->show();
+    form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     // The window manager may place it a moment after the map.
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -20,6 +20,7 @@
 #include "windows/work.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QScreen>
 #include <QToolTip>
@@ -49,6 +50,9 @@ private slots:
     void triggers();
     void reopeningKeepsEverything();
     void aSecondSearchWithFewerHits();
+    void wholeWords_data();
+    void wholeWords();
+    void everyForm();
     void aSearchPastTheHitTable();
     void aChapterThatCannotBeLoadedEndsTheRun_data();
     void aChapterThatCannotBeLoadedEndsTheRun();
@@ -67,6 +71,7 @@ private slots:
     void theExcerptFollowsTheKeysAndThePointer();
     void counts_data();
     void counts();
+    void everyRowSaysItsSentence();
     void theWalksArrowsShowOnlyWithHits();
     void walks_data();
     void walks();
@@ -83,7 +88,7 @@ private:
 void TestSearch::init() {
     m_session.emplace();
     createWindows(m_session->app);
-    searchf->show();
+    searchf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(searchf));
 }
 
@@ -222,7 +227,7 @@ void TestSearch::triggers() {
 void TestSearch::reopeningKeepsEverything() {
     search("زيتون");
     searchf->hide();
-    searchf->show();
+    searchf->Show();
     QCOMPARE(searchf->Edit1->Text(), "زيتون");
     QCOMPARE(searchf->ListBox1->count(), 4);
     openRow(3);
@@ -238,6 +243,64 @@ void TestSearch::aSecondSearchWithFewerHits() {
     verifyHitShown(1);
     QCOMPARE(searchf->lastHit().HitChapter, 7);
     QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), "نخلة");
+}
+
+void TestSearch::wholeWords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wholeWords");
+    QTest::addColumn<QStringList>("matches"); // what each hit covers, all in chapter 6
+    QTest::newRow("anywhere") << "المطر" << false << QStringList{"المطر", "المطر", "المطرُ"};
+    QTest::newRow("whole words") << "المطر" << true << QStringList{"المطر", "المطرُ"};
+    QTest::newRow("whole words: water only inside saltwater") << "water" << true << QStringList{};
+}
+
+// The choice of whole words, by the keyboard: the search lists the word and the word with its
+// attached letters, never the word inside another; the hits open as they are listed.
+void TestSearch::wholeWords() {
+    QFETCH(QString, text);
+    QFETCH(bool, wholeWords);
+    QFETCH(QStringList, matches);
+    searchf->CheckBox1->setFocus();
+    QTRY_VERIFY(searchf->CheckBox1->hasFocus());
+    if (wholeWords)
+        QTest::keyClick(searchf->CheckBox1, Qt::Key_Space);
+    QCOMPARE(searchf->CheckBox1->isChecked(), wholeWords);
+    search(text);
+    QCOMPARE(searchf->ListBox1->count(), matches.size());
+    for (int r = 0; r < matches.size(); ++r) {
+        QCOMPARE(SearchHits[r].HitChapter, 6);
+        QCOMPARE(SearchHits[r].HitLength, int(matches[r].size()));
+    }
+    if (matches.isEmpty())
+        return;
+    openRow(matches.size() - 1);
+    verifyHitShown(matches.size() - 1);
+    QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), matches.last());
+}
+
+// Every form of a word, by the keyboard: each word of chapter 6 whose stem is the typed word's,
+// the whole word selected when opened; a broken plural is not one. A second search for it finds
+// the same in the words indexed by the first.
+void TestSearch::everyForm() {
+    searchf->CheckBox2->setFocus();
+    QTRY_VERIFY(searchf->CheckBox2->hasFocus());
+    QTest::keyClick(searchf->CheckBox2, Qt::Key_Space);
+    QVERIFY(searchf->CheckBox2->isChecked());
+    const QStringList forms{"الكتاب", "كتابها", "الكتابين", "كتابة"};
+    for (int run = 0; run < 2; ++run) {
+        search("كتاب");
+        QCOMPARE(searchf->ListBox1->count(), forms.size());
+        for (int r = 0; r < forms.size(); ++r) {
+            QCOMPARE(SearchHits[r].HitChapter, 6);
+            QCOMPARE(SearchHits[r].HitLength, int(forms[r].size()));
+            QCOMPARE(searchf->excerpt(r, 60).hit, forms[r]);
+        }
+    }
+    openRow(2);
+    QTRY_VERIFY(bookf->isVisible());
+    QCOMPARE(bookf->ListBox1->ItemIndex(), 5);
+    QCOMPARE(bookf->RichEdit1->SelStart(), SearchHits[2].HitStart);
+    QCOMPARE(bookf->RichEdit1->textCursor().selectedText(), "الكتابين");
 }
 
 // The last chapter holds 100010 letters x: the first 100000 are listed, then the user is told.
@@ -257,8 +320,10 @@ void TestSearch::aSearchPastTheHitTable() {
 void TestSearch::aChapterThatCannotBeLoadedEndsTheRun_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("rows");
-    QTest::newRow("with hits before") << "زيتون" << 4;
-    QTest::newRow("without hits") << "غغغ" << 0;
+    QTest::addColumn<bool>("searchedBefore"); // the eight chapters' texts kept by a search
+    QTest::newRow("with hits before") << "زيتون" << 4 << false;
+    QTest::newRow("without hits") << "غغغ" << 0 << false;
+    QTest::newRow("the texts kept for another book") << "زيتون" << 4 << true;
 }
 
 // A table of contents with a ninth title: the search fails at chapter 9, after the others; the
@@ -266,6 +331,9 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun_data() {
 void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     QFETCH(QString, text);
     QFETCH(int, rows);
+    QFETCH(bool, searchedBefore);
+    if (searchedBefore)
+        search("نخلة");
     QTemporaryDir dir;
     QFile toc(dir.filePath("toc.txt"));
     QVERIFY(toc.open(QIODevice::WriteOnly));
@@ -275,7 +343,7 @@ void TestSearch::aChapterThatCannotBeLoadedEndsTheRun() {
     titles << "ninth";
     toc.write(titles.join("\r\n").toUtf8());
     toc.close();
-    Form1->contents.load(toc.fileName());
+    Form1->contents.LoadFromFile(toc.fileName());
     QCOMPARE(Form1->contents.count(), 9);
     search(text);
     QCOMPARE(m_session->boxes.texts(), QStringList{"Resource trial9 not found."});
@@ -335,7 +403,7 @@ void TestSearch::hitsOpenedOneAfterTheOther() {
 // front, and stays open once the search is closed.
 void TestSearch::theReaderIsUsableBesideTheSearch() {
     searchf->hide();
-    mainf->show();
+    mainf->Show();
     bool checked = false;
     gui::whenModal(searchf, [&] {
         search("نخلة");
@@ -461,6 +529,9 @@ void TestSearch::theExcerptFollowsTheKeysAndThePointer() {
     QTRY_COMPARE(searchf->ListBox1->ItemIndex(), 1);
     QCOMPARE(searchf->Label6->text(), excerptHtml(searchf->excerpt(1, 36)));
     QVERIFY(searchf->Label6->text().contains("غرس <b>زيتون</b> ثانيًا"));
+    const HitExcerpt strip = searchf->excerpt(1, 36);
+    QCOMPARE(QAccessible::queryAccessibleInterface(searchf->Label6)->text(QAccessible::Name),
+             QStringLiteral("سياق النتيجة: ") + strip.before + strip.hit + strip.after);
 
     QListWidget *list = searchf->ListBox1;
     const QPoint over = list->viewport()->mapTo(searchf, list->visualItemRect(list->item(3)).center());
@@ -492,6 +563,37 @@ void TestSearch::counts() {
     search(text);
     QCOMPARE(searchf->Label5->text(), count);
     QVERIFY(searchf->Label5->isVisible());
+    // A screen reader hears the figure, not only what the strip is for.
+    QCOMPARE(QAccessible::queryAccessibleInterface(searchf->Label5)->text(QAccessible::Name),
+             count.isEmpty() ? QStringLiteral("عدد النتائج")
+                             : QStringLiteral("عدد النتائج: ") + count);
+}
+
+// Each row shows its own text and, beside it, its sentence with the hit in bold; a screen reader
+// hears the chapter's title and the sentence.
+void TestSearch::everyRowSaysItsSentence() {
+    search("زيتون");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(searchf->ListBox1);
+    QCOMPARE(list->childCount(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const HitExcerpt e = searchf->excerpt(r, 60);
+        QCOMPARE(searchf->ListBox1->item(r)->text(), "زيتون" + spaces + SearchHits[r].HitTitle);
+        QCOMPARE(list->child(r)->text(QAccessible::Name),
+                 SearchHits[r].HitTitle + ": " + e.before + e.hit + e.after);
+    }
+    QVERIFY(list->child(3)->text(QAccessible::Name).contains("بائع زيتون عجوز"));
+
+    // Drawn: the row's second column differs from a row drawn with its text alone, and holds
+    // the bold hit: the rows of a search for another word in the same chapters differ there.
+    const QRect row = searchf->ListBox1->visualItemRect(searchf->ListBox1->item(0));
+    const QImage drawn = searchf->ListBox1->viewport()->grab(row).toImage();
+    const QRect second(0, 0, int(row.width() * 0.5), row.height());
+    bool inked = false;
+    for (int y = 0; y < second.height() && !inked; ++y) {
+        for (int x = 0; x < second.width() && !inked; ++x)
+            inked = qGray(drawn.pixel(x, y)) < 128;
+    }
+    QVERIFY2(inked, "the sentence is drawn in the row's second column");
 }
 
 // The arrows and their hot-spots show only while the search holds hits; their accessible

@@ -314,7 +314,7 @@ void TestSilentSpooler::theWindowAnswersAndThePrintGivesUp_data() {
 // waits, and after the bounded wait the first says there is no printer.
 void TestSilentSpooler::theWindowAnswersAndThePrintGivesUp() {
     createWindows(m_session->app);
-    bookf->show();
+    bookf->Show();
     QVERIFY(QTest::qWaitForWindowExposed(bookf));
     QElapsedTimer clock;
     qint64 printReturned = -1;

@@ -48,7 +48,7 @@ QImage blobPicture(const layout::Window *w) {
 }
 
 void showAndWait(QWidget *w) {
-    static_cast<Form *>(w)->show();
+    static_cast<Form *>(w)->Show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
 }
 
@@ -389,7 +389,7 @@ void TestWindows::theMenuShow() {
     QVERIFY(one.open(QIODevice::WriteOnly));
     one.write("a single title");
     one.close();
-    Form1->contents.load(one.fileName());
+    Form1->contents.LoadFromFile(one.fileName());
     QDir(m_session->scratch.dir()).removeRecursively();
     if (backgroundFails)
         m_session->scratch.block(QStringLiteral("2.jpg"));

@@ -44,7 +44,7 @@ void TestWorkStore::count() {
     file.write(bytes);
     file.close();
     WorkStore store;
-    store.load(file.fileName());
+    store.LoadFromFile(file.fileName());
     QCOMPARE(store.count(), count);
     if (count > 0)
         QCOMPARE(store.line(count - 1), last);
@@ -58,7 +58,7 @@ void TestWorkStore::decodesWindows1256() {
     file.write("\xc7\xe1\xc8\xcd\xd1\xa1 \xe6\xc7\xe1\xd1\xed\xcd\r\nx");
     file.close();
     WorkStore store;
-    store.load(file.fileName());
+    store.LoadFromFile(file.fileName());
     QCOMPARE(store.line(0), QString::fromUtf8("البحر، والريح"));
 }
 
@@ -67,7 +67,7 @@ void TestWorkStore::fromTheStagedTableOfContents() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     ensureScratchDirectory();
     WorkStore store;
-    store.load(stageCopy("txt", "text1", "1.txt"));
+    store.LoadFromFile(stageCopy("txt", "text1", "1.txt"));
     QCOMPARE(store.count(), 3);
     QCOMPARE(store.line(0), QString::fromUtf8("الفصل الأول: البحر"));
     QCOMPARE(store.line(2), QString::fromUtf8("الفصل الثالث: الملح"));
@@ -75,7 +75,7 @@ void TestWorkStore::fromTheStagedTableOfContents() {
 
 void TestWorkStore::missingFile() {
     WorkStore store;
-    QCOMPARE(raised([&] { store.load("/nonexistent/1.txt"); }),
+    QCOMPARE(raised([&] { store.LoadFromFile("/nonexistent/1.txt"); }),
              QStringLiteral("Cannot open file /nonexistent/1.txt"));
     QCOMPARE(store.count(), 0); // the initial empty line is kept and not counted
 }

@@ -2,6 +2,7 @@
 #include "book.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -9,12 +10,14 @@
 #include "platform/keyboard.h"
 #include "platform/listbox.h"
 #include "platform/messages.h"
+#include "platform/notice.h"
 #include "platform/picture.h"
 #include "print/print.h"
 #include "readaloud.h"
 #include "reader/palette.h"
 #include "readercommands.h"
 #include "readingview.h"
+#include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
 #include "work.h"
@@ -38,10 +41,13 @@ QString noSearchResults() {
 Tbookf::Tbookf()
     : SkinnedForm(layout::book), ListBox1(place(new ListBox(this, chapterRowHeight), "ListBox1")),
       RichEdit1(place(new RichEdit(this), "RichEdit1")), Edit1(place(new Edit(this), "Edit1")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
+      notice(new Notice(this, QRect(124, 560, 570, 26))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
@@ -85,7 +91,7 @@ void Tbookf::FormCreate() {
 void Tbookf::fillChapterList() {
     ListBox1->Clear();
     const StagedUse contents(staged::contentsForChapterList());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
     for (int i = 0; i < Form1->contents.count(); ++i)
         ListBox1->Add(Form1->contents.line(i));
 }
@@ -116,6 +122,9 @@ void Tbookf::restorePlace() {
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
     applyTheme(palette::theme(m_store->theme()));
+    const FindChoices choices = m_store->findChoices();
+    CheckBox1->setChecked(choices.wholeWords);
+    CheckBox2->setChecked(choices.allForms);
     const std::optional<ReaderPlace> place = m_store->place();
     if (m_fresh || !place || place->chapter > ListBox1->count() ||
         place->sizeStep < RichEdit::SmallestSizeStep || place->sizeStep > RichEdit::LargestSizeStep)
@@ -146,12 +155,19 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
-// A store that cannot be written keeps what it held; the reader is going, so nothing is said.
+// The place of the chapter on show and the find's choices, when they changed. A store that
+// cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
-    if (!m_store || m_chapterOnShow == 0)
+    if (!m_store)
         return;
-    m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    m_store->save();
+    const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
+    const bool chosen = choices != m_store->findChoices();
+    if (chosen)
+        m_store->setFindChoices(choices);
+    if (m_chapterOnShow != 0)
+        m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
+    if (chosen || m_chapterOnShow != 0)
+        m_store->save();
 }
 
 // The hit stands a third down the view once the reader shows it.
@@ -179,14 +195,14 @@ void Tbookf::showLastHit() {
         return;
     }
     const bool wasUp = isVisible();
-    show();
+    Show();
     if (wasUp)
         applyLastHit();
 }
 
 void Tbookf::showContents() {
     const QScopedValueRollback<bool> atContents(m_atContents, true);
-    showModal();
+    ShowModal();
 }
 
 // Marks the chapter of the hit opened last in the list, selects the hit from the selection
@@ -241,7 +257,25 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::BookSize:
         RichEdit1->ZoomReset();
         break;
+    case ReaderCommand::SearchTheBook:
+        searchTheBook();
+        break;
     }
+}
+
+// The whole-book search for the selection, or for the word the caret stands in, without its
+// marks (a typed mark would be required): the reading view gives the text view back first, so
+// the search shows beside the reader. Nothing to search for, nothing happens.
+void Tbookf::searchTheBook() {
+    QTextCursor cursor = RichEdit1->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    const QString text = bareLetters(cursor.selectedText()).simplified();
+    if (text.isEmpty() || !m_hits)
+        return;
+    if (readingView->isActive())
+        readingView->leave();
+    m_hits->searchFor(text);
 }
 
 void Tbookf::walkHits(int step) {
@@ -268,9 +302,10 @@ void Tbookf::Button2Click() {
     if (RichEdit1->SelLength() != 0)
         start = RichEdit1->SelStart() + RichEdit1->SelLength();
     const int length = RichEdit1->TextLength();
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start);
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
+    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
     if (found.start == -1 && start > 0)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length);
+        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
@@ -291,9 +326,11 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
 }
 
-// The print button: prints the whole chapter the text view holds, whatever is selected.
+// The print button: prints the whole chapter the text view holds, whatever is selected, and
+// says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    printRichText(*RichEdit1->document(), QStringLiteral("print"));
+    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+        notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 
 // A double-click on the title strip, the picture above the chapter list.

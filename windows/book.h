@@ -3,6 +3,7 @@
 
 #include "hitwalk.h"
 #include "platform/keypreview.h"
+#include "print/print.h"
 #include "reader/commands.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
@@ -12,7 +13,9 @@
 #include <optional>
 
 class Edit;
+class QCheckBox;
 class ListBox;
+class Notice;
 class QAction;
 class QMenu;
 class ReadAloud;
@@ -33,6 +36,8 @@ public:
     virtual const HitHandOff &lastHit() const = 0;
     // Opens the next hit (step 1) or the one before (-1) in the reader, wrapping at the ends.
     virtual void walkHits(int step) = 0;
+    // Shows the search beside the reader, the text typed into its find box and searched.
+    virtual void searchFor(const QString &text) = 0;
 
 protected:
     ~HitHandOffSource() = default;
@@ -79,15 +84,19 @@ public:
     // The hit walk's arrows show while the search holds hits.
     void offerHitWalk(bool hits) { m_walk.offer(hits); }
 
-    ListBox *const ListBox1;   // the chapter list: row r stands for chapter r + 1
-    RichEdit *const RichEdit1; // the text view
-    Edit *const Edit1;         // the find box
-    QMenu *const PopupMenu1;   // the text view's pop-up menu
-    QAction *const N1;         // its item copy
-    QAction *const N2;         // and read aloud
+    ListBox *const ListBox1;    // the chapter list: row r stands for chapter r + 1
+    RichEdit *const RichEdit1;  // the text view
+    Edit *const Edit1;          // the find box
+    QCheckBox *const CheckBox1; // the find's choice of whole words, kept between runs
+    QCheckBox *const CheckBox2; // and of every form of the word
+    QMenu *const PopupMenu1;    // the text view's pop-up menu
+    QAction *const N1;          // its item copy
+    QAction *const N2;          // and read aloud
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;
+    // The quiet line under the text: a print sent says so there.
+    Notice *const notice;
 
 private:
     void FormCreate();
@@ -109,11 +118,13 @@ private:
     void keepPlace();
     void enterReadingView();
     void walkHits(int step);
+    void searchTheBook();
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();
 
     KeyPreview m_keyPreview;
+    DefaultPrinterJobs m_printer; // the chapter print's printer, kept from click to click
     HitHandOffSource *m_hits = nullptr;
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none

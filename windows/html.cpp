@@ -21,7 +21,7 @@ Thtmlf::Thtmlf() : SkinnedForm(layout::html), WebBrowser1(place(new Browser(this
 void Thtmlf::openPage(int k) {
     const StagedUse page(staged::page(k));
     WebBrowser1->navigate(page.file(), page.bytes(), readStaged);
-    showModal();
+    ShowModal();
 }
 
 void Thtmlf::FormShow() {

@@ -82,6 +82,9 @@ inline constexpr Control bookControls[] = {
     {.name = "Edit1", .rect = {569, 194, 141, 25}, .caption = "نص البحث في الفصل"},
     // The well the hit walk's arrows lie in; the window covers them with it while there are none.
     {.name = "Shape1", .rect = {48, 196, 58, 22}},
+    // The find's choices, between the read-aloud button and the find's note.
+    {.name = "CheckBox1", .rect = {354, 196, 80, 25}, .caption = "كلمة كاملة"},
+    {.name = "CheckBox2", .rect = {270, 196, 74, 25}, .caption = "بكل صيغها"},
 };
 
 inline constexpr HotSpot searchHotSpots[] = {
@@ -94,7 +97,10 @@ inline constexpr Control searchControls[] = {
     {.name = "ListBox1", .rect = {20, 74, 601, 142}, .caption = "نتائج البحث"},
     {.name = "RichEdit1", .rect = {8, 0, 185, 49}, .visible = false}, // the search buffer
     {.name = "Label5", .rect = {20, 226, 130, 18}, .caption = "عدد النتائج"},
-    {.name = "Label6", .rect = {160, 226, 461, 18}, .caption = "سياق النتيجة"},
+    {.name = "Label6", .rect = {160, 226, 276, 18}, .caption = "سياق النتيجة"},
+    // The search's choices, beside the strips under the results.
+    {.name = "CheckBox1", .rect = {536, 226, 85, 18}, .caption = "كلمة كاملة"},
+    {.name = "CheckBox2", .rect = {446, 226, 80, 18}, .caption = "بكل صيغها"},
 };
 
 inline constexpr HotSpot htmlHotSpots[] = {

@@ -7,17 +7,21 @@
 #include "platform/application.h"
 #include "platform/browser.h"
 #include "platform/guard.h"
+#include "platform/notice.h"
 #include "platform/hotspot.h"
 #include "print/print.h"
 #include "search.h"
 #include "work.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QUrl>
 
 Tmainf *mainf = nullptr;
 
-Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(this), "Button1")) {
+Tmainf::Tmainf()
+    : SkinnedForm(layout::mainMenu), notice(new Notice(this, QRect(24, 452, 500, 26))),
+      Button1(place(new QPushButton(this), "Button1")) {
     onShow([this] { FormShow(); });
     onClose([this] { FormClose(); });
     Timer1.onTick([this] { Timer1Timer(); });
@@ -37,7 +41,7 @@ Tmainf::Tmainf() : SkinnedForm(layout::mainMenu), Button1(place(new QPushButton(
 
 void Tmainf::showAfterSplash() {
     Timer1.setEnabled(true);
-    showModal();
+    ShowModal();
 }
 
 // The background, then the table of contents into the work store, so that the search and the
@@ -45,7 +49,7 @@ void Tmainf::showAfterSplash() {
 void Tmainf::FormShow() {
     loadBackground();
     const StagedUse contents(staged::contentsForMenu());
-    Form1->contents.loadFromData(contents.bytes());
+    Form1->contents.LoadFromData(contents.bytes());
 }
 
 // Leaving the menu, whatever closed it, starts the end of the program.
@@ -63,12 +67,12 @@ void Tmainf::Timer1Timer() {
 
 // "فهرس الكتاب": the reader.
 void Tmainf::mybutton() {
-    bookf->showModal();
+    bookf->ShowModal();
 }
 
 // "البحث في الكتاب": the whole-book search.
 void Tmainf::ennnnn() {
-    searchf->showModal();
+    searchf->ShowModal();
 }
 
 // "عن الكتاب": information page 1.
@@ -90,7 +94,7 @@ void Tmainf::Button5Click() {
 void Tmainf::Label9Click() {
     if (m_sequence)
         m_sequence->userLeaves();
-    close();
+    Close();
 }
 
 // Minimise: the whole program goes to the task bar.
@@ -105,7 +109,8 @@ void Tmainf::Label1Click() {
 
 // The hidden print button: the whole book, one job per chapter in chapter order; each
 // chapter's job has ended before the next chapter is staged. The default printer is looked up
-// at the first chapter and serves them all.
+// at the first chapter and serves them all. Once the spooler has taken the last job, the menu
+// says so, once for the book.
 void Tmainf::Button1Click() {
     ensureScratchDirectory(); // even for a book of no chapters
     const int count = Form1->contents.count();
@@ -115,4 +120,6 @@ void Tmainf::Button1Click() {
         if (!printer.print(Form1->loadPrintChapter(chapter.bytes()), QStringLiteral("print")))
             return; // the program is ending
     }
+    if (count > 0)
+        notice->say(QStringLiteral("أُرسل الكتاب إلى الطابعة ") + printer.printerName());
 }

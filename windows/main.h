@@ -4,6 +4,7 @@
 #include "platform/timer.h"
 #include "skin.h"
 
+class Notice;
 class QPushButton;
 
 // The start-and-exit sequence the menu belongs to (the splash, which drives it): told when the
@@ -31,6 +32,7 @@ public:
     void showAfterSplash();
 
     PeriodicTimer Timer1{100}; // the hide delay: tells the sequence the menu is up
+    Notice *const notice;      // the quiet line at the menu's foot: the book sent says so there
 
 private:
     void FormShow();

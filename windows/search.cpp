@@ -2,6 +2,8 @@
 #include "search.h"
 
 #include "content/staging.h"
+#include "findchoices.h"
+#include "hitrows.h"
 #include "hitwalk.h"
 #include "placement.h"
 #include "platform/edit.h"
@@ -10,6 +12,7 @@
 #include "platform/listbox.h"
 #include "platform/messages.h"
 #include "richtext/control/richedit.h"
+#include "richtext/wordforms.h"
 #include "work.h"
 
 #include <QHelpEvent>
@@ -19,7 +22,7 @@
 #include <QToolTip>
 
 Tsearchf *searchf = nullptr;
-std::array<QString, chapterTitleCount> ChapterTitles;
+QStringList ChapterTitles;
 std::array<Tser_table, searchHitCount> SearchHits;
 
 namespace {
@@ -28,6 +31,9 @@ constexpr int resultRowHeight = 13;
 constexpr int spacesBeforeTitle = 21;
 constexpr int stripReach = 36; // the excerpt in the window's strip, either side of the hit
 constexpr int tipReach = 200;  // the excerpt in the tooltip
+constexpr int rowReach = 60;   // the excerpt in a row, before it is cut to fit
+// The most text a search keeps for the searches after it; a larger book is staged each time.
+constexpr qint64 keptTextBytes = qint64(50) << 20;
 
 QLabel *statusStrip(QWidget *parent, Qt::Alignment align) {
     auto *label = new QLabel(parent);
@@ -64,8 +70,19 @@ private:
     std::function<QString(int row)> m_tip;
 };
 
+QString plainExcerpt(const HitExcerpt &excerpt) {
+    return excerpt.before + excerpt.hit + excerpt.after;
+}
+
+// A strip says its text to a screen reader too: its name is its caption and what it shows.
+void showInStrip(QLabel *strip, const char *caption, const QString &html, const QString &plain) {
+    strip->setText(html);
+    strip->setAccessibleName(plain.isEmpty() ? QString::fromUtf8(caption)
+                                             : QString::fromUtf8(caption) + QStringLiteral(": ") + plain);
+}
+
 QString chapterTitle(int n) {
-    return n >= 1 && n <= chapterTitleCount ? ChapterTitles[n - 1] : QString();
+    return n >= 1 && n <= ChapterTitles.size() ? ChapterTitles[n - 1] : QString();
 }
 
 } // namespace
@@ -76,6 +93,8 @@ Tsearchf::Tsearchf()
       RichEdit1(place(new RichEdit(this), "RichEdit1")),
       Label5(place(statusStrip(this, Qt::AlignHCenter), "Label5")),
       Label6(place(statusStrip(this, Qt::AlignRight | Qt::AlignAbsolute), "Label6")),
+      CheckBox1(place(findChoice(this, control("CheckBox1")), "CheckBox1")),
+      CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }) {
     ListBox1->setLayoutDirection(Qt::RightToLeft);
     ListBox1->onDblClick([this] { ListBox1DblClick(); });
@@ -87,6 +106,15 @@ Tsearchf::Tsearchf()
     connectGuarded(ListBox1, &QListWidget::currentRowChanged, this,
                    [this](int row) { showExcerpt(row); });
     new ExcerptTips(ListBox1, [this](int row) { return excerptHtml(excerpt(row, tipReach)); });
+    // Every row shows its sentence beside its own text, and a screen reader hears the chapter's
+    // title and the sentence.
+    ListBox1->setItemDelegate(
+        new HitRowDelegate(ListBox1, [this](int row) { return excerpt(row, rowReach); }));
+    ListBox1->describeRows([this](int row) {
+        return row < 0 || row >= searchHitCount
+                   ? QString()
+                   : SearchHits[row].HitTitle + QStringLiteral(": ") + plainExcerpt(excerpt(row, rowReach));
+    });
     RichEdit1->SetText(QStringLiteral("RichEdit1"));
 
     onShow([this] { FormShow(); });
@@ -98,9 +126,9 @@ Tsearchf::Tsearchf()
 // the hits stay as the last search left them.
 void Tsearchf::FormShow() {
     loadBackground();
-    const int count = Form1->contents.count();
-    for (int i = 0; i < count && i < chapterTitleCount; ++i)
-        ChapterTitles[i] = Form1->contents.line(i);
+    ChapterTitles.clear();
+    for (int i = 0; i < Form1->contents.count(); ++i)
+        ChapterTitles << Form1->contents.line(i);
 }
 
 // Enter opens the selected hit when the result list has the focus and a row is selected;
@@ -119,36 +147,56 @@ void Tsearchf::Button1Click() {
     searchTheBook();
 }
 
-// Each chapter in turn is staged to the chapter file, which keeps the last one, and loaded
-// into the buffer; every hit in it, each find starting at the end of the one before, becomes a
-// record and a row. A hit past the table's end stops the search, and the user is told. The
-// chapter's text is kept for the rows' excerpts. However the run ends, the window then shows
-// its count and the reader offers its walk while there are rows.
+// The first search of a run stages each chapter in turn to the chapter file, which keeps the
+// last one, and loads it into the buffer; its text is kept, for the rows' excerpts and for the
+// searches after it, which find in the kept texts and stage nothing. Every hit, each find
+// starting at the end of the one before, becomes a record and a row. A hit past the table's end
+// stops the search, and the user is told. However the run ends, the window then shows its count
+// and the reader offers its walk while there are rows.
 void Tsearchf::searchTheBook() {
     ListBox1->Clear();
-    Label5->clear();
-    Label6->clear();
+    showInStrip(Label5, control("Label5").caption, {}, {});
+    showInStrip(Label6, control("Label6").caption, {}, {});
     ensureScratchDirectory(); // once, before the first chapter
     int hits = 0;
     int chapters = 0;
     const auto ended = qScopeGuard([&] {
-        if (hits > 0)
-            Label5->setText(hitCountText(hits, chapters).toHtmlEscaped());
+        if (hits > 0) {
+            const QString count = hitCountText(hits, chapters);
+            showInStrip(Label5, control("Label5").caption, count.toHtmlEscaped(), count);
+        }
         bookf->offerHitWalk(ListBox1->count() > 0);
     });
+    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
     const int count = Form1->contents.count();
+    const bool fromKept = count > 0 && m_keptChapters == count;
+    if (!fromKept) {
+        m_keptChapters = 0;
+        m_chapterTexts = QStringList(count);
+        m_chapterForms.clear();
+        m_chapterForms.resize(std::size_t(count));
+    }
+    qint64 keptBytes = 0;
     for (int n = 1; n <= count; ++n) {
         const QString title = chapterTitle(n);
-        const StagedUse chapter(staged::chapterKept(n));
-        RichEdit1->LoadFromData(chapter.bytes());
-        if (n <= chapterTitleCount)
+        if (!fromKept) {
+            const StagedUse chapter(staged::chapterKept(n));
+            RichEdit1->LoadFromData(chapter.bytes());
             m_chapterTexts[n - 1] = RichEdit1->Text();
+        }
+        const QString &text = fromKept ? m_chapterTexts[n - 1] : RichEdit1->Text();
         const int hitsBefore = hits;
-        RichEdit1->SetSelStart(0);
-        RichEdit1->SetSelLength(0);
         int start = 0;
-        FindResult found =
-            RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
+        // Every form of a word is found in the chapter's index of its words, made once.
+        std::unique_ptr<WordForms> &forms = m_chapterForms[std::size_t(n - 1)];
+        if (mode.allForms && !forms)
+            forms = std::make_unique<WordForms>(text, m_stems);
+        const auto findFrom = [&](int from) {
+            const int rest = int(text.size()) - from;
+            return forms ? arabicFind(text, Edit1->Text(), from, rest, mode, *forms)
+                         : arabicFind(text, Edit1->Text(), from, rest, mode);
+        };
+        FindResult found = findFrom(start);
         while (found.start != -1) {
             if (hits == searchHitCount) {
                 if (hits > hitsBefore)
@@ -158,16 +206,22 @@ void Tsearchf::searchTheBook() {
                 return;
             }
             ++hits;
-            RichEdit1->SetSelStart(found.start);
-            RichEdit1->SetSelLength(found.length);
-            SearchHits[hits - 1] = {RichEdit1->SelStart(), RichEdit1->SelLength(), n, title};
-            start = RichEdit1->SelStart() + RichEdit1->SelLength();
-            found = RichEdit1->FindText(Edit1->Text(), start, RichEdit1->TextLength() - start);
+            SearchHits[hits - 1] = {{found.start, found.length, n}, title};
+            start = found.start + found.length;
+            found = findFrom(start);
             ListBox1->Add(Edit1->Text() + QString(spacesBeforeTitle, QLatin1Char(' ')) + title);
         }
         if (hits > hitsBefore)
             ++chapters;
+        // Past the bound, only the texts the rows' excerpts need are kept.
+        keptBytes += text.size() * qint64(sizeof(QChar));
+        if (!fromKept && keptBytes > keptTextBytes && hits == hitsBefore) {
+            m_chapterTexts[n - 1].clear();
+            forms.reset();
+        }
     }
+    if (!fromKept && keptBytes <= keptTextBytes)
+        m_keptChapters = count;
     if (hits == 0)
         showMessage(noSearchResults());
 }
@@ -187,12 +241,23 @@ void Tsearchf::walkHits(int step) {
     openHit(r, true);
 }
 
+void Tsearchf::searchFor(const QString &text) {
+    Edit1->SetText(text);
+    if (!isVisible()) {
+        show();
+        placeReaderBeside();
+    }
+    raise();
+    activateWindow();
+    searchTheBook();
+}
+
 // A walk stages a chapter only when the hit lies in another than the reader holds. A reader
 // that was hidden is placed beside this window.
 void Tsearchf::openHit(int r, bool walking) {
     if (r < 0 || r >= searchHitCount || r >= ListBox1->count())
         return;
-    const HitHandOff hit{SearchHits[r].HitStart, SearchHits[r].HitLength, SearchHits[r].HitChapter};
+    const HitHandOff hit = SearchHits[r]; // the row's hand-off
     const bool readerWasUp = bookf->isVisible();
     if (walking)
         bookf->moveToHit(hit);
@@ -209,13 +274,15 @@ HitExcerpt Tsearchf::excerpt(int r, int reach) const {
         return {};
     const Tser_table &hit = SearchHits[r];
     const int n = hit.HitChapter;
-    if (n < 1 || n > chapterTitleCount)
+    if (n < 1 || n > m_chapterTexts.size())
         return {};
     return hitExcerpt(m_chapterTexts[n - 1], hit.HitStart, hit.HitLength, reach);
 }
 
 void Tsearchf::showExcerpt(int r) {
-    Label6->setText(r < 0 ? QString() : excerptHtml(excerpt(r, stripReach)));
+    const HitExcerpt shown = r < 0 ? HitExcerpt{} : excerpt(r, stripReach);
+    showInStrip(Label6, control("Label6").caption, r < 0 ? QString() : excerptHtml(shown),
+                plainExcerpt(shown));
 }
 
 // Side by side when the screen's free part has room for both, else one above the other; on a

@@ -171,7 +171,7 @@ void SkinnedForm::loadBackground() {
     // to the same file; only the one chosen is decoded.
     const int scale = devicePixelRatioF() > 1 ? 2 : 1;
     const StagedUse background(staged::picture(m_layout.picture, scale));
-    Image1->loadFromData(background.bytes(), background.path(), scale);
+    Image1->LoadFromData(background.bytes(), background.path(), scale);
 }
 
 void SkinnedForm::takeShownSize() {
@@ -186,7 +186,7 @@ void SkinnedForm::resizeEvent(QResizeEvent *event) {
 
 // The close hot-spots: the window closes.
 void SkinnedForm::Label1Click() {
-    close();
+    Close();
 }
 
 // The minimise hot-spot: the whole program goes to the task bar.

@@ -28,7 +28,7 @@ void Tsplashf::menuIsUp() {
 }
 
 void Tsplashf::menuLeft() {
-    show();
+    Show();
     Closing = true; // after the show, whose handler clears it
     Timer2.setEnabled(true);
 }
@@ -58,5 +58,5 @@ void Tsplashf::Image1Click() {
     if (!m_windowsMade)
         return;
     Timer1.setEnabled(false);
-    mainf->showModal();
+    mainf->ShowModal();
 }

@@ -4,13 +4,13 @@
 #include "richtext/loading.h"
 #include "richtext/paragraphlist.h"
 
-void WorkStore::loadFromData(QByteArrayView data) {
+void WorkStore::LoadFromData(QByteArrayView data) {
     ParagraphList lines;
     readRichText(data, lines);
     m_lines = lines.paragraphs();
 }
 
-void WorkStore::load(const QString &file) {
+void WorkStore::LoadFromFile(const QString &file) {
     ParagraphList lines;
     loadRichTextFile(file, lines);
     m_lines = lines.paragraphs();

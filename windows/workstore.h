@@ -10,8 +10,8 @@ class WorkStore {
 public:
     // Replaces the whole content with the paragraphs of the data, or of the file, read by the
     // loading rule.
-    void loadFromData(QByteArrayView data);
-    void load(const QString &file);
+    void LoadFromData(QByteArrayView data);
+    void LoadFromFile(const QString &file);
     // The number of lines, an empty last line not counted: the chapter count.
     int count() const;
     // Line i, 0 <= i < count(), without its line break.

@@ -151,8 +151,8 @@ void RichEdit::handSelectionToView() {
     setTextCursor(cursor);
 }
 
-FindResult RichEdit::FindText(const QString &text, int start, int length) const {
-    return arabicFind(m_text, text, start, length);
+FindResult RichEdit::FindText(const QString &text, int start, int length, FindMode mode) const {
+    return arabicFind(m_text, text, start, length, mode);
 }
 
 // Waiting for the show, there is nothing to scroll: the show brings the caret into view.
@@ -269,7 +269,7 @@ bool RichEdit::PageDown() {
     if (!fold)
         return false;
     // A line taller than the view can only be shown a view at a time.
-    scrollTo(fold->top > top ? fold->top : top + viewport()->height());
+    scrollTopTo(fold->top > top ? fold->top : top + viewport()->height());
     return true;
 }
 
@@ -281,7 +281,7 @@ bool RichEdit::PageUp() {
     const std::optional<TextLine> before =
         first ? textlines::previous(*first) : textlines::last(*document());
     if (!before) {
-        scrollTo(0);
+        scrollTopTo(0);
         return true;
     }
     // The view's top may rise to here with the line before the top line still whole.
@@ -290,7 +290,7 @@ bool RichEdit::PageUp() {
     for (std::optional<TextLine> up = textlines::previous(line); up && up->top >= highest;
          up = textlines::previous(*up))
         line = *up;
-    scrollTo(textlines::previous(line) ? line.top : 0);
+    scrollTopTo(textlines::previous(line) ? line.top : 0);
     return true;
 }
 
@@ -300,10 +300,10 @@ void RichEdit::ScrollToTop(int position) {
     const std::optional<TextLine> line =
         textlines::holding(*document(), qBound(0, position, TextLength()));
     if (line)
-        scrollTo(textlines::previous(*line) ? line->top : 0);
+        scrollTopTo(textlines::previous(*line) ? line->top : 0);
 }
 
-void RichEdit::scrollTo(qreal y) {
+void RichEdit::scrollTopTo(qreal y) {
     QScrollBar *bar = verticalScrollBar();
     const int value = qMax(0, qCeil(y));
     if (value > bar->maximum()) {
@@ -368,7 +368,7 @@ void RichEdit::ShowFootLine(const QString &text) {
         if (line && line->top < lowest)
             line = textlines::next(*line);
         m_scrolling = true;
-        scrollTo(line ? line->top : last->top);
+        scrollTopTo(line ? line->top : last->top);
         m_scrolling = false;
     }
     m_foot->show();

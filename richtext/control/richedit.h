@@ -46,7 +46,7 @@ public:
 
     // The first match of `text` lying wholly within start … start + length, by the Arabic-aware
     // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
-    FindResult FindText(const QString &text, int start, int length) const;
+    FindResult FindText(const QString &text, int start, int length, FindMode mode = {}) const;
     void ScrollCaret();
     // Scrolls so that the line holding the position stands `fromTop` of the view's height below
     // its top edge (0: it is the top line), as far as the text allows. While the document waits
@@ -135,7 +135,7 @@ private:
     void applySize();
     // Scrolls the view's top to y (rounded up, so nothing of a line ending at y shows), with
     // room made past the end of the text when a short last page needs it.
-    void scrollTo(qreal y);
+    void scrollTopTo(qreal y);
     void keepRoomPastTheEnd(int maximum);
     void giveBackRoom(int value);
     void hideFootLine();

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The real program as a screen reader sees it, through AT-SPI: each window's role and name,
 each hot-spot a focusable button (the menu's hidden link never shown), the focus following a
-window change and coming back, and a message box announced as an alert.
+window change and coming back, a message box announced as an alert, and the search's count,
+rows and sentence strip saying their text.
 
 Usage (on an X display, under a session bus of its own): atspi.py PROGRAM. Exits 77 when AT-SPI
 cannot be had here."""
@@ -163,6 +164,37 @@ def main(program):
         wait_for(lambda: window(app, "قراءة الكتاب") is None or None, 10, "Escape closes the reader")
         back = wait_for(lambda: focused_in(menu), 5, "the focus comes back to the menu")
         check(back is not None and back.name == "فهرس الكتاب", "back on the contents button")
+
+        # The search: its count, each row and the sentence strip say their text.
+        key("Down")
+        key("Return")
+        search = wait_for(lambda: window(app, "البحث في الكتاب"), 10, "the menu opens the search")
+        if not search:
+            return 1
+        wait_for(lambda: (focused_in(search) or search).name == "نص البحث في الكتاب" or None, 5,
+                 "the find box has the focus")
+        subprocess.run(["xdotool", "type", "--delay", "60", "المطر"], check=True)
+        key("Return")
+
+        def named(prefix):
+            return next((d for d in descendants(search) if d.name.startswith(prefix)), None)
+
+        count = wait_for(lambda: named("عدد النتائج: "), 15, "the count says its figure")
+        check(count is not None and "في" in count.name and any(c.isdigit() for c in count.name),
+              f"the count names the hits and chapters ({count.name if count else None})")
+        rows = [d for d in descendants(search) if d.getRole() in ROWS]
+        check(len(rows) > 1, "the rows are there")
+        # A row's own text begins with the find text; what it says is the title and the sentence.
+        check(all(": " in r.name and "المطر" in r.name.split(": ", 1)[1]
+                  and not r.name.startswith("المطر ") for r in rows),
+              f"each row says its title and its sentence ({rows[0].name if rows else None})")
+        key("Tab")
+        key("Down")
+        context = wait_for(lambda: named("سياق النتيجة: "), 10, "the strip says the sentence")
+        chosen = [r for r in rows if r.getState().contains(pyatspi.STATE_SELECTED)]
+        check(context is not None and len(chosen) == 1 and context.name.split(": ", 1)[1]
+              .strip("…") in chosen[0].name, f"the strip says the selected row's sentence "
+              f"({context.name if context else None})")
     finally:
         proc.send_signal(signal.SIGTERM)
         try:

@@ -149,9 +149,8 @@ void drawSearch(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &si
 void drawBook(QPainter &p, const QRect &r, const BookTitles &t, DrawnSizes &sizes) {
     drawGround(p, r);
     drawTitleBar(p, t, 46, 722, sizes);
-    drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(380, 190, 176, 34), 21, ivory,
+    drawNote(p, QStringLiteral("ابحث في هذا الفصل"), QRectF(440, 190, 116, 34), 18, ivory,
              Qt::AlignRight);
-    drawRule(p, 268, 370, 207); // from the read-aloud button to the find's note
     drawNote(p, t.subtitle, QRectF(200, 562, 400, 28), 18, mist, Qt::AlignHCenter, &sizes.subtitle);
 }
 
