@@ -21,7 +21,9 @@ class RtfTokenizer;
 struct RtfToken;
 
 // Reads an RTF document into a sink: the body text with its character and paragraph
-// formats; the font and colour tables as they bear on the text; fields through their
+// formats; tables as rows of cells, nested, with their widths, borders, shading and merges;
+// the font and colour tables as they bear on the text, a symbol face's text as the
+// characters the face draws; fields through their
 // result (a SYMBOL field through its character); an object through its result, a text box
 // where it stands, the Unicode twin of \upr in place of its 8-bit one; footnotes as their
 // marks and, after the text, a rule and the notes in order; page headers and footers into
