@@ -66,7 +66,10 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
     if (layout.escape) {
         HotSpot *back = hotSpot(layout.escape);
         connectGuarded(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated,
-                       back, [back] { back->click(); });
+                       back, [this, back] {
+                           if (!escapeTaken())
+                               back->click();
+                       });
     }
 }
 

@@ -18,8 +18,9 @@ class Picture;
 //
 // The keyboard: Tab and Shift+Tab go over the working controls in the order they were placed,
 // then over the hot-spots in reading order (rows from the top, each row from the right);
-// Escape presses the hot-spot the layout names for it; where the layout says so, the arrow keys
-// move the focus between the hot-spots too.
+// Escape presses the hot-spot the layout names for it, unless the window takes it first
+// (escapeTaken); where the layout says so, the arrow keys move the focus between the hot-spots
+// too.
 class SkinnedForm : public Form {
     Q_OBJECT
 public:
@@ -51,6 +52,10 @@ protected:
     void loadBackground();
     // The size the window takes when it is shown.
     void takeShownSize();
+
+    // Escape was pressed: true when the window used it for something of its own, and the
+    // layout's hot-spot is not to be pressed this time.
+    virtual bool escapeTaken() { return false; }
 
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
