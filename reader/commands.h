@@ -17,6 +17,7 @@ enum class ReaderCommand {
     LargerText,
     SmallerText,
     BookSize,
+    SearchTheBook,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -46,4 +47,6 @@ inline constexpr std::array readerCommands{
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::BookSize, u"النص بحجم الكتاب", {Qt::CTRL | Qt::Key_0},
                      CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},
 };

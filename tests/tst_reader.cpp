@@ -18,6 +18,7 @@
 #include "richtext/control/richedit.h"
 #include "support/player.h"
 #include "windows/book.h"
+#include "windows/readingview.h"
 #include "windows/search.h"
 #include "windows/textwarmup.h"
 #include "windows/windowset.h"
@@ -117,6 +118,8 @@ private slots:
     void findWalks_data();
     void findWalks();
     void everyFormInTheReader();
+    void searchTheBookFromTheText_data();
+    void searchTheBookFromTheText();
     void findStartsOver_data();
     void findStartsOver();
     void aHitStandsAThirdDown_data();
@@ -481,6 +484,45 @@ void TestReader::everyFormInTheReader() {
     QTest::mouseClick(bookf->CheckBox1, Qt::LeftButton);
     find();
     QCOMPARE(selected(), "كتابها");
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestReader::searchTheBookFromTheText_data() {
+    QTest::addColumn<int>("start");  // the selection in chapter 2's text, from its "زيتون"
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("readingView");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the selection") << 0 << 5 << false << "زيتون" << 4;
+    QTest::newRow("the word under the caret") << 2 << 0 << false << "زيتون" << 4;
+    QTest::newRow("from the reading view") << 2 << 0 << true << "زيتون" << 4;
+    QTest::newRow("a selection of two words") << -5 << 10 << false << "شجرة زيتون" << 1;
+}
+
+// Ctrl+Shift+F in the text, in the reader or in the reading view, shows the whole-book search
+// beside the reader with the selection, or the word the caret stands in, typed in and searched.
+void TestReader::searchTheBookFromTheText() {
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(bool, readingView);
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    open(1);
+    const int word = int(bookf->RichEdit1->toPlainText().indexOf(QStringLiteral("زيتون")));
+    bookf->RichEdit1->setFocus();
+    QTRY_VERIFY(bookf->RichEdit1->hasFocus());
+    if (readingView) {
+        QTest::keyClick(bookf->RichEdit1, Qt::Key_F11);
+        QTRY_VERIFY(bookf->readingView->isActive());
+    }
+    bookf->RichEdit1->SetSelStart(word + start);
+    bookf->RichEdit1->SetSelLength(length);
+    QTest::keyClick(bookf->RichEdit1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(searchf->isVisible());
+    QVERIFY(!bookf->readingView->isActive());
+    QCOMPARE(searchf->Edit1->Text(), typed);
+    QTRY_COMPARE(searchf->ListBox1->count(), rows);
+    QVERIFY(bookf->isVisible());
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include "reader/palette.h"
 #include "readercommands.h"
 #include "readingview.h"
+#include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
 #include "work.h"
@@ -256,7 +257,25 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::BookSize:
         RichEdit1->ZoomReset();
         break;
+    case ReaderCommand::SearchTheBook:
+        searchTheBook();
+        break;
     }
+}
+
+// The whole-book search for the selection, or for the word the caret stands in, without its
+// marks (a typed mark would be required): the reading view gives the text view back first, so
+// the search shows beside the reader. Nothing to search for, nothing happens.
+void Tbookf::searchTheBook() {
+    QTextCursor cursor = RichEdit1->textCursor();
+    if (!cursor.hasSelection())
+        cursor.select(QTextCursor::WordUnderCursor);
+    const QString text = bareLetters(cursor.selectedText()).simplified();
+    if (text.isEmpty() || !m_hits)
+        return;
+    if (readingView->isActive())
+        readingView->leave();
+    m_hits->searchFor(text);
 }
 
 void Tbookf::walkHits(int step) {

@@ -36,6 +36,8 @@ public:
     virtual const HitHandOff &lastHit() const = 0;
     // Opens the next hit (step 1) or the one before (-1) in the reader, wrapping at the ends.
     virtual void walkHits(int step) = 0;
+    // Shows the search beside the reader, the text typed into its find box and searched.
+    virtual void searchFor(const QString &text) = 0;
 
 protected:
     ~HitHandOffSource() = default;
@@ -116,6 +118,7 @@ private:
     void keepPlace();
     void enterReadingView();
     void walkHits(int step);
+    void searchTheBook();
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();

@@ -241,6 +241,17 @@ void Tsearchf::walkHits(int step) {
     openHit(r, true);
 }
 
+void Tsearchf::searchFor(const QString &text) {
+    Edit1->SetText(text);
+    if (!isVisible()) {
+        show();
+        placeReaderBeside();
+    }
+    raise();
+    activateWindow();
+    searchTheBook();
+}
+
 // A walk stages a chapter only when the hit lies in another than the reader holds. A reader
 // that was hidden is placed beside this window.
 void Tsearchf::openHit(int r, bool walking) {

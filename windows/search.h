@@ -55,6 +55,8 @@ public:
     // Opens the next or previous row's hit, the list's row following; past the last row, the
     // first.
     void walkHits(int step) override;
+    // Shows this window beside the reader when it is not up, raised, with the text searched.
+    void searchFor(const QString &text) override;
 
     // The sentence around row r's hit, from the chapter's text as the search read it.
     HitExcerpt excerpt(int r, int reach) const;
