@@ -4,8 +4,8 @@
 
 #include "base/error.h"
 #include "base/leftthreads.h"
+#include "bookcheck.h"
 #include "commandline.h"
-#include "content/ownpackage.h"
 #include "content/staging.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
@@ -23,10 +23,10 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> code = commandLine.answered())
         return *code;
     static constexpr char title[] = "Qavelund";
-    // The book is read from the program's own file before anything is shown or staged: a
-    // damaged appended book ends the program here.
+    // The book is read from the program's own file and checked whole before anything is shown
+    // or staged: a damaged or incomplete appended book ends the program here.
     try {
-        ownPackage();
+        checkOwnBook();
     } catch (const Error &e) {
         std::fprintf(stderr, "%s: %s\n", title, e.what());
         return 1;

@@ -4,8 +4,10 @@
 #include "appendedformat.h"
 #include "base/error.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <elf.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,14 +15,10 @@
 
 namespace {
 
-Error damaged(const QString &file, const QString &fault) {
-    return Error(QStringLiteral("%1: the book appended to the program is damaged: %2")
-                     .arg(file, fault));
-}
-
-// The whole file, mapped read-only; the mapping is never undone, as the blobs' views lie in it.
-std::pair<const uchar *, quint64> mapFile(const QString &file) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+// The whole file opened at path, mapped read-only; the mapping is never undone, as the blobs'
+// views lie in it. Errors name the file.
+std::pair<const uchar *, quint64> mapFile(const QString &path, const QString &file) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw Error(QStringLiteral("%1: cannot be read").arg(file));
     struct stat st {};
@@ -31,6 +29,39 @@ std::pair<const uchar *, quint64> mapFile(const QString &file) {
     if (map == MAP_FAILED)
         throw Error(QStringLiteral("%1: cannot be read").arg(file));
     return {static_cast<const uchar *>(map), quint64(st.st_size)};
+}
+
+// Where the program's own bytes end: the furthest extent of its ELF header, its program and
+// section header tables and what they describe. Whatever follows was appended. Not a 64-bit
+// ELF file, or tables that lie beyond the file's end: none.
+std::optional<quint64> programEnd(const uchar *map, quint64 size) {
+    Elf64_Ehdr header;
+    if (size < sizeof header || memcmp(map, ELFMAG, SELFMAG) != 0 || map[EI_CLASS] != ELFCLASS64)
+        return std::nullopt;
+    memcpy(&header, map, sizeof header);
+    quint64 end = header.e_ehsize;
+    bool within = true;
+    const auto reach = [&](quint64 offset, quint64 length) {
+        within = within && offset <= size && length <= size - offset;
+        end = qMax(end, offset + length);
+    };
+    reach(header.e_phoff, quint64(header.e_phnum) * header.e_phentsize);
+    reach(header.e_shoff, quint64(header.e_shnum) * header.e_shentsize);
+    if (!within || header.e_phentsize < sizeof(Elf64_Phdr) ||
+        (header.e_shnum > 0 && header.e_shentsize < sizeof(Elf64_Shdr)))
+        return std::nullopt;
+    for (quint16 i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        memcpy(&segment, map + header.e_phoff + quint64(i) * header.e_phentsize, sizeof segment);
+        reach(segment.p_offset, segment.p_filesz);
+    }
+    for (quint16 i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr section;
+        memcpy(&section, map + header.e_shoff + quint64(i) * header.e_shentsize, sizeof section);
+        if (section.sh_type != SHT_NOBITS)
+            reach(section.sh_offset, section.sh_size);
+    }
+    return within ? std::optional<quint64>(end) : std::nullopt;
 }
 
 bool isStoredName(const QByteArray &field) {
@@ -47,19 +78,19 @@ bool isStoredName(const QByteArray &field) {
 
 void readIndex(FilePackage &package, const uchar *start, quint64 length) {
     if (length < quint64(appended::countSize))
-        throw damaged(package.file, QStringLiteral("the index is cut short"));
+        throw damagedBook(package.file, QStringLiteral("the index is cut short"));
     const quint32 count = qFromLittleEndian<quint32>(start);
     const quint64 blobsStart = appended::countSize + quint64(count) * appended::entrySize;
     if (blobsStart > length)
-        throw damaged(package.file, QStringLiteral("the index is cut short"));
+        throw damagedBook(package.file, QStringLiteral("the index is cut short"));
     package.names.reserve(2 * size_t(count)); // the entries point into it: it must not move
     for (quint32 i = 0; i < count; ++i) {
         const appended::Entry e =
             appended::readEntry(start + appended::countSize + quint64(i) * appended::entrySize);
         if (!isStoredName(e.kind) || !isStoredName(e.name) || e.table > appended::pictures2xTable)
-            throw damaged(package.file, QStringLiteral("index entry %1 is not valid").arg(i + 1));
+            throw damagedBook(package.file, QStringLiteral("index entry %1 is not valid").arg(i + 1));
         if (e.offset < blobsStart || e.offset > length || e.size > length - e.offset)
-            throw damaged(package.file,
+            throw damagedBook(package.file,
                           QStringLiteral("index entry %1 lies outside the package").arg(i + 1));
         package.names.push_back(e.kind);
         package.names.push_back(e.name);
@@ -72,26 +103,39 @@ void readIndex(FilePackage &package, const uchar *start, quint64 length) {
 
 } // namespace
 
-std::unique_ptr<FilePackage> readFilePackage(const QString &file) {
+Error damagedBook(const QString &file, const QString &fault) {
+    return Error(QStringLiteral("%1: the book appended to the program is damaged: %2")
+                     .arg(file, fault));
+}
+
+// The package of the file opened at path, named file in errors. The program's own bytes alone
+// carry the linked-in book; anything after them must be exactly the book qavelund-make
+// appended, its trailer the file's last bytes.
+std::unique_ptr<FilePackage> readPackage(const QString &path, const QString &file) {
     auto package = std::make_unique<FilePackage>();
     package->file = file;
-    const auto [map, size] = mapFile(file);
-    const appended::Trailer t =
-        size >= quint64(appended::trailerSize) ? appended::readTrailer(map + size - appended::trailerSize)
-                                               : appended::Trailer{};
-    if (!t.magicAtStart && !t.magicAtEnd) {
+    const auto [map, size] = mapFile(path, file);
+    const std::optional<quint64> own = programEnd(map, size);
+    if (!own)
+        throw Error(QStringLiteral("%1: not a whole program").arg(file));
+    if (*own == size) {
         munmap(const_cast<uchar *>(map), size_t(size));
         package->blobs.assign(packageEntries, packageEntries + packageEntryCount);
         package->pictures2x.assign(pictures2xEntries, pictures2xEntries + pictures2xEntryCount);
         return package;
     }
+    if (size - *own < quint64(appended::trailerSize))
+        throw damagedBook(file, QStringLiteral("the trailer is not at the end of the file"));
+    const appended::Trailer t = appended::readTrailer(map + size - appended::trailerSize);
+    if (!t.magicAtStart && !t.magicAtEnd)
+        throw damagedBook(file, QStringLiteral("the trailer is not at the end of the file"));
     if (!t.magicAtStart || !t.magicAtEnd)
-        throw damaged(file, QStringLiteral("the trailer's mark is broken"));
+        throw damagedBook(file, QStringLiteral("the trailer's mark is broken"));
     if (t.version != appended::formatVersion)
-        throw damaged(file, QStringLiteral("format version %1 is not known").arg(t.version));
+        throw damagedBook(file, QStringLiteral("format version %1 is not known").arg(t.version));
     const quint64 room = size - appended::trailerSize;
-    if (t.offset > room || t.length != room - t.offset)
-        throw damaged(file, QStringLiteral("the trailer's offset and length do not fit the file"));
+    if (t.offset != *own || t.length != room - t.offset)
+        throw damagedBook(file, QStringLiteral("the trailer's offset and length do not fit the file"));
     const uchar *start = map + t.offset;
     quint64 crc = crc32(0L, Z_NULL, 0);
     for (quint64 done = 0; done < t.length;) {
@@ -100,15 +144,21 @@ std::unique_ptr<FilePackage> readFilePackage(const QString &file) {
         done += chunk;
     }
     if (crc != t.checksum)
-        throw damaged(file, QStringLiteral("the checksum does not match"));
+        throw damagedBook(file, QStringLiteral("the checksum does not match"));
     readIndex(*package, start, t.length);
     package->appended = true;
     package->checksum = t.checksum;
     return package;
 }
 
+std::unique_ptr<FilePackage> readFilePackage(const QString &file) {
+    return readPackage(file, file);
+}
+
+// Read through the link itself: the very file this process runs, even once its name has been
+// taken by another file since; named by where the link points.
 const FilePackage &ownPackage() {
-    static const std::unique_ptr<FilePackage> own =
-        readFilePackage(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    static const std::unique_ptr<FilePackage> own = readPackage(
+        QStringLiteral("/proc/self/exe"), QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
     return *own;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/error.h"
 #include "package.h"
 
 #include <QString>
@@ -19,10 +20,15 @@ struct FilePackage {
     std::vector<QByteArray> names; // the appended entries' kinds and names, NUL-terminated
 };
 
-// Reads the package of `file`: the appended one when the file ends in a trailer, else the
-// linked-in tables. A damaged trailer, checksum or index throws an Error whose message names
-// the file and the fault.
+// Reads the package of the program `file`: the linked-in tables when the file ends with the
+// program's own bytes, else the book appended after them, which must end in its trailer. A
+// file that is not a whole program, a trailer that is not the file's last bytes, or a damaged
+// trailer, checksum or index throws an Error whose message names the file and the fault.
 std::unique_ptr<FilePackage> readFilePackage(const QString &file);
 
-// The package of the running program's own file (/proc/self/exe), read once; throws as above.
+// The package of the running program's own file, read through /proc/self/exe once; throws as
+// above.
 const FilePackage &ownPackage();
+
+// The error of a damaged appended book: the file and the fault, in one line.
+Error damagedBook(const QString &file, const QString &fault);

@@ -2,8 +2,9 @@
 #include "staging.h"
 
 #include "base/error.h"
-#include "package.h"
 #include "base/writeall.h"
+#include "chapterinflater.h"
+#include "package.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <zlib.h>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,8 @@ QString refusal(int error) {
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("it is full");
+    case ENOTEMPTY:
+        return QStringLiteral("an entry in the way of a file cannot be removed");
     default:
         return {};
     }
@@ -164,12 +167,25 @@ Fd openOwnDirectory(int parent, const QString &leaf, QString &why) {
 class ScratchDirectory {
 public:
     ScratchDirectory() = default;
-    ~ScratchDirectory() { removeIfMadeForThisRun(); }
+    ~ScratchDirectory() {
+        removeKeptByFailures();
+        removeIfMadeForThisRun();
+    }
     ScratchDirectory &operator=(ScratchDirectory &&) = default;
 
     void release() {
+        removeKeptByFailures();
         removeIfMadeForThisRun();
         *this = ScratchDirectory();
+    }
+
+    // A file whose consumer failed before it could delete it stays for now, as the failure
+    // left it; it goes when the run ends, if the name still holds that very file.
+    void keepUntilTheEnd(const QString &fileName) {
+        const QByteArray name = QFile::encodeName(fileName);
+        struct stat st {};
+        if (m_dir.valid() && ::fstatat(m_dir.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            m_keptByFailures.push_back({name, st.st_dev, st.st_ino, st.st_ctim});
     }
 
     void ensure() {
@@ -253,6 +269,19 @@ private:
         m_madeForThisRun = madeForThisRun;
     }
 
+    void removeKeptByFailures() {
+        for (const Kept &kept : m_keptByFailures) {
+            struct stat st {};
+            if (held() &&
+                ::fstatat(m_dir.get(), kept.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                st.st_dev == kept.device && st.st_ino == kept.inode &&
+                st.st_ctim.tv_sec == kept.changed.tv_sec &&
+                st.st_ctim.tv_nsec == kept.changed.tv_nsec)
+                ::unlinkat(m_dir.get(), kept.name.constData(), 0);
+        }
+        m_keptByFailures.clear();
+    }
+
     // No later run can find a directory made for this one, so it goes with its files. Only
     // the entry that is still this very directory is removed.
     void removeIfMadeForThisRun() {
@@ -279,6 +308,13 @@ private:
     QString m_path;
     QString m_leaf;
     bool m_madeForThisRun = false;
+    struct Kept {
+        QByteArray name;
+        dev_t device;
+        ino_t inode;
+        timespec changed;
+    };
+    std::vector<Kept> m_keptByFailures;
 };
 
 ScratchDirectory &scratch() {
@@ -314,15 +350,52 @@ public:
             fail(Error(QStringLiteral("Stream write error")), errno);
     }
 
+    // The file's bytes as they now stand, read through the descriptor they were written with,
+    // so no other file put at the name meanwhile is read instead.
+    QByteArray readBack() const {
+        struct stat st {};
+        if (::fstat(m_fd.get(), &st) != 0)
+            cannotOpen(m_path);
+        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::pread(m_fd.get(), bytes.data() + done, size_t(bytes.size() - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                cannotOpen(m_path);
+            if (n == 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        return bytes;
+    }
+
     QString close() {
         m_fd.reset();
         return m_path;
     }
 
 private:
-    // A read-only file system refuses even the opening of the old entry; the user's own
-    // read-only file refuses only that.
+    // An entry that is no plain file (a link, a FIFO, a directory left in the way) is the
+    // user's own, as the directory is: it goes, a link as a link, never what it points at; a
+    // directory holding entries stays, and the run moves on. A read-only file system refuses
+    // even the opening of the old entry; the user's own read-only file refuses only that.
     void removeOldEntry(int dir, const char *name) const {
+        struct stat entry {};
+        if (::fstatat(dir, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT)
+                return;
+            failToCreate(errno);
+        }
+        if (!S_ISREG(entry.st_mode)) {
+            if (::unlinkat(dir, name, S_ISDIR(entry.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
+                errno != ENOENT)
+                failToCreate(errno);
+            return;
+        }
         Fd old(::openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!old.valid() && errno == ENOENT)
             return;
@@ -344,16 +417,24 @@ private:
     Fd m_fd;
 };
 
-// Stages into a new file of that name, written by fill. A directory that takes no files is left
-// as it is: the run moves to a fresh directory and the staging is made once more there, where
-// its failure stands as any other. What the refused staging wrote goes first.
+// A file staged: its path, and its bytes when they were asked for.
+struct Staged {
+    QString path;
+    QByteArray bytes;
+};
+
+// Stages into a new file of that name, written by fill, and with readBack reads its bytes back
+// through the same descriptor. A directory that takes no files is left as it is: the run moves
+// to a fresh directory and the staging is made once more there, where its failure stands as
+// any other. What the refused staging wrote goes first.
 template <typename Fill>
-QString stageFile(const QString &fileName, const Fill &fill) {
+Staged stageFile(const QString &fileName, const Fill &fill, bool readBack) {
     for (bool retried = false;; retried = true) {
         try {
             StagedFile file(fileName);
             fill(file);
-            return file.close();
+            QByteArray bytes = readBack ? file.readBack() : QByteArray();
+            return {file.close(), std::move(bytes)};
         } catch (const DirectoryRefuses &refused) {
             if (retried)
                 throw refused.error;
@@ -364,39 +445,30 @@ QString stageFile(const QString &fileName, const Fill &fill) {
     }
 }
 
-// A zlib inflater over a blob that hands out inflated bytes on request, like a stream: every
-// read fills the buffer unless the stream ends first; after the end, and after a stream that
-// breaks off early, reads return 0.
-class ChapterInflater {
-public:
-    explicit ChapterInflater(QByteArrayView packed) {
-        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
-        m_stream.avail_in = static_cast<uInt>(packed.size());
-        // "error" is the original program's own word for a stream that cannot be read, kept as it is.
-        if (inflateInit(&m_stream) != Z_OK)
-            throw Error(QStringLiteral("error"));
-    }
-    ~ChapterInflater() { inflateEnd(&m_stream); }
-    ChapterInflater(const ChapterInflater &) = delete;
-    ChapterInflater &operator=(const ChapterInflater &) = delete;
+Staged stageCopyFile(const QString &kind, const QString &name, const QString &fileName,
+                     bool readBack) {
+    const QByteArrayView blob = lookupBlob(kind, name);
+    return stageFile(
+        fileName, [&](StagedFile &file) { file.write(blob.data(), blob.size()); }, readBack);
+}
 
-    qsizetype read(char *buffer, qsizetype capacity) {
-        m_stream.next_out = reinterpret_cast<Bytef *>(buffer);
-        m_stream.avail_out = static_cast<uInt>(capacity);
-        while (!m_finished && m_stream.avail_out > 0) {
-            const int status = inflate(&m_stream, Z_NO_FLUSH);
-            if (status == Z_STREAM_END || (status == Z_BUF_ERROR && m_stream.avail_in == 0))
-                m_finished = true; // the end marker, or a stream cut short: no more bytes
-            else if (status != Z_OK)
-                throw Error(QStringLiteral("error")); // the original's word, as above
-        }
-        return capacity - m_stream.avail_out;
-    }
-
-private:
-    z_stream m_stream{};
-    bool m_finished = false;
-};
+Staged stageChapterFile(int n, const InflateReadProbe &probe, bool readBack) {
+    return stageFile(
+        staged::chapterFile(),
+        [&](StagedFile &file) {
+            ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
+            char buffer[chapterTransferBufferSize];
+            for (;;) {
+                const qsizetype k = inflater.read(buffer, sizeof buffer);
+                if (probe)
+                    probe(k);
+                if (k == 0)
+                    break;
+                file.write(buffer, k);
+            }
+        },
+        readBack);
+}
 
 } // namespace
 
@@ -417,23 +489,11 @@ void releaseScratchDirectory() {
 }
 
 QString stageCopy(const QString &kind, const QString &name, const QString &fileName) {
-    const QByteArrayView blob = lookupBlob(kind, name);
-    return stageFile(fileName, [&](StagedFile &file) { file.write(blob.data(), blob.size()); });
+    return stageCopyFile(kind, name, fileName, false).path;
 }
 
 QString stageChapter(int n, const InflateReadProbe &probe) {
-    return stageFile(staged::chapterFile(), [&](StagedFile &file) {
-        ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
-        char buffer[chapterTransferBufferSize];
-        for (;;) {
-            const qsizetype k = inflater.read(buffer, sizeof buffer);
-            if (probe)
-                probe(k);
-            if (k == 0)
-                break;
-            file.write(buffer, k);
-        }
-    });
+    return stageChapterFile(n, probe, false).path;
 }
 
 QByteArray readStaged(const QString &fileName) {
@@ -475,11 +535,17 @@ StagedUse::StagedUse(const staged::File &row)
     : m_file(row.file), m_deleted(row.deleted), m_errorsOnTheirWay(std::uncaught_exceptions()) {
     if (row.makeSureFirst)
         ensureScratchDirectory();
-    m_path = row.chapter != 0 ? stageChapter(row.chapter) : stageCopy(row.kind, row.name, row.file);
-    m_bytes = readStaged(row.file);
+    Staged file = row.chapter != 0 ? stageChapterFile(row.chapter, {}, true)
+                                   : stageCopyFile(row.kind, row.name, row.file, true);
+    m_path = std::move(file.path);
+    m_bytes = std::move(file.bytes);
 }
 
 StagedUse::~StagedUse() {
-    if (m_deleted && std::uncaught_exceptions() == m_errorsOnTheirWay)
+    if (!m_deleted)
+        return;
+    if (std::uncaught_exceptions() == m_errorsOnTheirWay)
         deleteStaged(m_file);
+    else
+        scratch().keepUntilTheEnd(m_file);
 }

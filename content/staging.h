@@ -37,8 +37,10 @@ void releaseScratchDirectory();
 
 // Writes the blob unchanged to a new file of that name and returns the file's path. An older
 // file of the name is replaced, never written through; one that another program holds locked,
-// that is read-only, or that is not a plain file is left as it was and the staging fails with
-// "Cannot create file %s", as it does when no checked directory is held. A directory that takes
+// or that is read-only, is left as it was and the staging fails with "Cannot create file %s",
+// as it does when no checked directory is held. An entry that is no plain file (a link, a FIFO,
+// an empty directory) is removed first, a link as a link; a directory holding entries is left,
+// and the run moves to a fresh directory as below. A directory that takes
 // no files (a read-only one, one without room) is left as it is: the run moves to a fresh one
 // in /tmp and stages there, once; what fails there fails as anywhere.
 QString stageCopy(const QString &kind, const QString &name, const QString &fileName);
@@ -65,11 +67,12 @@ inline constexpr qsizetype chapterTransferBufferSize = 4096;
 // consumer loads what the staging made and never opens the file by its name. When the
 // handle goes, the file goes with it if its row says so; but not when the handle goes because
 // an error is on its way out: a failure abandons the rest of the handler, the deletion
-// included, so the file stays as the failure left it.
+// included, so the file stays as the failure left it, until the run ends (the end, a signal's
+// included, removes it when the name still holds that very file).
 class StagedUse {
 public:
     // Makes sure of the scratch directory where the row says so, stages the row's blob and
-    // reads the file back (readStaged).
+    // reads the file back through the descriptor it was written with.
     explicit StagedUse(const staged::File &row);
     ~StagedUse();
     StagedUse(const StagedUse &) = delete;

@@ -136,8 +136,11 @@ void Form::ShowModal() {
     Show();
     // Qt clears the mark as it maps a window that is no dialog.
     setTransientFor(this, opener);
-    for (const auto &adoptedBox : adopted)
+    // The keys go to the box that is up, not to the window shown beneath it.
+    for (const auto &adoptedBox : adopted) {
         adoptedBox.first->raise();
+        adoptedBox.first->activateWindow();
+    }
     // The show handler may already have closed the window or ended the program.
     if (!m_closeRequested && !s_host->terminated())
         loop.exec();
@@ -188,8 +191,16 @@ void Form::closeEvent(QCloseEvent *event) {
         Close();
 }
 
+// A window a modal one blocks takes no keys: given the keyboard (a click on it, the desktop's
+// choice), it hands it on to the modal window above it, the innermost, so what is typed next
+// is not lost.
 void Form::changeEvent(QEvent *event) {
     if (s_host && event->type() == QEvent::WindowStateChange && !isMinimized())
         s_host->formRestored(this);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
+            QMetaObject::invokeMethod(
+                modal, [modal] { modal->activateWindow(); }, Qt::QueuedConnection);
+    }
     QWidget::changeEvent(event);
 }

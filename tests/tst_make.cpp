@@ -5,6 +5,7 @@
 
 #include "content/appendedformat.h"
 #include "content/ownpackage.h"
+#include "richtext/loading.h"
 #include "reader/bookidentity.h"
 #include "support/inflate.h"
 #include "support/raised.h"
@@ -14,8 +15,12 @@
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +30,9 @@ class TestMake : public QObject {
 private slots:
     void makesTheFixtureBook();
     void aTableOfContentsInWindows1256();
+    void aMarkdownChapter();
+    void aWordProcessorsChapter_data();
+    void aWordProcessorsChapter();
     void theAuthorsOwnPicture();
     void refusesAFaultyBook_data();
     void refusesAFaultyBook();
@@ -216,6 +224,99 @@ void TestMake::aTableOfContentsInWindows1256() {
              titles.trimmed().replace("\n", "\r\n"));
 }
 
+// A chapter in Markdown is made into the RTF the program reads: its heading, emphasis, link,
+// lists and table are there as the reader shows them, right to left.
+void TestMake::aMarkdownChapter() {
+    QTemporaryDir dir;
+    copyBook(fixture, dir.filePath("src"));
+    QVERIFY(QFile::remove(dir.filePath("src/chapters/02.txt")));
+    writeFile(dir.filePath("src/chapters/02.md"),
+              "# الفصل الثاني: الشراع\n\n"
+              "في الصباح **تعود القوارب** إلى *الميناء*، و[موقع الناشر](https://example.org).\n\n"
+              "- السمك\n- الملح\n\n1. أولا\n2. ثانيا\n\n"
+              "| المدينة | الميناء |\n|---|---|\n| قافلوند | الشمالي |\n");
+    const Made made = make(dir.filePath("src"), dir.filePath("book"));
+    QCOMPARE(made.error, QString());
+    QCOMPARE(made.exitCode, 0);
+    const QByteArray rtf =
+        inflateWhole(blobOf(*readFilePackage(dir.filePath("book")), "RTF", "TRIAL2"));
+    QVERIFY(rtf.startsWith("{\\rtf1") && rtf.contains("\\rtlpar"));
+    QVERIFY(rtf.contains("HYPERLINK \"https://example.org\""));
+    const std::unique_ptr<QTextDocument> document = readDocument(rtf);
+    QStringList lines;
+    QStringList bold, italic;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        lines << block.text();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+                bold << it.fragment().text();
+            if (it.fragment().charFormat().fontItalic())
+                italic << it.fragment().text();
+        }
+    }
+    QCOMPARE(lines, (QStringList{"الفصل الثاني: الشراع",
+                                 "في الصباح تعود القوارب إلى الميناء، وموقع الناشر.", "• السمك",
+                                 "• الملح", "1. أولا", "2. ثانيا", "المدينة\tالميناء\t",
+                                 "قافلوند\tالشمالي\t"}));
+    QVERIFY(bold.contains("الفصل الثاني: الشراع") && bold.contains("تعود القوارب"));
+    QCOMPARE(italic, QStringList{"الميناء"});
+    QCOMPARE(document->begin().blockFormat().layoutDirection(), Qt::RightToLeft);
+}
+
+// A chapter in a word processor's own format is converted by LibreOffice when it is installed,
+// and refused with the way out when it is not (LibreOffice left off the maker's PATH).
+void TestMake::aWordProcessorsChapter_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("LibreOffice installed") << true;
+    QTest::newRow("LibreOffice missing") << false;
+}
+
+void TestMake::aWordProcessorsChapter() {
+    QFETCH(bool, installed);
+    const QString office = QStandardPaths::findExecutable("soffice");
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    if (installed) {
+        if (office.isEmpty())
+            QSKIP("LibreOffice is not installed (libreoffice-writer-nogui)");
+        // The fixture's RTF chapter saved by LibreOffice as an .odt, as an author would.
+        QCOMPARE(QProcess::execute(office, {"--headless", "--norestore",
+                                            "-env:UserInstallation=" +
+                                                QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                                            "--convert-to", "odt", "--outdir", dir.path(),
+                                            fixture + "/chapters/03.rtf"}),
+                 0);
+        QVERIFY(QFile::rename(dir.filePath("03.odt"), book + "/chapters/03.odt"));
+    } else {
+        writeFile(book + "/chapters/03.odt", "PK an .odt as a word processor saved it");
+    }
+    QVERIFY(QFile::remove(book + "/chapters/03.rtf"));
+    QProcess maker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    if (!installed)
+        env.insert("PATH", dir.filePath("nothing"));
+    maker.setProcessEnvironment(env);
+    maker.start(::maker, {book, "-o", dir.filePath("book")});
+    QVERIFY(maker.waitForFinished(180000));
+    const QString error = QString::fromUtf8(maker.readAllStandardError());
+    if (!installed) {
+        QCOMPARE(maker.exitCode(), 1);
+        QCOMPARE(error, "qavelund-make: " + book + "/chapters/03.odt: a word processor's file; save "
+                        "the chapter as RTF in your word processor, or install libreoffice-writer\n");
+        QVERIFY(!QFileInfo::exists(dir.filePath("book")));
+        return;
+    }
+    QCOMPARE(error, QString());
+    QCOMPARE(maker.exitCode(), 0);
+    const QByteArray rtf =
+        inflateWhole(blobOf(*readFilePackage(dir.filePath("book")), "RTF", "TRIAL3"));
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    QCOMPARE(readDocument(rtf)->toPlainText().simplified(),
+             readDocument(readAll(fixture + "/chapters/03.rtf"))->toPlainText().simplified());
+}
+
 void TestMake::theAuthorsOwnPicture() {
     QTemporaryDir dir;
     copyBook(fixture, dir.filePath("src"));
@@ -248,7 +349,7 @@ void TestMake::refusesAFaultyBook_data() {
         << ": the chapter holds no text";
     QTest::newRow("a missing chapter")
         << "chapters" << QByteArray("02.txt")
-        << ": chapter 2 is missing (02.txt or 02.rtf), the table of contents lists 3";
+        << ": chapter 2 is missing (02.txt, 02.rtf or 02.md), the table of contents lists 3";
     QTest::newRow("a dead local link")
         << "pages/2.htm" << QByteArray("<html><body><a href=\"notes.htm\">x</a></body></html>")
         << ":1: the link notes.htm leads to no page of the book";
@@ -306,7 +407,7 @@ void TestMake::speaksTheAuthorsLanguage_data() {
                                        << "qavelund-make: unknown option 'bogus'\n" + usage;
     QTest::newRow("a missing chapter, LC_MESSAGES Arabic")
         << QStringList{"LC_MESSAGES=ar_SA.UTF-8", "LANG=C.UTF-8"} << "chapter" << 1
-        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf)");
+        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf أو 02.md)");
     QTest::newRow("a book made in silence") << QStringList() << "" << 0 << "";
 }
 

@@ -362,6 +362,9 @@ void TestMonkey::theHiddenControlsAreOutOfReach() {
     createWindows(*m_app);
     static_cast<Form *>(mainf)->Show();
     QVERIFY(QTest::qWaitForWindowExposed(mainf));
+    // The keys go to the focus of the active window: the menu must be that window first.
+    mainf->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainf));
     QWidget *const hidden[] = {mainf->hotSpot("Label1"), printButton()};
 
     // A screen reader presents what is showing: the visible hot-spots, and nothing hidden.

@@ -14,6 +14,7 @@
 #include "platform/fonts.h"
 #include "platform/hotspot.h"
 #include "platform/scalefit.h"
+#include "support/player.h"
 #include "windows/book.h"
 #include "windows/html.h"
 #include "windows/main.h"
@@ -59,8 +60,7 @@ QRect nativeGeometry(QWidget *w) {
 }
 
 void pointerTo(QPoint native) {
-    xdotool(
-        {QStringLiteral("mousemove"), QString::number(native.x()), QString::number(native.y())});
+    player::moveToPixel(native);
 }
 
 QImage picture(const layout::Window *w, bool twice) {
@@ -276,7 +276,7 @@ void TestScales::wholeAndSharp() {
     if (layout != &layout::splash && layout != &layout::mainMenu) {
         const QRect close = scaled(form->hotSpot("Label1")->geometry(), m_ratio);
         pointerTo(close.translated(native.topLeft()).center());
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        player::click();
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
     }
 }

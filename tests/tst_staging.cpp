@@ -224,7 +224,9 @@ private slots:
     void fallsBackBesideAnUnusableName_data();
     void fallsBackBesideAnUnusableName();
     void aSwappedDirectoryNeverLeadsOutside();
-    void refusesALinkAtAStagedName();
+    void replacesAnEntryInTheWay_data();
+    void replacesAnEntryInTheWay();
+    void aStagedUseReadsWhatItWrote();
     void replacesAHardLinkAtAStagedName();
     void busyFileIsLeftAsItWas();
     void twoCopiesStageApart();
@@ -609,20 +611,88 @@ void TestStaging::aSwappedDirectoryNeverLeadsOutside() {
     QCOMPARE(contents(outside.filePath("5.rtf")), QByteArray("mine: a document"));
 }
 
-void TestStaging::refusesALinkAtAStagedName() {
+// An entry of the user's own in the way of a staged name, as a crash or another tool may leave
+// one: it goes (a link as a link, what it points at untouched) and the staging is made; a
+// directory that holds entries stays, and the run moves on to a fresh directory.
+void TestStaging::replacesAnEntryInTheWay_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("movesOn");
+    QTest::newRow("a link to a file of the user's") << "link" << false;
+    QTest::newRow("a dangling link") << "dangling" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("an empty directory") << "directory" << false;
+    QTest::newRow("a directory holding a file") << "full directory" << true;
+}
+
+void TestStaging::replacesAnEntryInTheWay() {
+    QFETCH(QString, entry);
+    QFETCH(bool, movesOn);
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("precious.txt");
-    QFile precious(target);
-    QVERIFY(precious.open(QIODevice::WriteOnly));
-    precious.write("keep me");
-    precious.close();
-    QVERIFY(QFile::link(target, scratchPath("5.rtf")));
-    expectError([] { stageChapter(1); }, "Cannot create file " + scratchPath("5.rtf"));
-    QVERIFY(QFile::link(target, scratchPath("1.jpg")));
-    expectError([] { stageCopy("jpg", "image1", "1.jpg"); },
-                "Cannot create file " + scratchPath("1.jpg"));
-    QVERIFY(precious.open(QIODevice::ReadOnly));
-    QCOMPARE(precious.readAll(), QByteArray("keep me"));
+    writeFile(target, "keep me");
+    const QString fixed = scratchDirectory();
+    for (const char *name : {"5.rtf", "1.jpg"}) {
+        const QByteArray at = native(scratchPath(QString::fromLatin1(name)));
+        if (entry == "link")
+            QCOMPARE(::symlink(native(target).constData(), at.constData()), 0);
+        else if (entry == "dangling")
+            QCOMPARE(::symlink("/nonexistent/qavelund", at.constData()), 0);
+        else if (entry == "fifo")
+            QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+        else
+            QCOMPARE(::mkdir(at.constData(), 0700), 0);
+        if (entry == "full directory")
+            writeFile(QFile::decodeName(at) + "/inside", "ours");
+    }
+    if (movesOn)
+        QTest::ignoreMessage(QtWarningMsg,
+                             fallbackNote(fixed, "an entry in the way of a file cannot be removed",
+                                          freshInTmp()));
+    stageChapter(1);
+    stageCopy("jpg", "image1", "1.jpg");
+    QCOMPARE(readStaged("5.rtf"), text1);
+    QCOMPARE(readStaged("1.jpg"), picture);
+    QCOMPARE(scratchDirectory() != fixed, movesOn);
+    QCOMPARE(contents(target), QByteArray("keep me"));
+    if (movesOn) {
+        QCOMPARE(contents(fixed + "/5.rtf/inside"), QByteArray("ours")); // left as it was
+        releaseScratchDirectory();
+    }
+}
+
+// A racer of the same user puts files of its own at the staged name again and again: what the
+// consumer gets is always what the staging wrote, never the racer's file.
+void TestStaging::aStagedUseReadsWhatItWrote() {
+    std::atomic<bool> done{false};
+    const QByteArray dir = native(scratchDirectory());
+    std::thread racer([&] {
+        const QByteArray spare = dir + "/racer";
+        const QByteArray name = dir + "/5.rtf";
+        while (!done) {
+            const int fd = ::open(spare.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                (void)!::write(fd, "racer", 5);
+                ::close(fd);
+                ::rename(spare.constData(), name.constData());
+            }
+        }
+    });
+    int read = 0;
+    QByteArray wrong;
+    for (int i = 0; i < 5000; ++i) {
+        try {
+            const StagedUse use(staged::chapterKept(2));
+            ++read;
+            if (use.bytes() != text2)
+                wrong = use.bytes().left(40);
+        } catch (const Error &) {
+            // the racer's file stood at the name as the staging made its own
+        }
+    }
+    done = true;
+    racer.join();
+    QVERIFY(read > 0);
+    QCOMPARE(wrong, QByteArray());
 }
 
 void TestStaging::replacesAHardLinkAtAStagedName() {
@@ -919,6 +989,10 @@ void TestStaging::aStagedUseDeletesByItsRow() {
     }
     QCOMPARE(path, scratchPath(staged::chapterFile()));
     QCOMPARE(QFile::exists(path), left);
+    // The run's end takes what a failure kept of a row that deletes its file; a row that keeps
+    // its file keeps it.
+    releaseScratchDirectory();
+    QCOMPARE(QFile::exists(path), kept);
 }
 
 int main(int argc, char *argv[]) {

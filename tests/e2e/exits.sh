@@ -287,6 +287,15 @@ else
             done
             wait_for 10000 shown 640 480 >/dev/null && echo "ok: the menu came after the boxes" ||
                 fail "the menu did not come after the boxes"
+            # A box still up over the menu takes the Enter keys, not the menu's button behind.
+            for _ in 1 2 3 4 5 6; do
+                box_shown || break
+                "$play" key Return
+                sleep 1
+            done
+            no_box && echo "ok: the boxes took the keys" || fail "a box stayed up"
+            gone 800 600 && echo "ok: no key reached the menu behind a box" ||
+                fail "a key behind a box opened the reader"
             kill -TERM "$pid"
             if wait_for 5000 ended >/dev/null; then
                 wait "$pid"

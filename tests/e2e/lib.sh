@@ -96,14 +96,3 @@ rect() { "$play" rect "$1" "$2"; }
 click() { "$play" click "$@"; }
 # Clicks a point found on the screen at run time (a box's button, a pop-up menu).
 click_at() { "$play" at "$@"; }
-
-# Makes sure a window manager runs on the display: when none does, starts openbox (its process
-# in wm, for the caller to end) or, without it, ends the run as skipped (exit code 77).
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-with_window_manager() {
-    managed && return 0
-    command -v openbox >/dev/null || { echo "SKIPPED: no window manager, and openbox is missing"; exit 77; }
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    wait_for 10000 managed >/dev/null || { echo "FAIL: openbox did not start"; exit 1; }
-}

@@ -5,18 +5,15 @@
 # from its own minimise button, every window of the program must leave the screen, and the
 # program is given back by activating one of its windows, as a click on its taskbar entry
 # does: the window itself or the menu. Then the window is closed, and the menu must open it
-# again, on screen. Runs on the X display DISPLAY; when no window manager runs there, it starts
-# openbox, and is skipped (exit code 77) without it. Usage: minimise.sh PROGRAM
+# again, on screen. Runs on the X display DISPLAY, under its window manager (desktop.sh --wm).
+# Usage: minimise.sh PROGRAM
 set -u
 program=$1
 command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 command -v xprop >/dev/null || { echo "xprop is missing"; exit 1; }
 . "$(dirname "$0")/lib.sh"
 
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-      rm -rf "$runtime"' EXIT
-
-with_window_manager
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$runtime"' EXIT
 
 # The X window of the program's visible window of that size.
 window_of() { shown "$1" "$2" && echo "$WINDOW"; }

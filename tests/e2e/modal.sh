@@ -4,23 +4,13 @@
 # menu, a click on the part of the menu the search leaves uncovered must not raise the menu
 # above it, and a close of the menu asked through the window manager does nothing; the search
 # keeps the user's input and the menu answers again once it is closed. Runs on the X display
-# DISPLAY; starts openbox when no window manager runs there, and is skipped (exit code 77)
-# without it. Usage: modal.sh PROGRAM
+# DISPLAY, under its window manager (desktop.sh --wm). Usage: modal.sh PROGRAM
 set -u
 program=$1
 command -v xprop >/dev/null || { echo "xprop is missing"; exit 1; }
 . "$(dirname "$0")/lib.sh"
 
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-      rm -rf "$runtime"' EXIT
-
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if ! managed; then
-    command -v openbox >/dev/null || { echo "SKIPPED: no window manager, and openbox is missing"; exit 77; }
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm=$!
-    wait_for 10000 managed >/dev/null || { echo "FAIL: openbox did not start"; exit 1; }
-fi
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$runtime"' EXIT
 
 # Whether the window manager stacks X window $1 above X window $2.
 above() {
@@ -55,6 +45,21 @@ if start; then
         click searchf Label1
         wait_for 3000 gone 640 251 >/dev/null && ok "the search took the click on its close" ||
             fail "the search took no input"
+        sleep 0.5
+        # The keys typed after a click on the blocked menu go to the search above it: Escape
+        # takes it back to the menu.
+        click mainf Label5
+        if wait_for 15000 shown 640 251 >/dev/null; then
+            sleep 0.5
+            click_at $((menu_x + 320)) $((menu_y + 8))
+            sleep 1
+            "$play" key Escape
+            wait_for 3000 gone 640 251 >/dev/null &&
+                ok "the keys after a click on the menu went to the search" ||
+                { fail "the keys after a click on the menu were lost"; click searchf Label1; }
+        else
+            fail "the menu did not open the search again"
+        fi
         sleep 0.5
         click mainf Label11
         finish

@@ -11,6 +11,9 @@ bin=$(mktemp -d)
 trap 'rm -rf "$bin"' EXIT
 chmod 755 "$bin"
 for tool in dirname id grep; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+# The user runs a copy: the clone may lie where only root can read (/root).
+cp "$script" "$bin/qavelund"
+chmod 755 "$bin/qavelund"
 cat >"$bin/dpkg-query" <<'STUB'
 #!/bin/sh
 for package; do :; done
@@ -23,7 +26,7 @@ chmod 755 "$bin/dpkg-query"
 
 as_user=()
 [ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-"${as_user[@]}" env -i PATH="$bin" HOME=/nonexistent /bin/sh "$script" deps >"$bin/out" 2>"$bin/err"
+"${as_user[@]}" env -i PATH="$bin" HOME=/nonexistent /bin/sh "$bin/qavelund" deps >"$bin/out" 2>"$bin/err"
 code=$?
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -117,7 +117,10 @@ QPoint row(const layout::Window &window, const char *list, int row) {
 // The display counts its own pixels, which a scaled desktop has more of than the program's.
 void moveTo(QPoint at) {
     const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-    const QPoint native = (QPointF(at) * (screen ? screen->devicePixelRatio() : 1.0)).toPoint();
+    moveToPixel((QPointF(at) * (screen ? screen->devicePixelRatio() : 1.0)).toPoint());
+}
+
+void moveToPixel(QPoint native) {
     XTestFakeMotionEvent(display(), -1, native.x(), native.y(), CurrentTime);
     XSync(display(), False);
 }

@@ -30,6 +30,8 @@ const layout::Window &window(const char *object);
 QPoint row(const layout::Window &window, const char *list, int row);
 
 void moveTo(QPoint at);
+// The same in the display's own pixels.
+void moveToPixel(QPoint native);
 // Button 1 is the left button, 3 the right.
 void click(int button = 1);
 void doubleClick();

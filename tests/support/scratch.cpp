@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace support {
 
@@ -32,11 +35,25 @@ void Scratch::block(const QString &name) const {
     QDir().mkpath(dir());
     QFile::setPermissions(dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                      QFileDevice::ExeOwner);
-    QDir().mkdir(path(name));
+    const int fd = ::open(QFile::encodeName(path(name)).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        m_blocks.insert(name, fd);
+    else if (fd >= 0)
+        ::close(fd);
 }
 
 void Scratch::unblock(const QString &name) const {
-    QDir().rmdir(path(name));
+    if (const auto fd = m_blocks.find(name); fd != m_blocks.end()) {
+        ::close(fd.value());
+        m_blocks.erase(fd);
+    }
+    QFile::remove(path(name));
+}
+
+Scratch::~Scratch() {
+    for (const int fd : std::as_const(m_blocks))
+        ::close(fd);
 }
 
 QString Scratch::replaceDirectory(const QList<std::pair<QString, QByteArray>> &planted) const {

@@ -6,6 +6,7 @@
 // where the reader keeps its place instead of in the user's own.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,6 +22,9 @@ public:
     // For thisProcess, XDG_RUNTIME_DIR and XDG_CONFIG_HOME point here from now on; for
     // childProcess, only environment() carries them, for a program started with it.
     explicit Scratch(Whose whose = thisProcess);
+    ~Scratch();
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
 
     QString runtime() const { return m_runtime.path(); }
     QString config() const { return m_runtime.path() + QStringLiteral("/config"); }
@@ -30,7 +34,8 @@ public:
     // The system environment, with XDG_RUNTIME_DIR and XDG_CONFIG_HOME pointing here.
     QProcessEnvironment environment() const;
 
-    // Makes a staged file impossible to create: a directory stands where it would go.
+    // Makes a staged file impossible to create: a file of that name, held locked (as another
+    // program holding it without sharing does) until unblocked or until the scratch goes.
     void block(const QString &name) const;
     void unblock(const QString &name) const;
 
@@ -41,6 +46,7 @@ public:
 
 private:
     QTemporaryDir m_runtime;
+    mutable QHash<QString, int> m_blocks; // the files held locked, by name
 };
 
 } // namespace support

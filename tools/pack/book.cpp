@@ -11,6 +11,7 @@
 #include "richtext/unbrokenruns.h"
 #include "rtfwriter.h"
 #include "windows/layout.h"
+#include "wordprocessor.h"
 
 #include "base/say.h"
 
@@ -66,7 +67,8 @@ QByteArray pack(const QByteArray &rtf) {
     uLongf size = compressBound(uLong(rtf.size()));
     QByteArray packed(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                  reinterpret_cast<const Bytef *>(rtf.constData()), uLong(rtf.size()), packLevel) != Z_OK)
+                  reinterpret_cast<const Bytef *>(rtf.constData()), uLong(rtf.size()),
+                  packLevel) != Z_OK)
         throw BookError(say("zlib could not pack a chapter", "لم تستطع zlib ضغط فصل"));
     packed.resize(qsizetype(size));
     return packed;
@@ -100,18 +102,21 @@ void forEachInParallel(qsizetype count, const std::function<void(qsizetype)> &wo
     }
 }
 
-// Chapters are the files NN.txt (light markup) or NN.rtf, numbered 1 … N without a gap, N being
-// the number of titles.
+// Chapters are the files NN.txt (light markup), NN.rtf, NN.md (Markdown) or a word processor's
+// own NN.odt, NN.docx or NN.doc, numbered 1 … N without a gap, N being the number of titles.
 std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
-    static const QRegularExpression name(QStringLiteral("^0*([1-9][0-9]*)\\.(txt|rtf)$"));
+    static const QRegularExpression name(
+        QStringLiteral("^0*([1-9][0-9]*)\\.(txt|rtf|md|odt|docx|doc)$"));
     const QString dir = QStringLiteral("chapters");
     std::map<int, QString> files;
     for (const QString &entry : book.entries(dir)) {
         const QString file = dir + u'/' + entry;
         const auto m = name.match(entry);
         if (!m.hasMatch())
-            throw BookError(say("%1: not a chapter file name (NN.txt or NN.rtf)",
-                                "%1: ليس اسم ملف فصل (NN.txt أو NN.rtf)")
+            throw BookError(say("%1: not a chapter file name (NN.txt, NN.rtf, NN.md, NN.odt or "
+                                "NN.docx)",
+                                "%1: ليس اسم ملف فصل (NN.txt أو NN.rtf أو NN.md أو NN.odt أو "
+                                "NN.docx)")
                                 .arg(book.pathOf(file)));
         const int n = m.captured(1).toInt();
         if (!files.emplace(n, file).second)
@@ -123,9 +128,10 @@ std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
     for (int n = 1; n <= titles; ++n) {
         if (!files.count(n))
             throw BookError(
-                say("%1: chapter %2 is missing (%3.txt or %3.rtf), the "
+                say("%1: chapter %2 is missing (%3.txt, %3.rtf or %3.md), the "
                     "table of contents lists %4",
-                    "%1: الفصل %2 مفقود (%3.txt أو %3.rtf)، وعدد العناوين في جدول المحتويات %4")
+                    "%1: الفصل %2 مفقود (%3.txt أو %3.rtf أو %3.md)، وعدد العناوين في جدول "
+                    "المحتويات %4")
                     .arg(book.pathOf(dir))
                     .arg(n)
                     .arg(n, 2, 10, QLatin1Char('0'))
@@ -200,6 +206,14 @@ Blob rtfChapter(int n, const QByteArray &rtf, const QString &path) {
     return {blob::chapterKind, blob::chapterName(n), pack(rtf), text};
 }
 
+// A chapter in Markdown (CommonMark with GitHub's tables), read by Qt's own Markdown reader and
+// written as RTF, which must then read as any RTF chapter does.
+Blob markdownChapter(int n, const QByteArray &bytes, const QString &path, const QDateTime &stamp) {
+    QTextDocument document;
+    document.setMarkdown(utf8Text(bytes, path), QTextDocument::MarkdownDialectGitHub);
+    return rtfChapter(n, documentRtf(document, path, stamp), path);
+}
+
 Blob markupChapter(int n, const QByteArray &bytes, const QString &path, const QDateTime &stamp) {
     const QString source = utf8Text(bytes, path);
     encode1256(source, path); // refuses a character the code page lacks, with its line
@@ -251,9 +265,15 @@ Package buildPackage(const BookDir &book, const QList<Picture> &backgrounds) {
         const auto &[n, file] = chapters[size_t(i)];
         const QString path = book.pathOf(file);
         const QByteArray bytes = book.read(file);
-        made[size_t(i)] = file.endsWith(QLatin1String(".rtf"))
-                              ? rtfChapter(n, bytes, path)
-                              : markupChapter(n, bytes, path, stamp);
+        const QString kind = QFileInfo(file).suffix();
+        if (kind == QLatin1String("rtf"))
+            made[size_t(i)] = rtfChapter(n, bytes, path);
+        else if (kind == QLatin1String("md"))
+            made[size_t(i)] = markdownChapter(n, bytes, path, stamp);
+        else if (kind == QLatin1String("txt"))
+            made[size_t(i)] = markupChapter(n, bytes, path, stamp);
+        else // a word processor's own
+            made[size_t(i)] = rtfChapter(n, convertedToRtf(bytes, path), path);
     });
     for (size_t i = 0; i < chapters.size(); ++i) {
         blobs.append(*std::move(made[i]));

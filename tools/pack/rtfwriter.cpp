@@ -3,6 +3,13 @@
 
 #include "cp1256.h"
 
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
 namespace {
 
 // Builds the RTF text: control words, groups and escaped text, with line breaks between
@@ -160,14 +167,15 @@ void writePageGroup(RtfOut &out, const char *destination, const QString &text) {
     out.word("\\par").close().newline();
 }
 
-void writeInfo(RtfOut &out, const Chapter &chapter, const QDateTime &stamp) {
+// The document information group: the title, the counts and the times a word processor notes.
+void writeInfo(RtfOut &out, const QString &title, int words, qsizetype characters,
+               const QDateTime &stamp) {
     const auto time = [&](const char *destination) {
         const QDate d = stamp.date();
         const QTime t = stamp.time();
         out.open().word(destination).number("\\yr", d.year()).number("\\mo", d.month());
         out.number("\\dy", d.day()).number("\\hr", t.hour()).number("\\min", t.minute()).close();
     };
-    const QString title = chapter.blocks.first().text();
     out.open().word("\\info");
     out.open().word("\\title").text(title).close();
     out.open().word("\\author").text(QStringLiteral("قافلوند")).close();
@@ -175,17 +183,17 @@ void writeInfo(RtfOut &out, const Chapter &chapter, const QDateTime &stamp) {
     time("\\creatim");
     time("\\revtim");
     out.open().number("\\version", 1).close().open().number("\\edmins", 0).close();
-    out.open().number("\\nofwords", chapter.wordCount()).close();
-    out.open().number("\\nofchars", chapter.plainText().size()).close();
+    out.open().number("\\nofwords", words).close();
+    out.open().number("\\nofchars", characters).close();
     out.open().word("\\*\\company").text(QStringLiteral("Morvani")).close();
     out.open().number("\\vern", 57).close();
     out.close().newline();
 }
 
-} // namespace
-
-QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTime &stamp) {
-    RtfOut out(file);
+// Everything before the text: the fonts, colours and styles, the information group, the page
+// and the section.
+void writePreamble(RtfOut &out, const QString &title, int words, qsizetype characters,
+                   const QDateTime &stamp) {
     out.open().word("\\rtf1\\adeflang1025\\ansi\\ansicpg1256\\uc1\\adeff1\\deff0\\stshfdbch0");
     out.word("\\stshfloch0\\stshfhich0\\stshfbi1\\deflang1033\\deflangfe1033").newline();
     out.open().word("\\fonttbl");
@@ -234,7 +242,7 @@ QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTi
         .text(QStringLiteral("header;"))
         .close();
     out.close().newline();
-    writeInfo(out, chapter, stamp);
+    writeInfo(out, title, words, characters, stamp);
     out.word("\\paperw11906\\paperh16838\\margl1701\\margr1701\\margt1440\\margb1440\\gutter0\\rtlg"
              "utter\\ltrsect")
         .newline();
@@ -244,6 +252,121 @@ QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTi
              "\\rtlsect\\linex0\\headery708\\footery708\\colsx708\\endnhere\\sectlinegrid360\\sectd"
              "efaultcl")
         .newline();
+}
+
+// One run of a document's text in its character format: bold, italic, struck out, fixed pitch
+// (in the Latin face), and a link as the HYPERLINK field a word processor writes.
+void writeFragment(RtfOut &out, const QTextFragment &fragment) {
+    const QTextCharFormat format = fragment.charFormat();
+    QByteArray controls;
+    if (format.fontWeight() >= QFont::Bold)
+        controls += "\\rtlch\\fcs1 \\ab\\af1 \\ltrch\\fcs0 \\b";
+    if (format.fontItalic())
+        controls += "\\ai\\i";
+    if (format.fontStrikeOut())
+        controls += "\\strike";
+    if (format.fontFixedPitch())
+        controls += "\\f0";
+    const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
+    if (link) {
+        out.open().word("\\field").open().word("\\*\\fldinst").open();
+        out.text(QStringLiteral("HYPERLINK \"%1\" ").arg(format.anchorHref()));
+        out.close().close().open().word("\\fldrslt");
+    }
+    if (!controls.isEmpty())
+        out.open().word(controls.constData());
+    const QStringList lines = fragment.text().split(QChar::LineSeparator);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out.word("\\line");
+        writeText(out, lines.at(i));
+    }
+    if (!controls.isEmpty())
+        out.close();
+    if (link)
+        out.close().close();
+}
+
+void writeFragments(RtfOut &out, const QTextBlock &block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().isValid())
+            writeFragment(out, it.fragment());
+    }
+}
+
+// A paragraph of a document: a heading, a list item with its number or bullet, a quotation
+// set in from the right, or running text; its runs, then the mark.
+void writeBlock(RtfOut &out, const QTextBlock &block) {
+    const QTextBlockFormat format = block.blockFormat();
+    out.word("\\pard\\plain ");
+    const int level = format.headingLevel();
+    if (level == 1)
+        out.word(heading1Properties).word(heading1Characters);
+    else if (level > 1)
+        out.word(heading2Properties).word(heading2Characters);
+    else
+        out.word("\\qj ").word(bodyProperties).word(bodyCharacters);
+    int indent = format.property(QTextFormat::BlockQuoteLevel).toInt();
+    QString marker;
+    if (const QTextList *list = block.textList()) {
+        indent += list->format().indent();
+        const QTextListFormat::Style style = list->format().style();
+        marker = style == QTextListFormat::ListDecimal
+                     ? QStringLiteral("%1. ").arg(list->itemNumber(block) + 1)
+                     : QStringLiteral("• ");
+    }
+    if (indent > 0)
+        out.number("\\ri", 360 * indent).number("\\rin", 360 * indent);
+    writeText(out, marker);
+    writeFragments(out, block);
+    out.word("\\par").newline();
+}
+
+// A table as a word processor writes one: each row defined, then its cells (their paragraphs
+// joined by line breaks) and the row's end.
+void writeTable(RtfOut &out, const QTextTable &table) {
+    constexpr int textWidth = 8504; // A4 less the margins, in twips
+    for (int row = 0; row < table.rows(); ++row) {
+        out.word("\\trowd\\rtlrow\\trgaph108");
+        for (int column = 1; column <= table.columns(); ++column)
+            out.number("\\cellx", textWidth * column / table.columns());
+        out.newline();
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            out.word("\\pard\\plain \\intbl\\qr\\rtlpar ").word(bodyCharacters);
+            bool first = true;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid() || block.text().isEmpty())
+                    continue;
+                if (!first)
+                    out.word("\\line");
+                writeFragments(out, block);
+                first = false;
+            }
+            out.word("\\cell");
+        }
+        out.word("\\row").newline();
+    }
+}
+
+void writeFrame(RtfOut &out, const QTextFrame &frame) {
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const auto *table = qobject_cast<QTextTable *>(it.currentFrame()))
+            writeTable(out, *table);
+        else if (it.currentFrame())
+            writeFrame(out, *it.currentFrame());
+        else if (!it.currentBlock().text().isEmpty() || it.currentBlock().next().isValid())
+            writeBlock(out, it.currentBlock()); // not the empty one a table leaves at the end
+    }
+}
+
+} // namespace
+
+QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTime &stamp) {
+    RtfOut out(file);
+    writePreamble(out, chapter.blocks.first().text(), chapter.wordCount(),
+                  chapter.plainText().size(), stamp);
     writePageGroup(out, "\\header", chapter.header);
     writePageGroup(out, "\\footer", chapter.footer);
     for (const Block &block : chapter.blocks) {
@@ -262,6 +385,17 @@ QByteArray chapterRtf(const Chapter &chapter, const QString &file, const QDateTi
         writeRuns(out, block.runs);
         out.word("\\par").newline();
     }
+    out.close();
+    return out.bytes();
+}
+
+QByteArray documentRtf(const QTextDocument &document, const QString &file, const QDateTime &stamp) {
+    RtfOut out(file);
+    const QString text = document.toPlainText();
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    writePreamble(out, document.firstBlock().text(),
+                  int(text.split(space, Qt::SkipEmptyParts).size()), text.size(), stamp);
+    writeFrame(out, *document.rootFrame());
     out.close();
     return out.bytes();
 }

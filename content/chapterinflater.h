@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArrayView>
+#include <zlib.h>
+
+// A zlib inflater over a packed chapter that hands out inflated bytes on request, like a
+// stream: every read fills the buffer unless the stream ends first; after the end, and after a
+// stream that breaks off early, reads return 0. Data that are no zlib stream throw "error".
+class ChapterInflater {
+public:
+    explicit ChapterInflater(QByteArrayView packed);
+    ~ChapterInflater();
+    ChapterInflater(const ChapterInflater &) = delete;
+    ChapterInflater &operator=(const ChapterInflater &) = delete;
+
+    qsizetype read(char *buffer, qsizetype capacity);
+    // Whether the stream has reached its end marker (not merely run out of bytes).
+    bool complete() const { return m_complete; }
+
+private:
+    z_stream m_stream{};
+    bool m_finished = false;
+    bool m_complete = false;
+};
