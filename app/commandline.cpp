@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
 
+#include "base/say.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -23,20 +25,6 @@ constexpr Option options[] = {
     {nullptr, "fresh", "Open the reader without the place kept from the last run.",
      "افتح القارئ دون الموضع المحفوظ من المرة السابقة."},
 };
-
-bool arabicLocale() {
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = qgetenv(variable);
-        if (!value.isEmpty())
-            return value.startsWith("ar");
-    }
-    return false;
-}
-
-// The text in the locale's language.
-QString say(const char *english, const char *arabic) {
-    return QString::fromUtf8(arabicLocale() ? arabic : english);
-}
 
 QString names(const Option &option) {
     QString text = QStringLiteral("--") + QString::fromLatin1(option.longName);
