@@ -8,6 +8,10 @@
 #include "richtext/pageformatter.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
@@ -31,28 +35,26 @@ void checkNotSpooling() {
 
 const QString noPrinter = QStringLiteral("There is no default printer currently selected");
 
-// PageRect's block, of its size, in the middle of the printer's paper, in the device's dots:
+// PageRect's block, of its size, in the middle of the device's paper, in the device's dots:
 // with the printer's margins kept, the device's origin is the printable area's corner and its
 // size that of the printable area, where the block ends should it reach past it.
-QRect pageBlock(const QPrinter &printer) {
-    const QPageLayout layout = printer.pageLayout();
-    const int dpi = printer.resolution();
+QRect pageBlock(QPagedPaintDevice &device) {
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
     const QRect paper = layout.fullRectPixels(dpi);
     const QRect printable = layout.paintRectPixels(dpi);
     QRect block(QPoint(0, 0), PageRect.size());
     block.moveCenter(paper.center());
     block.translate(-printable.topLeft());
-    return block.intersected(QRect(0, 0, printer.width(), printer.height()));
+    return block.intersected(QRect(0, 0, device.width(), device.height()));
 }
 
-// The page loop, on a printer of a print that is not refused.
-void drawJob(const QTextDocument &document, const QString &title, QPrinter &printer) {
-    printer.setDocName(title);
+// The page loop, on a device of a print that is not refused.
+void drawPages(const QTextDocument &document, QPagedPaintDevice &device) {
     QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer))
+    if (!painter.begin(&device))
         throw Error(QStringLiteral("Printer selected is not valid"));
-
-    const QRect block = pageBlock(printer);
+    const QRect block = pageBlock(device);
     const int length = document.characterCount() - 1;
     PageFormatter formatter; // the job's layout, kept from page to page
     const HeaderFooter headerFooter(document);
@@ -68,9 +70,16 @@ void drawJob(const QTextDocument &document, const QString &title, QPrinter &prin
         QCoreApplication::processEvents();
         if (!alive)
             break;
-        printer.newPage(); // what the spooler answers is not reported
+        device.newPage();
     }
     painter.end();
+}
+
+void drawJob(const QTextDocument &document, const QString &title, QPrinter &printer) {
+    printer.setDocName(title);
+    if (!printer.isValid())
+        throw Error(QStringLiteral("Printer selected is not valid"));
+    drawPages(document, printer);
 }
 
 } // namespace
@@ -140,6 +149,12 @@ bool DefaultPrinterJobs::print(const QTextDocument &document, const QString &tit
     return false;
 }
 
+std::optional<QPageLayout> DefaultPrinterJobs::pageLayout() const {
+    if (!m_printer)
+        return std::nullopt;
+    return m_printer->pageLayout();
+}
+
 QString DefaultPrinterJobs::printerName() const {
     return m_printer ? m_printer->printerName() : QString();
 }
@@ -149,4 +164,31 @@ void printRichText(const QTextDocument &document, const QString &title, QPrinter
     spooling = true;
     const auto cleanup = qScopeGuard([] { spooling = false; });
     drawJob(document, title, printer);
+}
+
+QPageLayout paperWithoutPrinter() {
+    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF());
+}
+
+void savePdf(const QTextDocument &document, const QString &title, const QPageLayout &layout,
+             const QString &path) {
+    checkNotSpooling();
+    spooling = true;
+    const auto cleanup = qScopeGuard([] { spooling = false; });
+    const QString cannot = QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(cannot);
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QCoreApplication::applicationName());
+        writer.setResolution(jobResolution);
+        writer.setPageLayout(layout);
+        drawPages(document, writer);
+    }
+    if (!file.commit())
+        throw Error(cannot);
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPageLayout>
 #include <QRect>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QString;
@@ -41,8 +43,9 @@ public:
     // One job; false when the program began to end meanwhile (the job may not have been sent),
     // so the caller stops.
     bool print(const QTextDocument &document, const QString &title);
-    // The printer the last job went to; nothing before the first.
+    // The printer the last job went to, and its paper; nothing before the first.
     QString printerName() const;
+    std::optional<QPageLayout> pageLayout() const;
 
 private:
     std::shared_ptr<QPrinter> m_printer;
@@ -58,3 +61,14 @@ private:
 // Pending input is handled between pages; a print started from there fails with "Printing in
 // progress" and the running job goes on; a document deleted meanwhile ends the job there.
 void printRichText(const QTextDocument &document, const QString &title, QPrinter &printer);
+
+// The paper of a PDF kept without a printer known: A4, or Letter where the desktop's locale
+// measures in US units; no margins.
+QPageLayout paperWithoutPrinter();
+
+// Writes the pages printRichText would print on a printer of `layout`'s paper to the PDF file
+// `path`, titled `title`, whole: into a new file beside it, renamed into place once complete, so
+// a file already there is replaced only by a whole one and a failure leaves it as it was
+// ("Cannot create file PATH"). Refused with "Printing in progress" while a print is under way.
+void savePdf(const QTextDocument &document, const QString &title, const QPageLayout &layout,
+             const QString &path);

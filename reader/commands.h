@@ -17,6 +17,7 @@ enum class ReaderCommand {
     LargerText,
     SmallerText,
     BookSize,
+    SaveAsPdf,
     SearchTheBook,
 };
 
@@ -46,6 +47,8 @@ inline constexpr std::array readerCommands{
                      {Qt::CTRL | Qt::Key_Minus, Qt::CTRL | Qt::Key_Underscore},
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::BookSize, u"النص بحجم الكتاب", {Qt::CTRL | Qt::Key_0},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::SaveAsPdf, u"حفظ بصيغة PDF", {Qt::CTRL | Qt::SHIFT | Qt::Key_S},
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
                      {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},

@@ -46,6 +46,8 @@ private slots:
     void replacesALinkAtTheOutput_data();
     void replacesALinkAtTheOutput();
     void aFullDiskLeavesNothing();
+    void eachBookItsOwnStore_data();
+    void eachBookItsOwnStore();
     void aMadeProgramCopiesOnlyThePlainProgram();
     void aDamagedBookEndsTheProgram_data();
     void aDamagedBookEndsTheProgram();
@@ -634,6 +636,41 @@ void TestMake::aFullDiskLeavesNothing() {
     const QString listing = QString::fromUtf8(shell.readAllStandardOutput());
     QCOMPARE(error, "qavelund-make: " + full + "/book: cannot be written: No space left on device\n");
     QCOMPARE(listing, QString("status 1\nbook\nan earlier book\n"));
+}
+
+void TestMake::eachBookItsOwnStore_data() {
+    QTest::addColumn<QString>("file"); // of the book, changed
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("sameStore");
+    QTest::newRow("another title") << "book.ini" << QByteArray("دفتر الساحل")
+                                   << QByteArray("دفتر البحر") << false;
+    QTest::newRow("another author") << "book.ini" << QByteArray("سلمى الرملي")
+                                    << QByteArray("ليلى الرملي") << false;
+    QTest::newRow("the same book made again, a chapter changed")
+        << "chapters/01.txt" << QByteArray("\n\n") << QByteArray("\n\nسطر جديد.\n\n") << true;
+}
+
+// Two books of other names never share the reader's store; a book made again with a changed
+// chapter is a new edition of the same book and keeps its store.
+void TestMake::eachBookItsOwnStore() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, sameStore);
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book");
+    copyBook(fixture, book);
+    const QByteArray before = readAll(book + u'/' + file);
+    QVERIFY(before.contains(from));
+    writeFile(book + u'/' + file, QByteArray(before).replace(from, to));
+    QCOMPARE(make(fixture, dir.filePath("first")).exitCode, 0);
+    QCOMPARE(make(book, dir.filePath("second")).exitCode, 0);
+    const BookIdentity first = identityOf(*readFilePackage(dir.filePath("first")));
+    const BookIdentity second = identityOf(*readFilePackage(dir.filePath("second")));
+    QCOMPARE(second.storeName() == first.storeName(), sameStore);
+    QVERIFY(second.edition != first.edition);
+    QVERIFY(first.storeName() != BookIdentity{}.storeName());
 }
 
 void TestMake::aMadeProgramCopiesOnlyThePlainProgram() {

@@ -9,6 +9,7 @@
 #include "gui/gui.h"
 #include "platform/application.h"
 #include "platform/hotspot.h"
+#include "platform/listbox.h"
 #include "print/print.h"
 #include "richtext/control/richedit.h"
 #include "support/cups.h"
@@ -17,11 +18,14 @@
 #include "windows/windowset.h"
 #include "windows/work.h"
 
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <optional>
 #include <unistd.h>
@@ -46,6 +50,52 @@ QString sameJobInProcess(RichEdit &edit, const QString &file) {
     printer.setResolution(600);
     printRichText(*edit.document(), QStringLiteral("print"), printer);
     return file;
+}
+
+// Runs fn on the save dialog once it is up, from inside its loop.
+void whenSaveDialog(std::function<void(QFileDialog *)> fn) {
+    auto *poll = new QTimer(bookf);
+    QObject::connect(poll, &QTimer::timeout, bookf, [poll, fn = std::move(fn)] {
+        auto *dialog = bookf->findChild<QFileDialog *>(QStringLiteral("SavePdf"));
+        if (dialog && dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            fn(dialog);
+        }
+    });
+    poll->start(20);
+}
+
+// Ctrl+Shift+S in the reader's text, the reader the active window again after a dialog.
+void pressSave() {
+    bookf->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == bookf);
+    bookf->RichEdit1->setFocus();
+    gui::commandKey(bookf->RichEdit1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// The name typed into the dialog's file name box, as the user types it.
+void typeName(QFileDialog *dialog, const QString &name) {
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(name);
+}
+
+// The pages of the two files are the same, pixel for pixel.
+bool samePages(const QString &a, const QString &b) {
+    const int pages = pdf::pageCount(a);
+    if (pages < 1 || pages != pdf::pageCount(b))
+        return false;
+    for (int k = 1; k <= pages; ++k) {
+        if (pdf::pageImage(a, k, 72) != pdf::pageImage(b, k, 72))
+            return false;
+    }
+    return true;
+}
+
+QByteArray bytesOf(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QList<QImage> pictures(const QString &file) {
@@ -86,6 +136,7 @@ private slots:
     void wholeBookOfNoChapters();
     void aRemovedDefaultIsNoticedAtTheNextPrint();
     void aQueueThatCannotPrintIsNamed_data();
+    void saveAsPdf();
     void aQueueThatCannotPrintIsNamed();
 
 private:
@@ -100,6 +151,7 @@ private:
 
     QString m_printer;
     bool m_ownQueue = false; // m_printer is the suite's own queue, removed at its end
+    bool m_answerMyself = false; // the test answers the message boxes itself
     int m_lastJob = 0;
     QTemporaryDir m_out;
     std::optional<gui::Session> m_session;
@@ -134,7 +186,7 @@ void TestPrint::cleanupTestCase() {
 }
 
 void TestPrint::init() {
-    m_session.emplace();
+    m_session.emplace([this] { return !m_answerMyself; });
     createWindows(m_session->app);
     m_lastJob = cups::lastJob(m_printer);
 }
@@ -398,6 +450,87 @@ void TestPrint::aQueueThatCannotPrintIsNamed() {
     QCOMPARE(notice->text(), sent);
     // the refused print left no job behind; the mended one is the queue's next
     QCOMPARE(cups::jobsAfter(queue, before).size(), 1);
+}
+
+// Ctrl+Shift+S in the text: the dialog opens in the desktop's Documents folder on the chapter's
+// title; the file holds the pages as printed; a file already there is replaced only when the
+// question is answered yes.
+void TestPrint::saveAsPdf() {
+    QTemporaryDir home;
+    const QString documents = home.filePath(QStringLiteral("المستندات"));
+    QVERIFY(QDir().mkpath(documents) && QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    dirs.close();
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    const auto restored = qScopeGuard([&] {
+        if (config.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config);
+    });
+
+    bookf->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bookf));
+    bookf->ListBox1->SelectRow(2); // chapter 3 on show, its title known
+    QTRY_VERIFY(bookf->RichEdit1->TextLength() > 0);
+    const QString kept = QDir(documents).filePath(QStringLiteral("kept.pdf"));
+    QString title, folder, offered;
+    whenSaveDialog([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        offered = dialog->selectedFiles().value(0);
+        typeName(dialog, QFileInfo(kept).fileName());
+        static_cast<QDialog *>(dialog)->accept(); // the save button's own check
+    });
+    pressSave();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(kept), 20000);
+    QCOMPARE(title, QStringLiteral("حفظ بصيغة PDF"));
+    QCOMPARE(folder, documents);
+    QCOMPARE(QFileInfo(offered).fileName(), Form1->contents.line(2) + QStringLiteral(".pdf"));
+    QVERIFY(samePages(kept, sameJobInProcess(*bookf->RichEdit1, m_out.filePath(QStringLiteral("as3.pdf")))));
+    const QByteArray first = bytesOf(kept);
+
+    // another chapter over it: answered no, the file stays as it was
+    bookf->RichEdit1->LoadFromFile(stageChapter(5));
+    bool stillOpen = false;
+    whenSaveDialog([&](QFileDialog *dialog) {
+        typeName(dialog, QFileInfo(kept).fileName());
+        static_cast<QDialog *>(dialog)->accept(); // asks; the boxes' Enter says no
+        stillOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    pressSave();
+    QTRY_VERIFY_WITH_TIMEOUT(!bookf->findChild<QFileDialog *>(QStringLiteral("SavePdf")), 20000);
+    QVERIFY(stillOpen);
+    QCOMPARE(m_session->boxes.seen.size(), 1);
+    QVERIFY(m_session->boxes.texts().first().contains(QStringLiteral("kept.pdf")));
+    m_session->boxes.seen.clear();
+    QCOMPARE(bytesOf(kept), first);
+
+    // answered yes, the file is the new chapter's pages
+    m_answerMyself = true;
+    const auto answering = qScopeGuard([this] { m_answerMyself = false; });
+    QTimer yes;
+    connect(&yes, &QTimer::timeout, this, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible() && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+        }
+    });
+    yes.start(20);
+    whenSaveDialog([&](QFileDialog *dialog) {
+        typeName(dialog, QFileInfo(kept).fileName());
+        static_cast<QDialog *>(dialog)->accept(); // the save button's own check
+    });
+    pressSave();
+    QTRY_VERIFY_WITH_TIMEOUT(bytesOf(kept) != first, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bookf->findChild<QFileDialog *>(QStringLiteral("SavePdf")), 20000);
+    QVERIFY(samePages(kept, sameJobInProcess(*bookf->RichEdit1, m_out.filePath(QStringLiteral("as5.pdf")))));
+    QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});
 }
 
 QTEST_MAIN(TestPrint)

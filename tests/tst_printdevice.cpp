@@ -115,6 +115,9 @@ private slots:
     void headerAndFooter();
     void emptyText();
     void numberedAndCentredOnThePaper_data();
+    void savedAsPdfAsPrinted_data();
+    void savedAsPdfAsPrinted();
+    void savedWhereNoFileCanBe();
     void numberedAndCentredOnThePaper();
     void aPageThatTakesNoLine();
     void aDeviceThatCannotBeOpened();
@@ -386,6 +389,53 @@ void TestPrintDevice::numberedAndCentredOnThePaper() {
         for (const QRectF &word : page.boxes)
             QVERIFY2(word.bottom() <= box.bottom(), qPrintable(where));
     }
+}
+
+void TestPrintDevice::savedAsPdfAsPrinted_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::newRow("A4, a printer's margins") << QPageSize::A4 << QMarginsF(12, 12, 12, 12);
+    QTest::newRow("Letter, none") << QPageSize::Letter << QMarginsF();
+}
+
+// The PDF kept has the printed pages, pixel for pixel; a file already there is replaced by it.
+void TestPrintDevice::savedAsPdfAsPrinted() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QMarginsF, margins);
+    const QPageLayout layout(QPageSize(paper), QPageLayout::Portrait, margins, QPageLayout::Point);
+    const QString printed = m_out.filePath(QStringLiteral("printed.pdf"));
+    auto printer = pdfPrinter(printed, 600);
+    printer->setPageLayout(layout);
+    printRichText(*m_chapter.document(), QStringLiteral("print"), *printer);
+    printer.reset();
+
+    const QString saved = m_out.filePath(QStringLiteral("saved.pdf"));
+    QFile old(saved);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(1 << 20, 'x')); // longer than the PDF: a write over it would leave a tail
+    old.close();
+    savePdf(*m_chapter.document(), QStringLiteral("print"), layout, saved);
+    QFile replaced(saved);
+    QVERIFY(replaced.open(QIODevice::ReadOnly));
+    QVERIFY(replaced.size() < (1 << 20) && !replaced.readAll().contains("xxxx"));
+    const int pages = pdf::pageCount(printed);
+    QVERIFY(pages > 1);
+    QCOMPARE(pdf::pageCount(saved), pages);
+    for (int k = 1; k <= pages; ++k)
+        QVERIFY2(pdf::pageImage(saved, k, 100) == pdf::pageImage(printed, k, 100),
+                 qPrintable(QStringLiteral("page %1").arg(k)));
+    // nothing beside it is left behind
+    QCOMPARE(QDir(m_out.path()).entryList({QStringLiteral("saved*")}, QDir::Files),
+             QStringList{QStringLiteral("saved.pdf")});
+}
+
+void TestPrintDevice::savedWhereNoFileCanBe() {
+    const QString path = m_out.filePath(QStringLiteral("no/such/folder/chapter.pdf"));
+    QCOMPARE(raised([&] {
+                 savePdf(*m_chapter.document(), QStringLiteral("print"), paperWithoutPrinter(), path);
+             }),
+             QStringLiteral("Cannot create file ") + path);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestPrintDevice)

@@ -22,7 +22,10 @@
 #include "textwarmup.h"
 #include "work.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QWindow>
@@ -45,6 +48,7 @@ Tbookf::Tbookf()
       CheckBox2(place(findChoice(this, control("CheckBox2")), "CheckBox2")),
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
+      N3(PopupMenu1->addAction(QStringLiteral("حفظ بصيغة PDF"))),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
@@ -60,6 +64,7 @@ Tbookf::Tbookf()
     PopupMenu1->setLayoutDirection(Qt::RightToLeft);
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
     connectGuarded(N2, &QAction::triggered, this, [this] { readAloud->toggle(); });
+    connectGuarded(N3, &QAction::triggered, this, [this] { saveAsPdf(); });
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
@@ -257,10 +262,38 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::BookSize:
         RichEdit1->ZoomReset();
         break;
+    case ReaderCommand::SaveAsPdf:
+        saveAsPdf();
+        break;
     case ReaderCommand::SearchTheBook:
         searchTheBook();
         break;
     }
+}
+
+// The chapter as a PDF file of the user's choice, first offered in the desktop's Documents
+// folder under the chapter's title: the same pages as printed, on the printer's paper once a
+// print has found it. The dialog is Qt's own, which speaks the program's Arabic and asks before
+// a file is replaced.
+void Tbookf::saveAsPdf() {
+    QFileDialog dialog(this, N3->text());
+    dialog.setObjectName(QStringLiteral("SavePdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader, which stays on top
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QString name = chapterTitle(m_chapterOnShow);
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    dialog.selectFile((name.isEmpty() ? QStringLiteral("فصل") : name) + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    savePdf(*RichEdit1->document(), QStringLiteral("print"),
+            m_printer.pageLayout().value_or(paperWithoutPrinter()), path);
+    notice->say(QStringLiteral("حُفظ الفصل في ") + QFileInfo(path).fileName());
 }
 
 // The whole-book search for the selection, or for the word the caret stands in, without its

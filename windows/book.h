@@ -47,10 +47,9 @@ protected:
 QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
-// the find box with its find button. A right-click in the text offers copy and read
-// aloud. F11, or a
-// double-click on the title strip above the list, shows the text alone on the whole screen;
-// PageDown at the end of a chapter offers the next one.
+// the find box with its find button. A right-click in the text offers copy, read aloud and
+// save as PDF. F11, or a double-click on the title strip above the list, shows the text alone
+// on the whole screen; PageDown at the end of a chapter offers the next one.
 class Tbookf : public SkinnedForm {
     Q_OBJECT
 public:
@@ -92,6 +91,7 @@ public:
     QMenu *const PopupMenu1;    // the text view's pop-up menu
     QAction *const N1;          // its item copy
     QAction *const N2;          // and read aloud
+    QAction *const N3;          // and save as PDF (Ctrl+Shift+S)
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;
@@ -108,6 +108,7 @@ private:
     void N1Click();
     void RichEdit1ContextPopup(QPoint at);
     void Label5Click();
+    void saveAsPdf();
     void Image1DblClick(QPoint at);
     void RichEdit1PageDownAtEnd();
 
