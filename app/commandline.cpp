@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "commandline.h"
 
+#include "base/error.h"
 #include "base/say.h"
+#include "content/blobnames.h"
+#include "content/ownpackage.h"
+#include "reader/bookidentity.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -34,14 +39,70 @@ QString names(const Option &option) {
     return text;
 }
 
-QString helpText() {
-    QString text = say("Usage: %1 [OPTION]\n"
-                       "Qavelund, an Arabic e-book: twelve chapters on a sea town to read, "
-                       "search and print.\n\nOptions:\n",
-                       "الاستعمال: %1 [خيار]\n"
-                       "قافلوند، كتاب إلكتروني بالعربية: اثنا عشر فصلا عن بلدة ساحلية تقرؤها "
-                       "وتبحث فيها وتطبعها.\n\nالخيارات:\n")
-                       .arg(QLatin1String(command));
+// What --help and --version say of the book: a made book is described by what it carries
+// (its own title and author, its chapters), the built-in book as it always was.
+struct About {
+    BookIdentity identity;
+    int chapters = 0;
+    QString command = QString::fromLatin1(::command); // as the usage line names the program
+};
+
+// A made book's package is read for it, without a display; a damaged one is described as the
+// built-in book, and the run that follows names the fault.
+About aboutTheBook(const char *argv0) {
+    About about;
+    try {
+        const FilePackage &package = ownPackage();
+        about.identity = identityOf(package);
+        for (const PackageEntry &e : package.blobs)
+            about.chapters += QLatin1String(e.kind).compare(blob::chapterKind, Qt::CaseInsensitive) == 0;
+    } catch (const Error &) {
+        about.identity = {};
+    }
+    if (!about.identity.builtIn && argv0)
+        about.command = QFileInfo(QString::fromLocal8Bit(argv0)).fileName();
+    return about;
+}
+
+bool madeBook(const About &about) {
+    return !about.identity.builtIn && !about.identity.title.isEmpty();
+}
+
+QString describe(const About &about) {
+    if (!madeBook(about))
+        return say("Qavelund, an Arabic e-book: twelve chapters on a sea town to read, search "
+                   "and print.",
+                   "قافلوند، كتاب إلكتروني بالعربية: اثنا عشر فصلا عن بلدة ساحلية تقرؤها وتبحث "
+                   "فيها وتطبعها.");
+    const QString &title = about.identity.title, &author = about.identity.author;
+    if (author.isEmpty())
+        return say("%1: an Arabic e-book of %2 chapters to read, search and print, made with "
+                   "Qavelund.",
+                   "«%1»: كتاب إلكتروني بالعربية تقرؤه وتبحث فيه وتطبعه، عدد فصوله %2، صُنع "
+                   "بقافلوند.")
+            .arg(title)
+            .arg(about.chapters);
+    return say("%1, by %2: an Arabic e-book of %3 chapters to read, search and print, made "
+               "with Qavelund.",
+               "«%1» تأليف %2: كتاب إلكتروني بالعربية تقرؤه وتبحث فيه وتطبعه، عدد فصوله %3، "
+               "صُنع بقافلوند.")
+        .arg(title, author)
+        .arg(about.chapters);
+}
+
+QString versionText(const About &about) {
+    const QString version = QLatin1String(QAVELUND_VERSION);
+    if (!madeBook(about))
+        return QStringLiteral("%1 %2\n").arg(QLatin1String(command), version);
+    const QString named = about.identity.author.isEmpty()
+                              ? about.identity.title
+                              : about.identity.title + QStringLiteral(" — ") + about.identity.author;
+    return say("%1, made with Qavelund %2\n", "%1، صُنع بقافلوند %2\n").arg(named, version);
+}
+
+QString helpText(const About &about) {
+    QString text = say("Usage: %1 [OPTION]\n", "الاستعمال: %1 [خيار]\n").arg(about.command) +
+                   describe(about) + say("\n\nOptions:\n", "\n\nالخيارات:\n");
     qsizetype width = 0;
     for (const Option &option : options)
         width = std::max(width, names(option).size());
@@ -90,11 +151,10 @@ CommandLine::CommandLine(int argc, char **argv) {
                               .arg(QLatin1String(command)));
         m_answered = 2;
     } else if (isSet("help")) {
-        print(stdout, helpText());
+        print(stdout, helpText(aboutTheBook(argc > 0 ? argv[0] : nullptr)));
         m_answered = 0;
     } else if (isSet("version")) {
-        print(stdout, QStringLiteral("%1 %2\n").arg(QLatin1String(command),
-                                                    QLatin1String(QAVELUND_VERSION)));
+        print(stdout, versionText(aboutTheBook(argc > 0 ? argv[0] : nullptr)));
         m_answered = 0;
     }
 }

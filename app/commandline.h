@@ -5,7 +5,8 @@
 #include <optional>
 
 // The program's command line, read before anything of Qt is made, so that --help and --version
-// answer on a terminal without a display. Help, version and the words on a mistaken command
+// answer on a terminal without a display. A made book's help and version name the book it
+// carries (its title, author and number of chapters), and the tool it was made with. Help, version and the words on a mistaken command
 // line are in Arabic when the locale's language is (LC_ALL, else LC_MESSAGES, else LANG,
 // starting with "ar"), in English otherwise. The program takes options only, no arguments.
 class CommandLine {

@@ -12,6 +12,7 @@
 #include "platform/scalefit.h"
 #include "platform/signals.h"
 #include "platform/translations.h"
+#include "reader/bookidentity.h"
 #include "windows/layout.h"
 #include "windows/windowset.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char *argv[]) {
     const std::unique_ptr<QApplication> qt =
         openDisplayFitting(argc, argv, title, layout::book.shownSize);
     Application app;
-    app.setTitle(QString::fromLatin1(title));
+    app.setTitle(ownBookIdentity().applicationTitle());
     const TerminationSignals endOnSignals(app);
     const ReaderStart start =
         commandLine.isSet("fresh") ? ReaderStart::Fresh : ReaderStart::LastPlace;

@@ -46,6 +46,28 @@ void benchRichText() {
                document->setTextWidth(support::readerTextWidth);
                sink = sink + qsizetype(document->documentLayout()->documentSize().height());
            }));
+    // A chapter of one table, 200 rows of 10 bordered cells, as Word writes one: loaded and laid
+    // out at the reader's width.
+    QByteArray table = "{\\rtf1\\ansi\\ansicpg1256 ";
+    QByteArray row = "\\trowd\\rtlrow";
+    for (int c = 1; c <= 10; ++c)
+        row += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+               QByteArray::number(c * 900);
+    for (int r = 0; r < 200; ++r) {
+        table += row + "\\pard\\intbl\\rtlpar ";
+        for (int c = 0; c < 10; ++c)
+            table += "\\'c8\\'cd\\'d1 " + QByteArray::number(r * 10 + c) + "\\cell ";
+        table += row + "\\row ";
+    }
+    table += "}";
+    report("rtf.table_2000_cells_load_ms", medianMs(runs, [&] {
+               sink = sink + readDocument(table)->characterCount();
+           }));
+    report("rtf.table_2000_cells_load_layout_ms", medianMs(runs, [&] {
+               const auto document = readDocument(table);
+               document->setTextWidth(support::readerTextWidth);
+               sink = sink + qsizetype(document->documentLayout()->documentSize().height());
+           }));
     // What the reader waits for: the chapter loaded into its text view and the first screen
     // drawn; the control lays the rest out in steps while the reader reads.
     RichEdit view;

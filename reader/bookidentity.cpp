@@ -6,6 +6,10 @@
 
 #include <QCryptographicHash>
 
+QString BookIdentity::applicationTitle() const {
+    return builtIn || title.isEmpty() ? QStringLiteral("Qavelund") : title;
+}
+
 QString BookIdentity::storeName() const {
     if (builtIn)
         return QStringLiteral("qavelund");

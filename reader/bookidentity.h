@@ -16,6 +16,9 @@ struct BookIdentity {
     QString author;
     QString edition; // eight hex digits; empty for the built-in book
 
+    // The program's title for the book: a made book's own title, else "Qavelund". It captions
+    // every window and box and begins every name a screen reader hears.
+    QString applicationTitle() const;
     // The name of the book's store, unique to the identity: "qavelund" for the built-in
     // book, else hex digits of a digest of the title and author (or of the edition alone).
     QString storeName() const;

@@ -56,7 +56,7 @@ int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter,
     int line = qMax(0, block.layout()->lineForTextPosition(start - block.position()).lineNumber());
     const QTextBlock first = block;
     const int firstLine = line;
-    const qreal top = block.layout()->position().y() + block.layout()->lineAt(line).y();
+    const qreal top = origin(block).y() + block.layout()->lineAt(line).y();
     qreal bottom = top;
     int next = -1;
     QTextBlock last;
@@ -65,7 +65,7 @@ int PageFormatter::formatRange(const QTextDocument &document, QPainter &painter,
         const QTextLayout *layout = block.layout();
         for (; line < layout->lineCount(); ++line) {
             const QTextLine textLine = layout->lineAt(line);
-            const qreal lineBottom = layout->position().y() + textLine.y() + textLine.height();
+            const qreal lineBottom = origin(block).y() + textLine.y() + textLine.height();
             if (lineBottom - top > height) {
                 next = block.position() + textLine.textStart();
                 break;
@@ -99,12 +99,18 @@ void PageFormatter::drawLines(QPainter &painter, QTextBlock block, int line, con
         const QTextLayout *layout = block.layout();
         const int end = block == last ? lastLine + 1 : layout->lineCount();
         for (; line < end; ++line)
-            layout->lineAt(line).draw(&painter, layout->position());
+            layout->lineAt(line).draw(&painter, origin(block));
         if (end == layout->lineCount())
             drawRule(painter, block);
         if (block == last)
             break;
     }
+}
+
+// A block's lines stand relative to its layout's position, and in a table cell that position
+// is the cell's own: the block's box in the whole layout places them on the page.
+QPointF PageFormatter::origin(const QTextBlock &block) const {
+    return m_layout->documentLayout()->blockBoundingRect(block).topLeft();
 }
 
 // A paragraph that closes with a horizontal rule (the one above a chapter's notes) gets it

@@ -29,6 +29,7 @@ public:
 
 private:
     void layOut(const QTextDocument &document, qreal width);
+    QPointF origin(const QTextBlock &block) const;
     void drawLines(QPainter &painter, QTextBlock block, int line, const QTextBlock &last,
                    int lastLine);
     void drawRule(QPainter &painter, const QTextBlock &block);

@@ -4,6 +4,7 @@
 
 #include "rtfreader.h"
 
+#include "footnotes.h"
 #include "rtffield.h"
 #include "rtftokenizer.h"
 #include "textcharacters.h"
@@ -17,6 +18,7 @@ constexpr int maxTwips = 31680; // 22 inches, the largest length a word processo
 constexpr int maxHalfPoints = 3276;
 constexpr int maxUnicodeSkip = 4; // writers give 0 to 2
 constexpr int maxFontName = 256;
+constexpr qreal twipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
 
 int twips(int value) {
     return qBound(-maxTwips, value, maxTwips);
@@ -256,6 +258,10 @@ void RtfReader::destination(Action action) {
         if (s.destination == Destination::Wrapper)
             s.destination = Destination::Text;
         break;
+    case Action::TableProps:
+        if (!inText)
+            s.destination = Destination::Skipped;
+        break;
     default:
         s.destination = Destination::Skipped;
         break;
@@ -292,7 +298,7 @@ void RtfReader::encoding(Action action, int v, RtfTokenizer &tokenizer) {
 // the document's code page, by the area its word belongs to.
 void RtfReader::flag(Action action) {
     if (!textFlag(action) && !paragraphFlag(state().para, action) &&
-        !characterFlag(state(), action))
+        !characterFlag(state(), action) && !rowFlag(action))
         codePageFlag(action);
 }
 
@@ -302,14 +308,24 @@ bool RtfReader::textFlag(Action action) {
         if (!state().chars.hidden)
             writer().endParagraph(state());
         return true;
+    // Cells and rows of paragraphs that \intbl does not put in a table read as tabs and
+    // paragraphs, as older writers meant them.
     case Action::Row:
-        writer().endParagraph(state());
+        if (state().para.depth > 0)
+            writer().endRow(state(), m_row);
+        else
+            writer().endParagraph(state());
+        return true;
+    case Action::Cell:
+        if (state().para.depth > 0)
+            writer().endCell(state());
+        else
+            writer().appendText(u"\t", state());
         return true;
     case Action::Line:
         writer().appendText(u"\u2028", state());
         return true;
     case Action::Tab:
-    case Action::Cell:
         writer().appendText(u"\t", state());
         return true;
     case Action::FootnoteMark:
@@ -339,6 +355,9 @@ bool RtfReader::paragraphFlag(rtf::ParaState &p, Action action) {
         return true;
     case Action::LtrPar:
         p.direction = rtf::ParaState::LeftToRight;
+        return true;
+    case Action::InTable:
+        p.depth = qMax(p.depth, 1);
         return true;
     case Action::AlignLeft:
         p.alignment = rtf::ParaState::Left;
@@ -412,7 +431,8 @@ void RtfReader::codePageFlag(Action action) {
 
 // A toggle or a value sets a character property, a paragraph length or a document default.
 void RtfReader::value(Action action, int v, bool given) {
-    if (!characterValue(state(), action, v, given) && !paragraphValue(state().para, action, v))
+    if (!characterValue(state(), action, v, given) && !paragraphValue(state().para, action, v) &&
+        !rowValue(action, v))
         documentValue(action, v);
 }
 
@@ -501,6 +521,95 @@ bool RtfReader::paragraphValue(rtf::ParaState &p, Action action, int v) {
         return true;
     case Action::LineMultiple:
         p.lineMultiple = v != 0;
+        return true;
+    case Action::TableDepth:
+        p.depth = qBound(0, v, DocumentSink::maxDepth);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The words of a row's definition: its direction, and each cell's borders, merges and
+// shading, which \cellx closes with the cell's far boundary.
+bool RtfReader::rowFlag(Action action) {
+    switch (action) {
+    case Action::RowDefaults:
+        m_row = {};
+        m_cell = {};
+        m_border = nullptr;
+        m_lastBoundary = 0;
+        writer().defineRow(m_row);
+        return true;
+    case Action::RightToLeftRow:
+        m_row.rightToLeft = true;
+        writer().defineRow(m_row);
+        return true;
+    case Action::LeftToRightRow:
+        m_row.rightToLeft = false;
+        writer().defineRow(m_row);
+        return true;
+    case Action::BorderTop:
+        m_border = &m_cell.top;
+        return true;
+    case Action::BorderLeft:
+        m_border = &m_cell.left;
+        return true;
+    case Action::BorderBottom:
+        m_border = &m_cell.bottom;
+        return true;
+    case Action::BorderRight:
+        m_border = &m_cell.right;
+        return true;
+    case Action::RowBorder: // the row's own borders are drawn by its cells'
+        m_border = nullptr;
+        return true;
+    case Action::BorderOn:
+        if (m_border && m_border->width <= 0)
+            m_border->width = 1;
+        return true;
+    case Action::BorderNone:
+        if (m_border)
+            m_border->width = 0;
+        return true;
+    case Action::MergeFirst:
+    case Action::VerticalMergeFirst:
+        return true;
+    case Action::Merge:
+        m_cell.mergesWithPrevious = true;
+        return true;
+    case Action::VerticalMerge:
+        m_cell.mergesWithAbove = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::rowValue(Action action, int v) {
+    switch (action) {
+    case Action::CellBoundary: {
+        const int boundary = twips(v);
+        if (m_row.cells.size() < maxRowCells) {
+            m_cell.width = qMax(1, boundary - m_lastBoundary) / twipsPerPixel;
+            m_row.cells.append(m_cell);
+        }
+        m_lastBoundary = boundary;
+        m_cell = {};
+        m_border = nullptr;
+        writer().defineRow(m_row);
+        return true;
+    }
+    case Action::BorderWidth:
+        if (m_border)
+            m_border->width = qBound(1, v, 300) / twipsPerPixel; // 15 twips to 20 points
+        return true;
+    case Action::BorderColour:
+        if (m_border)
+            m_border->colour = m_tables.colour(v);
+        return true;
+    case Action::CellShading:
+        m_cell.shading = m_tables.colour(v);
         return true;
     default:
         return false;
@@ -653,14 +762,17 @@ void RtfReader::checkSymbolField(Field &field) {
         const char byte = char(symbol.code);
         text = m_decoders.decode(m_tables.codePageOfFamily(symbol.font), QByteArrayView(&byte, 1));
     }
-    // A code the field's symbol face draws is that face's character, whichever way it came.
+    // A code the field's symbol face draws is that face's character, whichever way it came,
+    // drawn in the text's face as the face's other text is.
+    field.symbolFamily = symbol.font;
     if (const char32_t drawn = symbolCharacter(symbolFaceOf(symbol.font),
                                                !symbol.unicode ? symbol.code & 0xFF
-                                               : symbol.code >= 0xF000 ? symbol.code : 0))
+                                               : symbol.code >= 0xF000 ? symbol.code : 0)) {
         text = QString::fromUcs4(&drawn, 1);
+        field.symbolFamily.clear();
+    }
     keepTextCharacters(text);
     field.symbol = text;
-    field.symbolFamily = symbol.font;
     field.symbolPoints = symbol.points;
 }
 
@@ -719,7 +831,7 @@ void RtfReader::openFootnote() {
         m_isPagePart.push_back(false);
         m_notesPart = int(m_partWriters.size());
     }
-    ++m_noteCount;
+    m_partWriters[m_notesPart - 1]->setNote(++m_noteCount);
     s.part = m_notesPart;
 }
 
@@ -737,8 +849,11 @@ void RtfReader::footnoteMark() {
     const int part = state().part;
     if (part != 0 && part != m_notesPart)
         return;
-    const QString number = QString::number(part == 0 ? m_noteCount + 1 : m_noteCount);
-    writer().appendText(number, state());
+    const int note = part == 0 ? m_noteCount + 1 : m_noteCount;
+    QTextCharFormat format = m_tables.charFormat(state().chars, state().chars.rtlRun);
+    if (part == 0)
+        format.setProperty(FootnoteMarkProperty, note);
+    writer().appendFormatted(QString::number(note), format, state());
 }
 
 // The page's number in a header or footer, written as a field the print fills in.

@@ -7,6 +7,7 @@
 #include "rtfcontrols.h"
 #include "rtfstate.h"
 #include "rtftables.h"
+#include "richtextsink.h"
 #include "rtftextwriter.h"
 
 #include <QByteArray>
@@ -20,7 +21,9 @@ class RtfTokenizer;
 struct RtfToken;
 
 // Reads an RTF document into a sink: the body text with its character and paragraph
-// formats; the font and colour tables as they bear on the text; fields through their
+// formats; tables as rows of cells, nested, with their widths, borders, shading and merges;
+// the font and colour tables as they bear on the text, a symbol face's text as the
+// characters the face draws; fields through their
 // result (a SYMBOL field through its character); an object through its result, a text box
 // where it stands, the Unicode twin of \upr in place of its 8-bit one; footnotes as their
 // marks and, after the text, a rule and the notes in order; page headers and footers into
@@ -41,6 +44,7 @@ public:
 
     static constexpr int maxGroupDepth = 512;
     static constexpr int maxFieldInstruction = 1024;
+    static constexpr int maxRowCells = 64;
 
 private:
     struct FontEntry { // the font table entry being read
@@ -73,6 +77,8 @@ private:
     void flag(rtf::Action action);
     bool textFlag(rtf::Action action);
     static bool paragraphFlag(rtf::ParaState &p, rtf::Action action);
+    bool rowFlag(rtf::Action action);
+    bool rowValue(rtf::Action action, int value);
     static bool characterFlag(rtf::GroupState &s, rtf::Action action);
     void codePageFlag(rtf::Action action);
     void value(rtf::Action action, int value, bool given);
@@ -101,6 +107,12 @@ private:
     int m_skipDepth = 0;           // the depth inside a group past the bound, skipped whole
     int m_pendingSkip = 0;         // fallback bytes still to skip after \uN
     QByteArray m_textRun;          // text bytes not yet written, in the current group's state
+
+    // The table row being defined, \trowd … \cellx, and the cell and border its words set.
+    TableRowFormat m_row;
+    TableRowFormat::Cell m_cell;
+    TableRowFormat::Border *m_border = nullptr;
+    int m_lastBoundary = 0;
 
     RtfTables m_tables;
     FontEntry m_fontEntry;

@@ -47,6 +47,7 @@ struct ParaState {
     bool startGiven = false;
     bool endGiven = false;
     int firstIndent = 0; // on the start side, as every first line
+    int depth = 0;       // \intbl, \itapN: the paragraph stands in a cell this many tables deep
     int spaceBefore = 0;
     int spaceAfter = 0;
     int lineSpacing = 0; // \sl: > 0 at least, < 0 exactly, 0 single

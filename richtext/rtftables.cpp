@@ -54,7 +54,9 @@ QTextCharFormat RtfTables::charFormat(const rtf::CharState &chars, bool assoc) c
     const rtf::FontChoice &choice = assoc ? chars.assoc : chars.ltr;
     QTextCharFormat format;
     const auto font = m_fonts.constFind(fontNumber(chars, assoc));
-    if (font != m_fonts.cend() && !font->family.isEmpty())
+    // A symbol face's text is read as the characters it draws, which the face's own symbol
+    // table would not draw: they take the text's face.
+    if (font != m_fonts.cend() && !font->family.isEmpty() && font->face == SymbolFace::None)
         format.setFontFamilies({font->family});
     format.setFontPointSize(choice.halfPoints / 2.0);
     if (choice.bold)

@@ -40,6 +40,8 @@ public:
     // The code page of the font with this family name, or the document's.
     int codePageOfFamily(const QString &family) const;
     QTextCharFormat charFormat(const rtf::CharState &chars, bool assoc) const;
+    // The colour table's entry, invalid for automatic or past the table.
+    QColor colour(int index) const { return colourAt(index); }
 
 private:
     // The font number of a state's left-to-right or associated set, defaults applied.

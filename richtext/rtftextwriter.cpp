@@ -2,6 +2,7 @@
 #include "rtftextwriter.h"
 
 #include "codepages.h"
+#include "footnotes.h"
 #include "richtextsink.h"
 #include "rtftables.h"
 #include "textcharacters.h"
@@ -194,20 +195,68 @@ void RtfTextWriter::flushText() {
 void RtfTextWriter::send(QStringView text, const QTextCharFormat &format) {
     if (text.isEmpty())
         return;
-    if (m_markPending) {
-        m_sink.paragraphEnd(m_markFormat, m_markChars);
-        m_markPending = false;
+    placeParagraph(m_lastTextPara.depth);
+    if (m_note == 0) {
+        m_sink.text(text, format);
+        return;
     }
-    m_sink.text(text, format);
+    QTextCharFormat noted = format;
+    noted.setProperty(FootnoteTextProperty, m_note);
+    m_sink.text(text, noted);
+}
+
+void RtfTextWriter::setNote(int note) {
+    flushText();
+    m_note = note;
+}
+
+// A paragraph at another depth than the one before opens no paragraph of its own where it
+// is: the one before ends as it stands, and the table opens, or closes, after it.
+void RtfTextWriter::placeParagraph(int depth) {
+    if (depth == m_sinkDepth) {
+        if (m_markPending)
+            m_sink.paragraphEnd(m_markFormat, m_markChars);
+    } else {
+        if (m_markPending)
+            m_sink.finish(m_markFormat, m_markChars);
+        m_sink.paragraphDepth(depth);
+        m_sinkDepth = depth;
+    }
+    m_markPending = false;
 }
 
 void RtfTextWriter::endParagraph(const rtf::GroupState &state) {
     flushText();
-    if (m_markPending)
-        m_sink.paragraphEnd(m_markFormat, m_markChars);
+    placeParagraph(state.para.depth);
     m_markPending = true;
     m_markFormat = blockFormat(state.para);
     m_markChars = m_tables.charFormat(state.chars, state.chars.rtlRun);
+}
+
+void RtfTextWriter::endCell(const rtf::GroupState &state) {
+    flushText();
+    const int depth = state.para.depth;
+    if (m_markPending && depth == m_sinkDepth) {
+        m_markPending = false;
+        m_sink.cellEnd(m_markFormat, m_markChars);
+        return;
+    }
+    placeParagraph(depth);
+    m_sink.cellEnd(blockFormat(state.para), m_tables.charFormat(state.chars, state.chars.rtlRun));
+}
+
+void RtfTextWriter::endRow(const rtf::GroupState &state, const TableRowFormat &row) {
+    flushText();
+    const int depth = state.para.depth;
+    if (m_sinkDepth < depth)
+        return; // a row with no cell
+    placeParagraph(depth);
+    m_sink.rowEnd(row);
+}
+
+void RtfTextWriter::defineRow(const TableRowFormat &row) {
+    flushText();
+    m_sink.rowDefinition(row);
 }
 
 void RtfTextWriter::closeParagraph(const rtf::GroupState &state) {
@@ -228,6 +277,8 @@ void RtfTextWriter::writeMark() {
 
 void RtfTextWriter::appendNotes(const QTextDocument &notes) {
     flushText();
+    if (m_sinkDepth != 0) // the notes follow a table that ends the text
+        placeParagraph(0);
     writeMark();
     QTextBlockFormat rule;
     rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,

@@ -11,6 +11,7 @@
 
 class CodePageDecoders;
 class RichTextSink;
+struct TableRowFormat;
 class RtfTables;
 class QTextDocument;
 
@@ -29,8 +30,17 @@ public:
     void appendFormatted(QStringView text, const QTextCharFormat &format,
                          const rtf::GroupState &state);
     void endParagraph(const rtf::GroupState &state);
+    // \cell and \nestcell: ends the paragraph and its cell; a paragraph just ended (pandoc's
+    // \par before \cell) is the cell's last.
+    void endCell(const rtf::GroupState &state);
+    // \row and \nestrow: ends the row of the table the paragraph stands in.
+    void endRow(const rtf::GroupState &state, const TableRowFormat &row);
+    // The row definition as it stands, for the rows that follow.
+    void defineRow(const TableRowFormat &row);
     // Ends the paragraph unless one has just ended.
     void closeParagraph(const rtf::GroupState &state);
+    // The text that follows is that of note `note`, and carries its number.
+    void setNote(int note);
     // After the text: a paragraph closed by a rule, then the paragraphs of `notes`.
     void appendNotes(const QTextDocument &notes);
     // Writes what is waiting and gives the last paragraph its format.
@@ -43,6 +53,9 @@ private:
     void flushText();
     void send(QStringView text, const QTextCharFormat &format);
     void writeMark();
+    // Writes the mark waiting, if any, and moves the sink to the depth of the paragraph that
+    // follows.
+    void placeParagraph(int depth);
 
     RichTextSink &m_sink;
     const RtfTables &m_tables;
@@ -60,6 +73,8 @@ private:
     // A paragraph mark is written once something follows it, so that the document's last
     // mark ends its last paragraph instead of opening an empty one.
     bool m_markPending = false;
+    int m_sinkDepth = 0; // the tables deep the sink is writing
+    int m_note = 0;      // the footnote whose text this is, 0 for none
     QTextBlockFormat m_markFormat;
     QTextCharFormat m_markChars;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A program made by qavelund-make, started from a directory its user cannot write (as an
 // ordinary user when the suite runs as root): its menu shows the made book's own picture, its
-// first page is the made book's, and it leaves through the menu.
+// first page is the made book's, its windows are captioned with its own title, and it leaves
+// through the menu. Its --help and --version name the book, in the locale's language.
 
 #include "content/ownpackage.h"
 #include "support/player.h"
@@ -21,6 +22,8 @@ class TestMadeBook : public QObject {
     Q_OBJECT
 private slots:
     void runsFromADirectoryItsUserCannotWrite();
+    void saysItsOwnName_data();
+    void saysItsOwnName();
 };
 
 namespace {
@@ -117,6 +120,18 @@ void TestMadeBook::runsFromADirectoryItsUserCannotWrite() {
     };
     QTRY_VERIFY_WITH_TIMEOUT(difference(shown(), menu.copy(title)) < 2, 30000);
 
+    // Its windows, the taskbar's entries, are captioned with the book's own title (the name a
+    // desktop shows, _NET_WM_NAME; the program runs in the C locale, so WM_NAME cannot carry it).
+    const auto captioned = [] {
+        QProcess names;
+        names.start("sh", {"-c", "for w in $(xdotool search --onlyvisible --name .); do "
+                                 "xprop -id $w _NET_WM_NAME; done"});
+        names.waitForFinished(10000);
+        const QString said = QString::fromUtf8(names.readAllStandardOutput());
+        return said.contains(QStringLiteral("\"دفتر الساحل\"")) && !said.contains("Qavelund");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(captioned(), 20000);
+
     // The first page staged is the made book's.
     player::clickOn(layout::mainMenu, "Label6");
     const QString page = runtime + "/qavelund/1.htm";
@@ -134,6 +149,50 @@ void TestMadeBook::runsFromADirectoryItsUserCannotWrite() {
     QVERIFY(book.waitForFinished(20000));
     QCOMPARE(book.exitCode(), 0);
     QFile::setPermissions(shelf, QFileDevice::Permissions(0x7700));
+}
+
+void TestMadeBook::saysItsOwnName_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("said");
+    const QStringList version{"دفتر الساحل — سلمى الرملي", "1."};
+    QTest::newRow("--version") << "--version" << "C"
+                               << (version + QStringList{", made with Qavelund"});
+    QTest::newRow("--version, Arabic") << "--version" << "ar_EG.UTF-8"
+                                       << (version + QStringList{"صُنع بقافلوند"});
+    QTest::newRow("--help") << "--help" << "C"
+                            << QStringList{"Usage: book [OPTION]", "دفتر الساحل, by سلمى الرملي",
+                                           "of 3 chapters", "--fresh"};
+    QTest::newRow("--help, Arabic") << "--help" << "ar_EG.UTF-8"
+                                    << QStringList{"«دفتر الساحل» تأليف سلمى الرملي",
+                                                   "عدد فصوله 3", "--fresh"};
+}
+
+// Without a display, the made program names the book it carries, never the twelve chapters of
+// the book it was made from.
+void TestMadeBook::saysItsOwnName() {
+    QFETCH(QString, option);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString made = dir.filePath("book");
+    QProcess maker;
+    maker.start(QStringLiteral(QAVELUND_BINARY_DIR "/qavelund-make"),
+                {QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/makebook"), "-o", made});
+    QVERIFY(maker.waitForFinished(60000));
+    QCOMPARE(maker.exitCode(), 0);
+    QProcess book;
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("LANG", locale);
+    book.setProcessEnvironment(env);
+    book.start(made, {option});
+    QVERIFY(book.waitForFinished(20000));
+    QCOMPARE(book.exitCode(), 0);
+    const QString out = QString::fromUtf8(book.readAllStandardOutput());
+    for (const QString &words : said)
+        QVERIFY2(out.contains(words), qPrintable(out));
+    QVERIFY2(!out.contains("twelve") && !out.contains("اثنا عشر"), qPrintable(out));
 }
 
 QTEST_MAIN(TestMadeBook)

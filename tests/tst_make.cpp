@@ -6,6 +6,7 @@
 #include "content/appendedformat.h"
 #include "content/ownpackage.h"
 #include "richtext/loading.h"
+#include "richtext/plaintext.h"
 #include "reader/bookidentity.h"
 #include "support/inflate.h"
 #include "support/raised.h"
@@ -245,10 +246,11 @@ void TestMake::aMarkdownChapter() {
     QVERIFY(rtf.startsWith("{\\rtf1") && rtf.contains("\\rtlpar"));
     QVERIFY(rtf.contains("HYPERLINK \"https://example.org\""));
     const std::unique_ptr<QTextDocument> document = readDocument(rtf);
-    QStringList lines;
+    // The text as a copy reads it: the table's cells by tabs, its rows by line breaks.
+    const QStringList lines =
+        plainText(*document, 0, document->characterCount() - 1).split(u'\n');
     QStringList bold, italic;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        lines << block.text();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
                 bold << it.fragment().text();
@@ -258,8 +260,8 @@ void TestMake::aMarkdownChapter() {
     }
     QCOMPARE(lines, (QStringList{"الفصل الثاني: الشراع",
                                  "في الصباح تعود القوارب إلى الميناء، وموقع الناشر.", "• السمك",
-                                 "• الملح", "1. أولا", "2. ثانيا", "المدينة\tالميناء\t",
-                                 "قافلوند\tالشمالي\t"}));
+                                 "• الملح", "1. أولا", "2. ثانيا", "المدينة\tالميناء",
+                                 "قافلوند\tالشمالي", ""}));
     QVERIFY(bold.contains("الفصل الثاني: الشراع") && bold.contains("تعود القوارب"));
     QCOMPARE(italic, QStringList{"الميناء"});
     QCOMPARE(document->begin().blockFormat().layoutDirection(), Qt::RightToLeft);

@@ -74,6 +74,7 @@ private slots:
     void rectangleTooSmallForALine();
     void followsTheResolution();
     void rightToLeftOnTheRight();
+    void tableCellsWhereTheyStand();
     void layoutFollowsTheDocument();
     void pdfPages();
 };
@@ -174,6 +175,21 @@ void TestPageFormatter::rightToLeftOnTheRight() {
         QCOMPARE(hasInk(image, rightHalf), rtl);
         QCOMPARE(hasInk(image, leftHalf), !rtl);
     }
+}
+
+// A cell's text is printed in its cell: the second column begins two inches in.
+void TestPageFormatter::tableCellsWhereTheyStand() {
+    const QRect rect(100, 100, 4200, 1200);
+    const auto document = readDocument("{\\rtf1 \\trowd\\cellx2880\\cellx5760\\pard\\intbl\\fs28 "
+                                       "\\cell \\cell\\row\\pard\\intbl\\fs28 \\cell x\\cell\\row}");
+    PageFormatter formatter;
+    QImage image = page(dpi);
+    QPainter painter(&image);
+    QCOMPARE(formatter.formatRange(*document, painter, 0, rect), -1);
+    painter.end();
+    const int inch = dpi;
+    QVERIFY(hasInk(image, QRect(rect.left() + 2 * inch, rect.top(), inch, rect.height())));
+    QVERIFY(!hasInk(image, QRect(rect.left(), rect.top(), 2 * inch - 20, rect.height())));
 }
 
 void TestPageFormatter::layoutFollowsTheDocument() {

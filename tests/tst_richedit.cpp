@@ -7,6 +7,7 @@
 #include "support/raised.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QClipboard>
 #include <QPointer>
 #include <QGuiApplication>
@@ -16,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -49,6 +52,17 @@ QByteArray escaped(const QString &text) {
     for (const QChar c : text)
         out += "\\u" + QByteArray::number(c.unicode()) + '?';
     return out;
+}
+
+// The clusters of positions, each given as its first, where `dark` holds along at least
+// `length` pixels: the lines drawn across the grab.
+QList<int> drawnLines(int count, int length, const std::function<int(int)> &dark) {
+    QList<int> found;
+    for (int i = 0; i < count; ++i) {
+        if (dark(i) >= length && (found.isEmpty() || i > found.last() + 3))
+            found.append(i);
+    }
+    return found;
 }
 
 } // namespace
@@ -85,6 +99,8 @@ private slots:
     void rightToLeftListHangsItsLabel_data();
     void symbolFacesFindAndCopy_data();
     void symbolFacesFindAndCopy();
+    void tableDrawnFoundAndCopied();
+    void footnoteAtAClick();
     void rightToLeftListHangsItsLabel();
 
 private:
@@ -616,6 +632,96 @@ void TestRichEdit::symbolFacesFindAndCopy() {
     QGuiApplication::clipboard()->setText("before");
     edit.CopyToClipboard();
     QCOMPARE(QGuiApplication::clipboard()->text(), sought);
+}
+
+// A right-to-left table of 100-pixel columns with borders all round: its lines are drawn where
+// the borders are, its first cell stands on the right, a find reaches into its cells and a copy
+// gives cells by tabs and rows by line breaks.
+void TestRichEdit::tableDrawnFoundAndCopied() {
+    RichEdit edit;
+    edit.SetColours({0xFFFFFF, 0x000000, 0x308CC6, 0xFFFFFF});
+    const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
+                            "\\clbrdrb\\brdrs\\brdrw30\\clbrdrr\\brdrs\\brdrw30";
+    const QByteArray row = "\\trowd\\rtlrow" + cell + "\\cellx1500" + cell + "\\cellx3000";
+    showText(edit, 300,
+             "{\\rtf1\\ansi \\pard before\\par " + row + "\\pard\\intbl A1\\cell B1\\cell\\row " +
+                 row + "\\pard\\intbl A2\\cell B2\\cell\\row\\pard after\\par}");
+    QVERIFY(QTextCursor(edit.document()->findBlockByNumber(1)).currentTable());
+    const QImage shot = edit.viewport()->grab().toImage();
+    const auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 100; };
+    // Lines at least most of the table long: two rows of a line of text, two 100-pixel columns.
+    const QList<int> columns = drawnLines(shot.width(), 45, [&](int x) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            n += dark(x, y);
+        return n;
+    });
+    const QList<int> rows = drawnLines(shot.height(), 180, [&](int y) {
+        int n = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            n += dark(x, y);
+        return n;
+    });
+    QCOMPARE(columns.size(), 3); // the table's sides and the line between its columns
+    QVERIFY2(qAbs(columns.at(1) - columns.at(0) - 100) <= 3 &&
+                 qAbs(columns.at(2) - columns.at(1) - 100) <= 3,
+             qPrintable(QStringLiteral("lines at %1, %2, %3")
+                            .arg(columns.at(0)).arg(columns.at(1)).arg(columns.at(2))));
+    QCOMPARE(rows.size(), 3); // its top, its foot and the line between its rows
+
+    const int a1 = edit.FindText("A1", 0, edit.TextLength()).start;
+    const int b1 = edit.FindText("B1", 0, edit.TextLength()).start;
+    QVERIFY(a1 > 0 && b1 > 0);
+    QTextCursor at(edit.document());
+    at.setPosition(a1);
+    const int a1x = edit.cursorRect(at).x();
+    at.setPosition(b1);
+    QVERIFY2(a1x > edit.cursorRect(at).x(), "the first cell stands on the right");
+
+    edit.SetSelStart(0);
+    edit.SetSelLength(edit.TextLength());
+    QGuiApplication::clipboard()->setText("before");
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before\nA1\tB1\nA2\tB2\nafter"));
+}
+
+// A click on a note's mark shows the note beside it, readable by a screen reader; Escape or
+// a click elsewhere closes it; a click elsewhere in the text shows nothing; the notes after
+// the chapter stay.
+void TestRichEdit::footnoteAtAClick() {
+    RichEdit edit;
+    showText(edit, 300,
+             "{\\rtf1\\ansi words{\\super\\chftn}{\\footnote \\pard\\plain {\\super\\chftn} "
+             "first note}, more{\\super\\chftn}{\\footnote {\\super\\chftn} second note}.\\par}");
+    QVERIFY(edit.FindText("second note", 0, edit.TextLength()).start > 0); // the notes stay
+    const auto clickAt = [&](int position) {
+        QTextCursor at(edit.document());
+        at.setPosition(position);
+        const QRect mark = edit.cursorRect(at);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {},
+                          QPoint(mark.center().x() + 2, mark.center().y()));
+    };
+    const int second = edit.Text().indexOf(QStringLiteral("more")) + 4;
+    clickAt(second);
+    QTRY_VERIFY(edit.NotePopup());
+    QWidget *popup = edit.NotePopup();
+    QCOMPARE(qobject_cast<QLabel *>(popup)->text(), QStringLiteral("2 second note"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8("حاشية 2"));
+    QVERIFY(accessible->role() != QAccessible::NoRole);
+    QVERIFY(edit.viewport()->rect().contains(edit.viewport()->mapFromGlobal(popup->pos())));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!edit.NotePopup());
+
+    QVERIFY(edit.ShowNoteAt(edit.Text().indexOf(QStringLiteral("words")) + 5));
+    QCOMPARE(qobject_cast<QLabel *>(edit.NotePopup())->text(), QStringLiteral("1 first note"));
+    // While it shows the pop-up takes the mouse, as Qt gives a pop-up every click: one outside it.
+    QTest::mouseClick(edit.NotePopup(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QTRY_VERIFY(!edit.NotePopup());
+
+    clickAt(2); // inside "words"
+    QVERIFY(!edit.NotePopup());
 }
 
 QTEST_MAIN(TestRichEdit)

@@ -4,6 +4,8 @@
 
 #include "base/error.h"
 #include "richtext/documentparts.h"
+#include "richtext/documentsink.h"
+#include "richtext/plaintext.h"
 #include "richtext/unbrokenruns.h"
 #include "richtexttest.h"
 #include "support/raised.h"
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -42,6 +45,9 @@ private slots:
     void fileThatCannotBeOpened_data();
     void fileThatCannotBeOpened();
     void deepNestingIsBounded();
+    void tables_data();
+    void tables();
+    void tableFormats();
     void footnotes();
     void pageParts_data();
     void pageParts();
@@ -166,8 +172,6 @@ void TestRtfReader::text_data() {
     row("a line break inside a paragraph", R"({\rtf1 a\line b})", "a\u2028b");
     row("page and section end paragraphs", R"({\rtf1 a\page b\sect c})", "a\nb\nc");
     row("table cells and rows", R"({\rtf1 a\cell b\cell\row c})", "a\tb\t\nc");
-    row("nested tables", fixture("cases/nested-tables.rtf"),
-        "outer1\tinner1\tinner2\touter2\t\nafter");
     row("text deeper than the bound", fixture("cases/deeper-than-bound.rtf"),
         "before deep text\nmore after");
     row("unbalanced groups end at the end", R"({\rtf1 a{\b b{\i c)", "abc");
@@ -187,6 +191,83 @@ void TestRtfReader::text() {
     QCOMPARE(documentText(*document), text);
     // Each paragraph break of the text is a block of its own, none a character inside one.
     QCOMPARE(document->blockCount(), text.count(u'\n') + 1);
+}
+
+// Tables read as a copy of them reads: a row's cells by tabs, its rows and a cell's
+// paragraphs by line breaks. A document keeps a paragraph before a table that begins it and
+// after one that ends it.
+void TestRtfReader::tables_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tables");
+    QTest::newRow("rows as Word writes them")
+        << QByteArray(R"({\rtf1 \trowd\cellx2000\cellx4000\pard\intbl a\cell b\cell\row)"
+                      R"(\trowd\cellx2000\cellx4000\pard\intbl c\cell d\cell\row\pard after})")
+        << QStringLiteral("\na\tb\nc\td\nafter") << 1;
+    QTest::newRow("pandoc's, a \\par before each \\cell") << fixture("cases/pandoc-table.rtf")
+        << QStringLiteral("before\nMonth\tCatch\nJanuary\tCod from the deep banks\nand the shelf\nafter")
+        << 1;
+    QTest::newRow("a cell of two paragraphs")
+        << QByteArray(R"({\rtf1 \trowd\cellx2000\cellx4000\pard\intbl one\par two\cell b\cell\row})")
+        << QStringLiteral("\none\ntwo\tb\n") << 1;
+    QTest::newRow("empty cells")
+        << QByteArray(R"({\rtf1 \trowd\cellx1\cellx2\cellx3\pard\intbl\cell b\cell\cell\row})")
+        << QStringLiteral("\n\tb\t\n") << 1;
+    QTest::newRow("a nested table") << fixture("cases/nested-tables.rtf")
+        << QStringLiteral("\nouter1\ninner1\tinner2\n\touter2\nafter") << 2;
+    QTest::newRow("two tables apart")
+        << QByteArray(R"({\rtf1 \trowd\cellx9\pard\intbl a\cell\row\pard mid\par)"
+                      R"(\trowd\cellx9\pard\intbl b\cell\row})")
+        << QStringLiteral("\na\nmid\nb\n") << 2;
+}
+
+void TestRtfReader::tables() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(int, tables);
+    const auto document = readDocument(rtf);
+    QCOMPARE(plainText(*document, 0, document->characterCount() - 1), text);
+    int found = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (QTextTable *table = QTextCursor(block).currentTable();
+            table && table->firstPosition() == block.position())
+            ++found;
+    }
+    QCOMPARE(found, tables);
+}
+
+// Widths from \cellx, borders and their widths and colours, shading, merges both ways and a
+// right-to-left row.
+void TestRtfReader::tableFormats() {
+    const auto document = readDocument(fixture("cases/table-formats.rtf"));
+    QTextTable *table = QTextCursor(document->findBlockByNumber(1)).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 3);
+    const QTextTableFormat format = table->format();
+    // The right-to-left rows go from the last column, their first cell on the right.
+    QVERIFY(format.boolProperty(DocumentSink::MirroredTableProperty));
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    QCOMPARE(widths.size(), 3);
+    QCOMPARE(widths.at(2).rawValue(), 2000 / 15.0);
+    QCOMPARE(widths.at(1).rawValue(), 1000 / 15.0);
+    QCOMPARE(widths.at(0).rawValue(), 1500 / 15.0);
+    const QTextTableCellFormat first = table->cellAt(0, 2).format().toTableCellFormat();
+    QCOMPARE(first.topBorder(), 2.0);
+    QCOMPARE(first.leftBorder(), 1.0);
+    QCOMPARE(first.bottomBorderBrush().color(), QColor(255, 0, 0));
+    QCOMPARE(first.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    const QTextTableCellFormat second = table->cellAt(0, 1).format().toTableCellFormat();
+    QCOMPARE(second.background().color(), QColor(200, 220, 240));
+    QCOMPARE(second.leftBorderStyle(), QTextFrameFormat::BorderStyle_None);
+    QCOMPARE(table->cellAt(0, 2).rowSpan(), 2); // \clvmgf … \clvmrg
+    QCOMPARE(table->cellAt(0, 0).rowSpan(), 2);
+    QCOMPARE(table->cellAt(1, 1).columnSpan(), 1);
+    QCOMPARE(table->cellAt(2, 1).columnSpan(), 2); // \clmgf … \clmrg
+    QCOMPARE(table->cellAt(2, 1).firstCursorPosition().block().text().trimmed(), QString::fromUtf8("ه"));
+    // Cells joined from the right keep the space QTextTable puts between their contents.
+    QCOMPARE(plainText(*document, 0, document->characterCount() - 1),
+             QString::fromUtf8("before\nأ\tب\tج\nد\n ه\tو\nز\nafter"));
 }
 
 void TestRtfReader::characterFormat_data() {
@@ -271,6 +352,12 @@ void TestRtfReader::characterFormat_data() {
         R"({\field{\*\fldinst SYMBOL 167 \\f "Amiri" \\s 14}{\fldrslt \'a7}}})";
     QTest::newRow("a SYMBOL field's font") << symbol << 0 << families << amiri;
     QTest::newRow("a SYMBOL field's size") << symbol << 0 << size << QVariant(14.0);
+    // A symbol face's own table would draw nothing for the characters it stands for.
+    QTest::newRow("a symbol face's text takes the text's face")
+        << QByteArray(R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}\f1 a})") << 0 << families << none;
+    QTest::newRow("a symbol face's SYMBOL field takes the text's face")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL 183 \\f "Wingdings"}}})") << 0 << families
+        << none;
 }
 
 void TestRtfReader::characterFormat() {
@@ -506,7 +593,8 @@ void TestRtfReader::regressions() {
     QString text = QString::fromUtf8(expected.readAll());
     if (text.endsWith(u'\n'))
         text.chop(1);
-    QCOMPARE(documentText(*loadDocument(file)), text);
+    const auto document = loadDocument(file);
+    QCOMPARE(plainText(*document, 0, document->characterCount() - 1), text); // tables as copied
 }
 
 // A run without a break point longer than the loading lets through is given zero-width breaks,

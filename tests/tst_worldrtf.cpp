@@ -4,6 +4,7 @@
 // holds the phrases expected.txt gives for it and none of those marked "!", and shows no
 // control word, table entry or fallback character as text.
 
+#include "richtext/plaintext.h"
 #include "richtexttest.h"
 
 #include <QDir>
@@ -82,7 +83,8 @@ void TestWorldRtf::reads() {
     QFETCH(QString, file);
     QFETCH(QStringList, phrases);
     const auto document = loadDocument(file);
-    const QString text = documentText(*document);
+    // The text as a copy of it reads, a table's cells by tabs.
+    const QString text = plainText(*document, 0, document->characterCount() - 1);
     for (const QString &phrase : phrases) {
         if (phrase.startsWith(u'!'))
             QVERIFY2(!text.contains(phrase.mid(1)), qPrintable(phrase));

@@ -7,7 +7,6 @@
 Tsplashf *splashf = nullptr;
 
 Tsplashf::Tsplashf() : SkinnedForm(layout::splash) {
-    Image1->setAccessibleName(QStringLiteral("Qavelund"));
     onShow([this] { FormShow(); });
     Timer1.onTick([this] { Timer1Timer(); });
     Timer2.onTick([this] { Timer2Timer(); });

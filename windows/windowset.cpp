@@ -5,6 +5,7 @@
 #include "html.h"
 #include "main.h"
 #include "platform/application.h"
+#include "platform/picture.h"
 #include "search.h"
 #include "splash.h"
 #include "work.h"
@@ -14,8 +15,10 @@ void createWindows(Application &app, ReaderStart start) {
     createAfterSplash(app, start);
 }
 
+// The splash's one button is the picture of the book's cover, named by its title.
 void createSplash(Application &app) {
     app.createForm(splashf);
+    splashf->Image1->setAccessibleName(app.title());
 }
 
 void createAfterSplash(Application &app, ReaderStart start) {

@@ -5,12 +5,16 @@
 
 #include "platform/guard.h"
 #include "richtext/loading.h"
+#include "richtext/footnotes.h"
+#include "richtext/plaintext.h"
 #include "richtext/unbrokenruns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -228,6 +232,50 @@ void RichEdit::keyPressEvent(QKeyEvent *event) {
     QTextEdit::keyPressEvent(event);
 }
 
+// A click that leaves no selection, on a note's mark, shows the note.
+void RichEdit::mouseReleaseEvent(QMouseEvent *event) {
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || textCursor().hasSelection())
+        return;
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    ShowNoteAt(at.position());
+}
+
+bool RichEdit::ShowNoteAt(int position) {
+    const int note = footnoteAt(*document(), position);
+    const QString text = note > 0 ? footnoteText(*document(), note) : QString();
+    if (text.isEmpty())
+        return false;
+    if (!m_note) {
+        m_note = new QLabel(this, Qt::Popup);
+        m_note->setWordWrap(true);
+        m_note->setTextFormat(Qt::PlainText);
+        m_note->setLayoutDirection(Qt::RightToLeft);
+        m_note->setFrameShape(QFrame::Box);
+        m_note->setMargin(6);
+        m_note->setAutoFillBackground(true);
+        m_note->setMaximumWidth(qMax(120, viewport()->width() * 2 / 3));
+        m_note->installEventFilter(this);
+    }
+    m_note->setText(text);
+    m_note->setAccessibleName(QStringLiteral("حاشية %1").arg(note));
+    m_note->setAccessibleDescription(text);
+    m_note->adjustSize();
+    // Beside the mark: under its line, its start edge at the mark, within the view.
+    QTextCursor mark(document());
+    mark.setPosition(position);
+    const QRect line = cursorRect(mark);
+    const QRect view = viewport()->rect();
+    const int x = qBound(view.left(), line.right() - m_note->width(), view.right() - m_note->width());
+    m_note->move(viewport()->mapToGlobal(QPoint(qMax(view.left(), x), line.bottom() + 2)));
+    m_note->show();
+    return true;
+}
+
+QWidget *RichEdit::NotePopup() const {
+    return m_note && m_note->isVisible() ? m_note : nullptr;
+}
+
 // Ctrl+wheel takes one size step a notch; fine-grained wheels add up to a notch first.
 void RichEdit::wheelEvent(QWheelEvent *event) {
     if (!(event->modifiers() & Qt::ControlModifier)) {
@@ -384,6 +432,16 @@ void RichEdit::hideFootLine() {
 }
 
 bool RichEdit::eventFilter(QObject *watched, QEvent *event) {
+    // The note's pop-up closes on Escape and on a press outside it (a pop-up takes every
+    // press while it shows); a label keeps neither for itself.
+    if (watched == m_note &&
+        ((event->type() == QEvent::KeyPress &&
+          static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) ||
+         (event->type() == QEvent::MouseButtonPress &&
+          !m_note->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())))) {
+        m_note->close();
+        return true;
+    }
     if (watched == m_foot && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
         m_foot->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
@@ -393,21 +451,25 @@ bool RichEdit::eventFilter(QObject *watched, QEvent *event) {
     return QTextEdit::eventFilter(watched, event);
 }
 
-QMimeData *RichEdit::createMimeDataFromSelection() const {
-    QMimeData *data = QTextEdit::createMimeDataFromSelection();
-    if (data->hasText())
-        data->setText(data->text().remove(QChar(loadedBreak)));
-    if (data->hasHtml())
-        data->setHtml(data->html().remove(QChar(loadedBreak)));
-    return data;
-}
-
 void RichEdit::CopyToClipboard() {
     if (SelLength() == 0)
         return;
     if (waitingForShow())
         handSelectionToView(); // the view copies its own selection
     copy();
+}
+
+QMimeData *RichEdit::createMimeDataFromSelection() const {
+    // The view's own data fills in its plain text when it is read, so the copy is made anew.
+    const QTextCursor cursor = textCursor();
+    // The breaks the loading put in long runs go too.
+    auto *data = new QMimeData;
+    data->setHtml(cursor.selection().toHtml().remove(QChar(loadedBreak)));
+    QString text = plainText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    text.replace(QChar::LineSeparator, u'\n'); // as the view's own copy gives them
+    text.replace(QChar::Nbsp, u' ');
+    data->setText(text.remove(QChar(loadedBreak)));
+    return data;
 }
 
 int RichEdit::LineCount() const {

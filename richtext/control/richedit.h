@@ -87,6 +87,14 @@ public:
     void ShowFootLine(const QString &text);
     bool FootLineShown() const;
 
+    // Footnotes at a click: a click on a note's mark shows the note in a small pop-up beside
+    // it, which Escape or a click elsewhere closes; the notes after the chapter stay. ShowNoteAt
+    // does the same for the mark at (or just before) a position, as Enter at a mark asks;
+    // false when there is no mark there.
+    bool ShowNoteAt(int position);
+    // The pop-up while it shows, else nullptr.
+    QWidget *NotePopup() const;
+
     // The paragraphs, as lines.
     int LineCount() const;
     QString Line(int i) const;
@@ -105,13 +113,15 @@ signals:
     void sizeStepChanged(int top);
 
 protected:
+    // The selection as a reader copies it: a table's cells by tabs, its rows by line breaks,
+    // without the break points the loading put into overlong runs.
+    QMimeData *createMimeDataFromSelection() const override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The selection as copied: without the break points the loading put into overlong runs.
-    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     using QTextEdit::append;
@@ -151,6 +161,7 @@ private:
     QImage m_sizedDevice; // the view's resolution times the size factor, for the layout
 
     QLabel *const m_foot;     // the foot line
+    QLabel *m_note = nullptr; // the footnote pop-up, made at its first showing
     int m_naturalEnd = 0;     // the scroll range's end as the text alone makes it
     int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line

@@ -30,7 +30,9 @@ geometry() {
     done < <(xdotool getwindowgeometry --shell "$1")
 }
 # The program's visible windows.
-program_windows() { xdotool search --onlyvisible --name '^Qavelund$' 2>/dev/null; }
+# The program's windows by their class, the program file's name: a made book's windows are
+# captioned with its own title.
+program_windows() { xdotool search --onlyvisible --classname "^$(basename "$program")\$" 2>/dev/null; }
 none_shown() { [ -z "$(program_windows)" ]; }
 # Whether a window of the program of that size is on screen; sets X, Y and WINDOW to it.
 shown() {

@@ -45,18 +45,34 @@ constexpr int rowHeight = 13;
 
 namespace {
 
+// The program's windows are captioned with the book's title: "Qavelund", or a made book's own
+// (QAVELUND_TITLE), read from the name a desktop shows (UTF-8), which any locale carries.
+bool programsWindow(Window w) {
+    static const QByteArray title = qEnvironmentVariableIsSet("QAVELUND_TITLE")
+                                        ? qgetenv("QAVELUND_TITLE")
+                                        : QByteArray("Qavelund");
+    const Atom netName = XInternAtom(display(), "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display(), "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *name = nullptr;
+    const bool read = XGetWindowProperty(display(), w, netName, 0, 1024, False, utf8, &type,
+                                         &format, &count, &after, &name) == Success &&
+                      name && type == utf8;
+    const bool program = read && QByteArray(reinterpret_cast<const char *>(name), int(count)) == title;
+    if (name)
+        XFree(name);
+    return program;
+}
+
 // Where a viewable window of the program of that size stands, searched among the top-level
 // windows and the clients a window manager's frames hold.
 std::optional<QPoint> shownAt(Window w, QSize size, int depth) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(display(), w, &a) || a.map_state != IsViewable)
         return std::nullopt;
-    char *name = nullptr;
-    const bool program = XFetchName(display(), w, &name) && name &&
-                         std::string_view(name) == "Qavelund";
-    if (name)
-        XFree(name);
-    if (program && a.width == size.width() && a.height == size.height()) {
+    if (programsWindow(w) && a.width == size.width() && a.height == size.height()) {
         int x = 0, y = 0;
         Window child;
         XTranslateCoordinates(display(), w, DefaultRootWindow(display()), 0, 0, &x, &y, &child);

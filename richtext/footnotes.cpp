@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "footnotes.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+QString footnoteText(const QTextDocument &document, int note) {
+    QStringList paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString paragraph;
+        bool inNote = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().intProperty(FootnoteTextProperty) == note) {
+                paragraph += it.fragment().text();
+                inNote = true;
+            }
+        }
+        if (inNote)
+            paragraphs.append(paragraph);
+    }
+    return paragraphs.join(u'\n');
+}
+
+int footnoteAt(const QTextDocument &document, int position) {
+    for (const int at : {position + 1, position}) { // the character after the position, then before
+        if (at < 1 || at >= document.characterCount())
+            continue;
+        QTextCursor cursor(const_cast<QTextDocument *>(&document));
+        cursor.setPosition(at);
+        if (const int note = cursor.charFormat().intProperty(FootnoteMarkProperty))
+            return note;
+    }
+    return 0;
+}

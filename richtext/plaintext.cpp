@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "plaintext.h"
+
+#include "documentsink.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+// The text of a stretch of a document's items (paragraphs and tables) within a range; an item
+// wholly out of the range adds nothing, not even its separator.
+class Reader {
+public:
+    Reader(int start, int end) : m_start(start), m_end(end) {}
+
+    // The items from `it` up to the end of their frame or cell, apart by line breaks.
+    QString items(QTextFrame::iterator it) const {
+        QString text;
+        bool any = false;
+        for (; !it.atEnd(); ++it) {
+            QString piece;
+            bool inRange = false;
+            if (QTextFrame *frame = it.currentFrame()) {
+                inRange = frame->firstPosition() <= m_end && frame->lastPosition() >= m_start;
+                if (inRange) {
+                    if (auto *table = qobject_cast<QTextTable *>(frame))
+                        piece = this->table(*table);
+                    else
+                        piece = items(frame->begin());
+                }
+            } else {
+                const QTextBlock block = it.currentBlock();
+                inRange = block.position() <= m_end &&
+                          block.position() + block.length() - 1 >= m_start;
+                if (inRange) {
+                    const int from = qMax(m_start, block.position()) - block.position();
+                    const int to = qMin(m_end, block.position() + block.length() - 1) -
+                                   block.position();
+                    piece = block.text().mid(from, to - from);
+                }
+            }
+            if (!inRange)
+                continue;
+            if (any)
+                text += u'\n';
+            text += piece;
+            any = true;
+        }
+        return text;
+    }
+
+private:
+    // Rows by line breaks, a row's cells by tabs, in reading order: a mirrored table's from
+    // its last column.
+    QString table(const QTextTable &table) const {
+        const bool mirrored = table.format().boolProperty(DocumentSink::MirroredTableProperty);
+        QString text;
+        bool anyRow = false;
+        for (int r = 0; r < table.rows(); ++r) {
+            QString row;
+            bool anyCell = false;
+            for (int i = 0; i < table.columns(); ++i) {
+                const int c = mirrored ? table.columns() - 1 - i : i;
+                const QTextTableCell cell = table.cellAt(r, c);
+                if (cell.row() != r || cell.column() != c || cell.firstPosition() > m_end ||
+                    cell.lastPosition() < m_start)
+                    continue; // covered by a merged cell, or out of the range
+                if (anyCell)
+                    row += u'\t';
+                row += items(cell.begin());
+                anyCell = true;
+            }
+            if (!anyCell)
+                continue;
+            if (anyRow)
+                text += u'\n';
+            text += row;
+            anyRow = true;
+        }
+        return text;
+    }
+
+    int m_start;
+    int m_end;
+};
+
+} // namespace
+
+QString plainText(const QTextDocument &document, int start, int end) {
+    return Reader(start, end).items(document.rootFrame()->begin());
+}
