@@ -88,10 +88,14 @@ qsizetype matchEnd(QStringView chars, const Letters &letters, qsizetype from) {
 // of the text, cut at white space, so a whole-word find costs the same in any length of text.
 constexpr qsizetype wordReach = 64;
 
-// chars[begin, end) stands as a word: from the start of the word it begins in, only letters
-// that attach before a word lie before it, and to the end of the word it ends in only a pronoun
-// ending after it.
-bool standsAsWord(QStringView chars, qsizetype begin, qsizetype end) {
+// The letters around chars[begin, end) within its words, bare: from the start of the word it
+// begins in, and to the end of the word it ends in.
+struct Around {
+    QString before;
+    QString after;
+};
+
+Around lettersAround(QStringView chars, qsizetype begin, qsizetype end) {
     qsizetype from = begin;
     while (from > 0 && begin - from < wordReach && !chars[from - 1].isSpace())
         --from;
@@ -107,8 +111,23 @@ bool standsAsWord(QStringView chars, qsizetype begin, qsizetype end) {
     qsizetype wordEnd = words.isAtBoundary() ? end - from : words.toNextBoundary();
     if (wordEnd < 0)
         wordEnd = around.size();
-    return attachesBefore(bareLetters(around.sliced(wordStart, begin - from - wordStart))) &&
-           attachesAfter(bareLetters(around.sliced(end - from, wordEnd - (end - from))));
+    return {bareLetters(around.sliced(wordStart, begin - from - wordStart)),
+            bareLetters(around.sliced(end - from, wordEnd - (end - from)))};
+}
+
+// chars[begin, end) stands as a word: only letters that attach before a word lie before it in
+// its word, and only a pronoun ending after it.
+bool standsAsWord(QStringView chars, qsizetype begin, qsizetype end) {
+    const Around around = lettersAround(chars, begin, end);
+    return attachesBefore(around.before) && attachesAfter(around.after);
+}
+
+// The same for a word whose article lost its alef to ل: "للمطر" for "المطر", the match
+// beginning at the article's ل; before it ل, after و or ف perhaps.
+bool standsAsWordAfterLil(QStringView chars, qsizetype begin, qsizetype end) {
+    const Around around = lettersAround(chars, begin, end);
+    return (around.before == u"ل" || around.before == u"ول" || around.before == u"فل") &&
+           attachesAfter(around.after);
 }
 
 } // namespace
@@ -121,12 +140,23 @@ FindResult arabicFind(QStringView chars, QStringView text, int start, int length
     if (mode.allForms)
         return findForm(chars, text, start, int(range.size()));
     const Letters letters = lettersOf(text);
+    // A whole word typed with its article ("المطر") stands after ل without the article's alef
+    // ("للمطر"): it is looked for from its ل on as well.
+    Letters afterLil;
+    if (mode.wholeWords && letters.size() > 2 && !letters[0].any && letters[0].letter == alef &&
+        !letters[1].any && letters[1].letter == u'ل')
+        afterLil.append(letters.constData() + 1, letters.size() - 1);
     for (qsizetype from = start; from < range.size(); ++from) {
-        if (!letters.front().matches(range[from]))
-            continue;
-        const qsizetype end = matchEnd(range, letters, from);
-        if (end >= 0 && (!mode.wholeWords || standsAsWord(chars, from, end)))
-            return {int(from), int(end - from)};
+        if (letters.front().matches(range[from])) {
+            const qsizetype end = matchEnd(range, letters, from);
+            if (end >= 0 && (!mode.wholeWords || standsAsWord(chars, from, end)))
+                return {int(from), int(end - from)};
+        }
+        if (!afterLil.isEmpty() && afterLil.front().matches(range[from])) {
+            const qsizetype end = matchEnd(range, afterLil, from);
+            if (end >= 0 && standsAsWordAfterLil(chars, from, end))
+                return {int(from), int(end - from)};
+        }
     }
     return {};
 }

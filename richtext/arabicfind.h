@@ -16,7 +16,7 @@ struct FindResult {
 struct FindMode {
     // The match starts and ends at word boundaries, or is a word with only the letters Arabic
     // attaches to it around it (see attachedletters.h): "المطر" in "والمطر" and "المطرُ" but
-    // not in "المطرقة".
+    // not in "المطرقة"; typed with its article, in "للمطر" too, from the article's ل.
     bool wholeWords = false;
     // A match is a whole word sharing its stem with the find text (see wordforms.h): "كتاب"
     // finds "الكتاب" and "كتابان"; the match covers the whole word. Whole words or not, then.

@@ -147,6 +147,11 @@ void TestArabicFind::wholeWords_data() {
     row("ka and the article", "كالبحر", "بحر", 3, 3);
     row("lil, the article's alef dropped", "للبحر", "بحر", 2, 3);
     row("wa and lil", "وللبحر", "بحر", 3, 3);
+    row("the article typed, lil in the text", "للمطر", "المطر", 1, 4);
+    row("the article typed, wa and lil", "وللمطر", "المطر", 2, 4);
+    row("the article typed, its lam alone is no word", "لمطر", "المطر", -1, 0);
+    row("the article typed, bi and its lam", "بلمطر", "المطر", -1, 0);
+    row("the article typed, lil before a longer word", "للمطرقة", "المطر", -1, 0);
     row("a conjunction after the article is no word", "الوبحر", "بحر", -1, 0);
     row("letters that attach nothing", "تالمطر", "المطر", -1, 0);
     row("a pronoun ending", "كتابها", "كتاب", 0, 4);
@@ -182,9 +187,6 @@ void TestArabicFind::wholeWords() {
         arabicFind(chars, text, 0, int(chars.size()), FindMode{.wholeWords = true});
     QCOMPARE(result.start, found);
     QCOMPARE(result.length, span);
-    // Anywhere, the same text finds at least as early.
-    const FindResult anywhere = arabicFind(chars, text, 0, int(chars.size()));
-    QVERIFY(anywhere.start != -1 || found == -1);
 }
 
 // The stemmer's answers the find relies on, pinned, and its misses named.

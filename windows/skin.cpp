@@ -6,36 +6,12 @@
 #include "platform/guard.h"
 #include "platform/hotspot.h"
 #include "platform/picture.h"
+#include "platform/windowdrag.h"
+#include "platform/windowkeys.h"
 #include "reader/palette.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <QShortcut>
-#include <algorithm>
 #include <cstring>
-#include <utility>
-
-namespace {
-
-// Rows from the top, each row from the right: a hot-spot that starts above the bottom of the
-// first one of a row belongs to that row.
-void sortInReadingOrder(std::vector<HotSpot *> &spots) {
-    std::stable_sort(spots.begin(), spots.end(),
-                     [](const HotSpot *a, const HotSpot *b) { return a->y() < b->y(); });
-    auto row = spots.begin();
-    while (row != spots.end()) {
-        const int bottom = (*row)->geometry().bottom();
-        auto end = std::find_if(row, spots.end(), [bottom](const HotSpot *h) { return h->y() > bottom; });
-        std::stable_sort(row, end, [](const HotSpot *a, const HotSpot *b) {
-            return a->geometry().right() > b->geometry().right();
-        });
-        row = end;
-    }
-}
-
-} // namespace
 
 SkinnedForm::SkinnedForm(const layout::Window &layout)
     : Image1(new Picture(this)), m_layout(layout) {
@@ -48,8 +24,9 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
     Image1->setGeometry(
         QRect(QPoint(0, 0), layout.pictureFills ? layout.layoutSize : layout.pictureSize));
     Image1->setAutoSize(!layout.pictureFills);
-    Image1->installEventFilter(this);
+    new WindowDrag(this, Image1);
 
+    std::vector<HotSpot *> spots;
     for (const layout::HotSpot &spot : layout.hotSpots) {
         auto *h = new HotSpot(this, spot.rect, QString::fromUtf8(spot.caption));
         h->setObjectName(QString::fromLatin1(spot.name));
@@ -57,21 +34,20 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
         h->SetFocusColours(palette::themes.front().focusOuter, palette::themes.front().focusInner);
         h->onMouseMove([this] { HotSpotMouseMove(); });
         h->onMouseLeave([this] { HotSpotMouseLeave(); });
-        m_hotSpots.push_back(h);
+        spots.push_back(h);
     }
-    m_first = m_hotSpots.empty() ? nullptr : m_hotSpots.front();
-    sortInReadingOrder(m_hotSpots);
+    m_first = spots.empty() ? nullptr : spots.front();
+    m_cycle.setHotSpots(std::move(spots));
 
     SetPurpose(QString::fromUtf8(layout.purpose));
-    if (layout.escape) {
-        HotSpot *back = hotSpot(layout.escape);
-        connectGuarded(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated,
-                       back, [back] { back->click(); });
-    }
+    std::function<void(bool)> arrows;
+    if (layout.arrowsMove)
+        arrows = [this](bool next) { m_cycle.step(next); };
+    new WindowKeys(this, layout.escape ? hotSpot(layout.escape) : nullptr, std::move(arrows));
 }
 
 HotSpot *SkinnedForm::hotSpot(const char *name) const {
-    for (HotSpot *h : m_hotSpots) {
+    for (HotSpot *h : m_cycle.hotSpots()) {
         if (h->objectName() == QLatin1String(name))
             return h;
     }
@@ -94,69 +70,17 @@ void SkinnedForm::placeControl(QWidget *widget, const layout::Control &entry) {
     widget->setVisible(entry.visible);
 }
 
-// The controls that take the focus by Tab, then the hot-spots, leaving out what is hidden or
-// disabled.
-std::vector<QWidget *> SkinnedForm::tabCycle() const {
-    std::vector<QWidget *> cycle;
-    auto add = [&cycle](QWidget *w) {
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
-            cycle.push_back(w);
-    };
-    std::for_each(m_placed.begin(), m_placed.end(), add);
-    std::for_each(m_hotSpots.begin(), m_hotSpots.end(), add);
-    return cycle;
-}
-
 bool SkinnedForm::focusNextPrevChild(bool next) {
-    const std::vector<QWidget *> cycle = tabCycle();
-    if (cycle.empty())
-        return false;
-    const QWidget *current = QApplication::focusWidget();
-    auto at = std::find_if(cycle.begin(), cycle.end(), [current](QWidget *w) {
-        return current && (w == current || w->isAncestorOf(current));
-    });
-    qsizetype i = at - cycle.begin();
-    const auto n = qsizetype(cycle.size());
-    if (at == cycle.end())
-        i = next ? n - 1 : 0;
-    cycle[std::size_t((i + (next ? 1 : n - 1)) % n)]->setFocus(next ? Qt::TabFocusReason
-                                                                     : Qt::BacktabFocusReason);
-    return true;
+    return m_cycle.step(next);
 }
 
 // A window shown with no control focused starts on its first working control, or else on the
 // first hot-spot of its layout.
 void SkinnedForm::showEvent(QShowEvent *event) {
     const QWidget *focused = focusWidget();
-    if (!focused || !focused->isVisible()) {
-        const std::vector<QWidget *> cycle = tabCycle();
-        auto control = std::find_if(cycle.begin(), cycle.end(), [this](QWidget *w) {
-            return std::find(m_placed.begin(), m_placed.end(), w) != m_placed.end();
-        });
-        if (control != cycle.end())
-            (*control)->setFocus(Qt::ActiveWindowFocusReason);
-        else if (m_first && m_first->isVisible())
-            m_first->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    if (!focused || !focused->isVisible())
+        m_cycle.focusStart(m_first);
     Form::showEvent(event);
-}
-
-void SkinnedForm::keyPressEvent(QKeyEvent *event) {
-    if (m_layout.arrowsMove) {
-        switch (event->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Left: // the next button of a window read from the right
-            focusNextPrevChild(true);
-            return;
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-            focusNextPrevChild(false);
-            return;
-        default:
-            break;
-        }
-    }
-    Form::keyPressEvent(event);
 }
 
 void SkinnedForm::bindCloseAndMinimise(std::initializer_list<const char *> close,
@@ -200,61 +124,4 @@ void SkinnedForm::HotSpotMouseMove() {
 
 void SkinnedForm::HotSpotMouseLeave() {
     unsetCursor();
-}
-
-bool SkinnedForm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Image1)
-        return drag(event);
-    return Form::eventFilter(watched, event);
-}
-
-void SkinnedForm::mousePressEvent(QMouseEvent *event) {
-    if (!drag(event))
-        Form::mousePressEvent(event);
-}
-
-void SkinnedForm::mouseMoveEvent(QMouseEvent *event) {
-    if (!drag(event))
-        Form::mouseMoveEvent(event);
-}
-
-void SkinnedForm::mouseReleaseEvent(QMouseEvent *event) {
-    if (!drag(event))
-        Form::mouseReleaseEvent(event);
-}
-
-// The mouse on the picture, or on the window where the picture does not reach. Returns whether
-// the event is taken: only the release that ends a drag that moved the window is, so that a
-// picture that takes clicks sees none.
-bool SkinnedForm::drag(QEvent *event) {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-        type != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint pointer = mouse->globalPosition().toPoint();
-    if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() == Qt::LeftButton) {
-            m_grip = pointer - pos();
-            m_moved = false;
-        }
-        return false;
-    }
-    if (!m_grip)
-        return false;
-    if (type == QEvent::MouseMove) {
-        if (!(mouse->buttons() & Qt::LeftButton)) {
-            m_grip.reset();
-            return false;
-        }
-        if (pointer - *m_grip != pos()) {
-            move(pointer - *m_grip);
-            m_moved = true;
-        }
-        return false;
-    }
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    m_grip.reset();
-    return std::exchange(m_moved, false);
 }

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "layout.h"
+#include "platform/focuscycle.h"
 #include "platform/form.h"
 
 #include <initializer_list>
-#include <optional>
-#include <vector>
 
 class HotSpot;
 class Picture;
@@ -17,9 +16,9 @@ class Picture;
 // shares: placing its working controls, and its close and minimise hot-spots.
 //
 // The keyboard: Tab and Shift+Tab go over the working controls in the order they were placed,
-// then over the hot-spots in reading order (rows from the top, each row from the right);
-// Escape presses the hot-spot the layout names for it; where the layout says so, the arrow keys
-// move the focus between the hot-spots too.
+// then over the hot-spots in reading order (FocusCycle); Escape presses the hot-spot the layout
+// names for it, and where the layout says so the arrow keys move the focus along the cycle too
+// (WindowKeys). The window is dragged by its picture (WindowDrag).
 class SkinnedForm : public Form {
     Q_OBJECT
 public:
@@ -38,7 +37,7 @@ protected:
     // the control.
     template <class W> W *place(W *widget, const char *name) {
         placeControl(widget, control(name));
-        m_placed.push_back(widget);
+        m_cycle.addControl(widget);
         return widget;
     }
 
@@ -53,29 +52,17 @@ protected:
     void takeShownSize();
 
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool focusNextPrevChild(bool next) override;
-    // The window is dragged by its picture: a press where no hot-spot and no control lies,
-    // then a move with the button held, moves it by as much as the pointer moved.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     static void placeControl(QWidget *widget, const layout::Control &entry);
-    std::vector<QWidget *> tabCycle() const;
     void Label1Click();
     void Label2Click();
     void HotSpotMouseMove();
     void HotSpotMouseLeave();
-    bool drag(QEvent *event);
 
     const layout::Window &m_layout;
-    std::vector<HotSpot *> m_hotSpots; // in reading order
-    HotSpot *m_first = nullptr;        // the first of the layout's table
-    std::vector<QWidget *> m_placed;   // the working controls, in the order they were placed
-    std::optional<QPoint> m_grip; // while dragging: the pointer's place in the window
-    bool m_moved = false;         // the drag has moved the window: its release is no click
+    FocusCycle m_cycle;
+    HotSpot *m_first = nullptr; // the first of the layout's table
 };
