@@ -7,11 +7,15 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
-WindowKeys::WindowKeys(QWidget *window, HotSpot *escape, std::function<void(bool next)> arrows)
+WindowKeys::WindowKeys(QWidget *window, HotSpot *escape, std::function<void(bool next)> arrows,
+                       std::function<bool()> escapeTaken)
     : QObject(window), m_arrows(std::move(arrows)) {
     if (escape) {
         connectGuarded(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated,
-                       escape, [escape] { escape->click(); });
+                       escape, [escape, taken = std::move(escapeTaken)] {
+                           if (!taken || !taken())
+                               escape->click();
+                       });
     }
     if (m_arrows)
         window->installEventFilter(this);

@@ -107,6 +107,8 @@ private slots:
     void aSelectionLimitsWhatIsRead();
     void stops_data();
     void stops();
+    void escapeStopsTheVoiceThenGoesBack_data();
+    void escapeStopsTheVoiceThenGoesBack();
     void spacePausesAndGoesOn();
     void withoutTheServiceOnlyTheMessage();
     void aServiceThatWentAway_data();
@@ -263,6 +265,35 @@ void TestReadAloud::stops() {
     QCOMPARE(mark(), std::make_pair(-1, -1));
     QTest::qWait(400);
     QCOMPARE(listener.said.size(), handed);
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+void TestReadAloud::escapeStopsTheVoiceThenGoesBack_data() {
+    QTest::addColumn<bool>("inTheList");
+    QTest::newRow("the text view focused") << false;
+    QTest::newRow("the chapter list focused") << true;
+}
+
+// The first Escape while reading stops the voice and nothing else: the reader stays up; the
+// next one goes back from the reader as it does when nothing is read.
+void TestReadAloud::escapeStopsTheVoiceThenGoesBack() {
+    QFETCH(bool, inTheList);
+    NEED_SPEECH();
+    Listener listener(reader());
+    startLongReading(listener);
+    QWidget *focused = bookf->RichEdit1;
+    if (inTheList)
+        focused = bookf->ListBox1;
+    focused->setFocus();
+
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 2000);
+    QCOMPARE(mark(), std::make_pair(-1, -1));
+    QTest::qWait(200);
+    QVERIFY(bookf->isVisible());
+
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!bookf->isVisible(), 2000);
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 

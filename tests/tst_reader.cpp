@@ -25,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -62,6 +63,12 @@ private:
 QString selected() {
     return bookf->RichEdit1->textCursor().selectedText();
 }
+
+// The find row's quiet line, and what it says when a find starts over.
+const QLabel *findNotice() {
+    return bookf->findChild<QLabel *>(QStringLiteral("FindNotice"));
+}
+const QString startedOver = QStringLiteral("عاد البحث إلى أول الفصل");
 
 // The height of the line holding the position, as laid out in the view.
 int lineHeight(int position) {
@@ -548,6 +555,7 @@ void TestReader::findWalks() {
         QCOMPARE(bookf->RichEdit1->SelLength(), int(match.size()));
         QCOMPARE(selected(), match);
         QVERIFY(bookf->RichEdit1->hasFocus());
+        QVERIFY(!findNotice()->isVisible());
         starts << at;
         from = at + int(match.size());
     }
@@ -559,6 +567,11 @@ void TestReader::findWalks() {
         QCOMPARE(bookf->RichEdit1->SelStart(), starts.first());
         QCOMPARE(selected(), matches.first());
         QVERIFY(m_session->boxes.seen.isEmpty());
+        QVERIFY(findNotice()->isVisible());
+        QCOMPARE(findNotice()->text(), startedOver);
+        // The next find goes on from there: the start-over is no longer said.
+        find();
+        QCOMPARE(findNotice()->isVisible(), matches.size() == 1);
         return;
     }
     bookf->RichEdit1->SetSelStart(3);
@@ -570,6 +583,7 @@ void TestReader::findWalks() {
         QCOMPARE(bookf->RichEdit1->SelStart(), 3);
         QCOMPARE(bookf->RichEdit1->SelLength(), 2);
         QCOMPARE(bookf->focusWidget(), focused);
+        QVERIFY(!findNotice()->isVisible());
     }
     const gui::Boxes::Box box = m_session->boxes.seen.first();
     QCOMPARE(box.text, noResults);
@@ -616,11 +630,14 @@ void TestReader::findStartsOver() {
         QCOMPARE(m_session->boxes.texts(), QStringList{noResults});
         QCOMPARE(bookf->RichEdit1->SelStart(), selStart);
         QCOMPARE(bookf->RichEdit1->SelLength(), length);
+        QVERIFY(!findNotice()->isVisible());
         return;
     }
     QVERIFY(m_session->boxes.seen.isEmpty());
     QCOMPARE(bookf->RichEdit1->SelStart(), int(plain.indexOf(match)));
     QCOMPARE(selected(), match);
+    QVERIFY(findNotice()->isVisible());
+    QCOMPARE(findNotice()->text(), startedOver);
 }
 
 void TestReader::aHitStandsAThirdDown_data() {

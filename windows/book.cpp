@@ -52,6 +52,7 @@ Tbookf::Tbookf()
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
+      findNotice(new Notice(this, QRect(436, 196, 131, 25))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
@@ -71,6 +72,7 @@ Tbookf::Tbookf()
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     Edit1->setFixedHeight(Edit1->height());
+    findNotice->setObjectName(QStringLiteral("FindNotice"));
     applyTheme(palette::themes.front());
 
     onShow([this] { FormShow(); });
@@ -230,6 +232,14 @@ void Tbookf::keepAboveOtherPrograms() {
     }
 }
 
+// Escape while reading aloud stops the voice alone; the next one goes back.
+bool Tbookf::escapeTaken() {
+    if (!readAloud->reading())
+        return false;
+    readAloud->stop();
+    return true;
+}
+
 void Tbookf::FormKeyDown(int key) {
     if (isEnter(key))
         Button2Click();
@@ -239,7 +249,7 @@ void Tbookf::FormKeyDown(int key) {
 void Tbookf::runCommand(ReaderCommand command) {
     switch (command) {
     case ReaderCommand::ReadAloud:
-        readAloud->toggle(); // Escape goes back from the reader, which stops it
+        readAloud->toggle();
         break;
     case ReaderCommand::NextHit:
         walkHits(1);
@@ -329,7 +339,8 @@ void Tbookf::ListBox1Click() {
 // The find button: finds the find box's text from the end of the selection (from the beginning
 // when the selection is empty) to the end of the chapter and, when there is none there, from the
 // chapter's beginning on, so a word in the chapter is always found; the match is selected and
-// shown a third down the view. Only a chapter without the word says so.
+// shown a third down the view. A find that started over says so quietly in the find row; only a
+// chapter without the word says so in a box.
 void Tbookf::Button2Click() {
     int start = 0;
     if (RichEdit1->SelLength() != 0)
@@ -337,12 +348,17 @@ void Tbookf::Button2Click() {
     const int length = RichEdit1->TextLength();
     const FindMode mode = findModeOf(CheckBox1, CheckBox2);
     FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
-    if (found.start == -1 && start > 0)
+    const bool startedOver = found.start == -1 && start > 0;
+    if (startedOver)
         found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
     if (found.start == -1) {
         showMessage(noSearchResults());
         return;
     }
+    if (startedOver)
+        findNotice->say(QStringLiteral("عاد البحث إلى أول الفصل"));
+    else
+        findNotice->hide(); // a start-over said before is no longer true
     RichEdit1->setFocus();
     RichEdit1->SetSelStart(found.start);
     RichEdit1->ScrollTo(found.start, hitFromTop);

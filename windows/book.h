@@ -97,6 +97,11 @@ public:
     ReadingView *const readingView;
     // The quiet line under the text: a print sent says so there.
     Notice *const notice;
+    // And the one in the find row: a find that started over from the chapter's beginning.
+    Notice *const findNotice;
+
+protected:
+    bool escapeTaken() override;
 
 private:
     void FormCreate();

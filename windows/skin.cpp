@@ -43,7 +43,8 @@ SkinnedForm::SkinnedForm(const layout::Window &layout)
     std::function<void(bool)> arrows;
     if (layout.arrowsMove)
         arrows = [this](bool next) { m_cycle.step(next); };
-    new WindowKeys(this, layout.escape ? hotSpot(layout.escape) : nullptr, std::move(arrows));
+    new WindowKeys(this, layout.escape ? hotSpot(layout.escape) : nullptr, std::move(arrows),
+                   [this] { return escapeTaken(); });
 }
 
 HotSpot *SkinnedForm::hotSpot(const char *name) const {

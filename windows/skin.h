@@ -17,8 +17,9 @@ class Picture;
 //
 // The keyboard: Tab and Shift+Tab go over the working controls in the order they were placed,
 // then over the hot-spots in reading order (FocusCycle); Escape presses the hot-spot the layout
-// names for it, and where the layout says so the arrow keys move the focus along the cycle too
-// (WindowKeys). The window is dragged by its picture (WindowDrag).
+// names for it, unless the window takes it first (escapeTaken), and where the layout says so the
+// arrow keys move the focus along the cycle too (WindowKeys). The window is dragged by its
+// picture (WindowDrag).
 class SkinnedForm : public Form {
     Q_OBJECT
 public:
@@ -50,6 +51,10 @@ protected:
     void loadBackground();
     // The size the window takes when it is shown.
     void takeShownSize();
+
+    // Escape was pressed: true when the window used it for something of its own, and the
+    // layout's hot-spot is not to be pressed this time.
+    virtual bool escapeTaken() { return false; }
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
