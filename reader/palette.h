@@ -36,6 +36,14 @@ inline constexpr std::array themes{
     Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {}},
 };
 
+// The colour of a quiet hint on a theme's paper: its ink halfway to the paper.
+constexpr Rgb quietInk(const Theme &theme) {
+    Rgb mixed = 0;
+    for (int shift : {16, 8, 0})
+        mixed |= ((((theme.ink >> shift) & 0xFF) + ((theme.paper >> shift) & 0xFF)) / 2) << shift;
+    return mixed;
+}
+
 // The row of that name; the first row for a name the table does not hold (a store written by
 // a program that knows more themes).
 inline const Theme &theme(QStringView name) {

@@ -119,6 +119,7 @@ private slots:
     void aChapterThatCannotBeStaged();
     void aDirectoryReplacedAfterStagingChangesNothingShown();
     void theShowBeforeAnyHit();
+    void anEmptyFirstShowingHoldsAHint();
     void theShowAppliesTheHandOff();
     void theTextWarmUpLeavesTheReaderAlone();
 
@@ -374,6 +375,38 @@ void TestReader::aDirectoryReplacedAfterStagingChangesNothingShown() {
     QCOMPARE(bookf->Image1->pixmap().toImage(), picture);
     QVERIFY(!QFile::exists(away + "/5.rtf")); // the chapter's file went where it was made
     QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+// The first showing without a chapter: a hint in the quiet ink drawn in the pane, while the
+// document, the find and copy hold nothing; once a chapter has been shown it is gone, even from
+// a view emptied again.
+void TestReader::anEmptyFirstShowingHoldsAHint() {
+    RichEdit *view = bookf->RichEdit1;
+    const palette::Theme &theme = palette::themes.front();
+    bookf->ListBox1->setFocus(); // no caret drawn in the pane
+    // The pane's pixels other than its paper.
+    auto inked = [view, &theme] {
+        const QImage pane = view->viewport()->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < pane.height(); ++y)
+            for (int x = 0; x < pane.width(); ++x)
+                colours.insert(pane.pixel(x, y) & 0xFFFFFF);
+        colours.remove(theme.paper);
+        return colours;
+    };
+    QCOMPARE(view->document()->toPlainText(), QString());
+    QVERIFY(inked().contains(palette::quietInk(theme)));
+    view->selectAll(); // what copy would take
+    QCOMPARE(view->textCursor().selectedText(), QString());
+    bookf->Edit1->SetText(QStringLiteral("فصلًا"));
+    find();
+    QCOMPARE(m_session->boxes.texts(), QStringList{noResults});
+
+    open(1);
+    QVERIFY(!view->document()->isEmpty());
+    bookf->ListBox1->setFocus();
+    view->SetText(QString());
+    QTRY_VERIFY(inked().isEmpty());
 }
 
 void TestReader::theShowBeforeAnyHit() {

@@ -3,6 +3,7 @@
 
 #include "content/staging.h"
 #include "findchoices.h"
+#include "platform/colour.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -25,9 +26,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 #include <QWindow>
 
 Tbookf *bookf = nullptr;
@@ -53,6 +56,7 @@ Tbookf::Tbookf()
       readingView(new ReadingView(this)),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
       findNotice(new Notice(this, QRect(436, 196, 131, 25))),
+      m_emptyHint(new QLabel(QStringLiteral("اختر فصلًا من القائمة لتبدأ القراءة"))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
              [this](int step) { walkHits(step); }) {
@@ -70,6 +74,18 @@ Tbookf::Tbookf()
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
+
+    // The hint stands in the middle of the view, over it rather than in its document, so the
+    // find, copy and the document still hold nothing.
+    auto *hintRoom = new QVBoxLayout(RichEdit1->viewport());
+    hintRoom->addWidget(m_emptyHint);
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyHint->setFocusPolicy(Qt::NoFocus);
+    connectGuarded(RichEdit1, &QTextEdit::textChanged, this, [this] {
+        if (!RichEdit1->document()->isEmpty())
+            m_emptyHint->hide();
+    });
 
     Edit1->setFixedHeight(Edit1->height());
     findNotice->setObjectName(QStringLiteral("FindNotice"));
@@ -156,6 +172,7 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
     RichEdit1->SetChapterColours(theme.headings);
     Edit1->SetColours(colours);
     readAloud->SetMarkColour(theme.readAloud);
+    setRoleColour(*m_emptyHint, QPalette::WindowText, palette::quietInk(theme));
     readingView->SetPaper(theme.paper);
     m_walk.SetPaper(theme.paper);
     for (HotSpot *spot : findChildren<HotSpot *>())

@@ -17,6 +17,7 @@ class QCheckBox;
 class ListBox;
 class Notice;
 class QAction;
+class QLabel;
 class QMenu;
 class ReadAloud;
 class ReadingView;
@@ -129,6 +130,8 @@ private:
     QString chapterTitle(int n) const;
     void openNextChapter();
 
+    // Drawn over the empty text view of the first showing, gone once a chapter is shown.
+    QLabel *const m_emptyHint;
     KeyPreview m_keyPreview;
     DefaultPrinterJobs m_printer; // the chapter print's printer, kept from click to click
     HitHandOffSource *m_hits = nullptr;
