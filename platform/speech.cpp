@@ -96,7 +96,6 @@ struct Speech::Line {
     int client = -1;     // the service's number for the connection
     int said = -1;       // the service's number for the utterance said last
     unsigned saidAs = 0; // the owner's number for it
-    std::weak_ptr<Line> self;
 
     // Hands `work` to the owner's thread, unless the owner has gone.
     template <class Work> void toOwner(Work work) {
@@ -150,7 +149,7 @@ bool Speech::connectLine(const std::shared_ptr<Line> &line) {
             QMetaObject::invokeMethod(
                 to->loop,
                 [to, message, begun = type == SPD_EVENT_BEGIN] {
-                    heardOnSpeechThread(*to, message, begun);
+                    heardOnSpeechThread(to, message, begun);
                 },
                 Qt::QueuedConnection);
     };
@@ -171,12 +170,12 @@ bool Speech::connectLine(const std::shared_ptr<Line> &line) {
 
 // An event of the utterance said last goes to the owner with the owner's number for it, so
 // that one of an utterance cancelled since is told apart there.
-void Speech::heardOnSpeechThread(Line &line, size_t message, bool begun) {
-    if (int(message) != line.said)
+void Speech::heardOnSpeechThread(const std::shared_ptr<Line> &line, size_t message, bool begun) {
+    if (int(message) != line->said)
         return;
     if (begun)
-        askForArabicVoiceOnce(line.self);
-    line.toOwner([as = line.saidAs, begun](Speech &owner) { owner.heard(as, begun); });
+        askForArabicVoiceOnce(line);
+    line->toOwner([as = line->saidAs, begun](Speech &owner) { owner.heard(as, begun); });
 }
 
 // A service that went away since the last utterance (killed, restarted) is connected to again.
@@ -221,10 +220,11 @@ void Speech::askForArabicVoiceOnce(const std::weak_ptr<Line> &line) {
 void Speech::run(const std::shared_ptr<Line> &line) {
     // Made first: what is queued to this thread needs its event dispatcher.
     QEventLoop loop;
-    const bool up = connectLine(line);
-    const QString why = !up                                     ? notRunning()
-                        : arabicVoiceOf(serviceAddress()) == ArabicVoice::absent ? noArabicVoice()
-                                                                : QString();
+    QString why;
+    if (!connectLine(line))
+        why = notRunning();
+    else if (arabicVoiceOf(serviceAddress()) == ArabicVoice::absent)
+        why = noArabicVoice();
     {
         const std::lock_guard hold(line->lock);
         Speech *const owner = line->owner;
@@ -259,6 +259,12 @@ Speech::Speech(QObject *parent) : QObject(parent) {
 
 Speech::~Speech() {
     stop();
+    letLineGo();
+}
+
+// The speech thread is told to end once what was queued to it is done; nothing of it reaches
+// this object any more.
+void Speech::letLineGo() {
     if (!m_line)
         return;
     const std::lock_guard hold(m_line->lock);
@@ -276,7 +282,6 @@ void Speech::open() {
     m_connecting = true;
     m_line = std::make_shared<Line>();
     m_line->owner = this;
-    m_line->self = m_line;
     startLeftThread([line = m_line] { run(line); });
 }
 
@@ -293,11 +298,7 @@ void Speech::wentAway(const QString &why) {
     if (!m_open)
         return;
     stop();
-    const std::lock_guard hold(m_line->lock);
-    m_line->owner = nullptr;
-    if (m_line->loop)
-        QMetaObject::invokeMethod(m_line->loop, &QEventLoop::quit, Qt::QueuedConnection);
-    m_line->loop = nullptr;
+    letLineGo();
     m_open = false;
     emit lost(why);
 }

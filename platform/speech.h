@@ -68,11 +68,13 @@ private:
     static bool connectLine(const std::shared_ptr<Line> &line);
     static void sayOnSpeechThread(const std::shared_ptr<Line> &line, const QByteArray &text,
                                   unsigned as);
-    static void heardOnSpeechThread(Line &line, size_t message, bool begun);
+    static void heardOnSpeechThread(const std::shared_ptr<Line> &line, size_t message,
+                                    bool begun);
     static void askForArabicVoiceOnce(const std::weak_ptr<Line> &line);
     // On this object's thread.
     void connected(const QString &why);
     void wentAway(const QString &why);
+    void letLineGo();
     // The service's begin (true) or end (false) of the utterance numbered `as`.
     void heard(unsigned as, bool begun);
     // Runs `work` on the speech thread, after what was queued there before; nothing while no
