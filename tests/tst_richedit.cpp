@@ -107,6 +107,8 @@ private slots:
     void highlightsDrawnUnderTheText();
     void aNoteShownAtItsMark();
     void marksGoWithTheirText();
+    void aHighlightFarDownDrawnInSight_data();
+    void aHighlightFarDownDrawnInSight();
 
 private:
     QString write(const QByteArray &bytes);
@@ -870,4 +872,37 @@ void TestRichEdit::marksGoWithTheirText() {
     const QImage after = edit.viewport()->grab().toImage();
     QCOMPARE(pixelsOf(after, after.rect(), yellow), 0);
     QCOMPARE(pixelsOf(after, QRect(after.width() - 4, 0, 4, after.height()), selectionColour), 0);
+}
+
+void TestRichEdit::aHighlightFarDownDrawnInSight_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("scrolled to") << "scroll";
+    QTest::newRow("paged to") << "page";
+    QTest::newRow("a larger text") << "zoom";
+}
+
+// A highlight far below the first screen is drawn once its words come into sight, however the
+// view got there.
+void TestRichEdit::aHighlightFarDownDrawnInSight() {
+    QFETCH(QString, how);
+    RichEdit edit;
+    edit.SetColours({paperColour, 0x000000, selectionColour, 0xFFFFFF});
+    showText(edit, 200, pagedText(60, 0, 0));
+    const int deep = int(edit.Text().indexOf(QStringLiteral("word3 "), edit.TextLength() * 4 / 5));
+    QVERIFY(deep > 0);
+    edit.SetHighlights({{deep, 5, yellow, {}}});
+    QCOMPARE(pixelsOf(edit.viewport()->grab().toImage(), edit.viewport()->rect(), yellow), 0);
+    if (how == "scroll") {
+        edit.ScrollTo(deep, 0.5);
+    } else if (how == "page") {
+        while (edit.viewport()->rect().intersects(spanRect(edit, deep, 5)) == false && edit.PageDown())
+            ;
+    } else {
+        edit.ScrollTo(deep, 0.9);
+        edit.ZoomBy(2);
+        edit.ScrollTo(deep, 0.5);
+    }
+    const QRect under = spanRect(edit, deep, 5);
+    QVERIFY(edit.viewport()->rect().contains(under));
+    QVERIFY(pixelsOf(edit.viewport()->grab().toImage(), under, yellow) > under.width() * under.height() / 3);
 }

@@ -68,6 +68,7 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
                    [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
     connectGuarded(bar, &QScrollBar::valueChanged, this, [this](int value) {
         giveBackRoom(value);
+        drawHighlights();
         if (!m_scrolling)
             hideFootLine();
     });
@@ -90,6 +91,7 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     // Marks laid on the old document go with it: the view would paint them on its ruins.
     setExtraSelections({});
     m_highlights.clear();
+    m_highlightsInSight.clear();
     m_bookmarks.clear();
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
@@ -116,9 +118,11 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
 void RichEdit::SetText(const QString &text) {
     hideFootLine();
     m_highlights.clear();
+    m_highlightsChanged = true;
     m_bookmarks.clear();
     m_roomEnd = 0;
     setPlainText(text);
+    drawHighlights();
 }
 
 int RichEdit::TextLength() const {
@@ -206,6 +210,7 @@ void RichEdit::SetSizeStep(int step) {
     applySize();
     if (!waitingForShow())
         ScrollTo(top, 0);
+    drawHighlights();
     emit sizeStepChanged(top);
 }
 
@@ -315,6 +320,7 @@ void RichEdit::showEvent(QShowEvent *event) {
     handSelectionToView();
     if (m_waitingScroll >= 0)
         ScrollTo(std::exchange(m_waitingScroll, -1), m_waitingScrollFromTop);
+    drawHighlights();
 }
 
 bool RichEdit::PageDown() {
@@ -395,6 +401,7 @@ void RichEdit::resizeEvent(QResizeEvent *event) {
         verticalScrollBar()->setMaximum(m_naturalEnd);
     }
     QTextEdit::resizeEvent(event);
+    drawHighlights();
 }
 
 void RichEdit::ShowFootLine(const QString &text) {
@@ -532,6 +539,7 @@ void RichEdit::drawChapterColours() {
 
 void RichEdit::SetHighlights(const QList<TextHighlight> &highlights) {
     m_highlights = highlights;
+    m_highlightsChanged = true;
     drawHighlights();
     viewport()->update();
 }
@@ -542,15 +550,23 @@ void RichEdit::SetBookmarks(const QList<int> &positions) {
 }
 
 // The highlights go first among the view's extra selections, so that the chapter's colours and
-// the read-aloud mark, drawn after them, show over them.
+// the read-aloud mark, drawn after them, show over them. Only those in the paragraphs in sight
+// are handed to the view: it measures every extra selection it is given, which would lay the
+// whole chapter out at its opening.
 void RichEdit::drawHighlights() {
+    if (m_highlights.isEmpty() && m_highlightsInSight.isEmpty() && !m_highlightsChanged)
+        return;
     QList<ExtraSelection> selections;
+    QList<int> inSight;
     const int length = TextLength();
-    for (const TextHighlight &h : std::as_const(m_highlights)) {
+    const std::pair<int, int> sight = positionsInSight();
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const TextHighlight &h = m_highlights[i];
         const int start = qBound(0, h.start, length);
         const int end = qBound(start, h.start + h.length, length);
-        if (end == start)
+        if (end == start || end < sight.first || start > sight.second)
             continue;
+        inSight << i;
         ExtraSelection s{QTextCursor(document()), {}};
         s.cursor.setPosition(start);
         s.cursor.setPosition(end, QTextCursor::KeepAnchor);
@@ -558,10 +574,30 @@ void RichEdit::drawHighlights() {
         s.format.setProperty(highlightProperty, true);
         selections.append(s);
     }
+    if (inSight == m_highlightsInSight && !m_highlightsChanged)
+        return;
+    m_highlightsInSight = inSight;
+    m_highlightsChanged = false;
     for (const ExtraSelection &s : extraSelections())
         if (!s.format.hasProperty(highlightProperty))
             selections.append(s);
     setExtraSelections(selections);
+}
+
+// From the first position of the paragraph at the top of the view to the last of the one at
+// its foot; none while the text waits for the show.
+std::pair<int, int> RichEdit::positionsInSight() const {
+    if (waitingForShow())
+        return {1, 0};
+    const int top = verticalScrollBar()->value();
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int first = layout->hitTest(QPointF(0, top), Qt::FuzzyHit);
+    const int last = qMax(layout->hitTest(QPointF(0, top + viewport()->height()), Qt::FuzzyHit),
+                          layout->hitTest(QPointF(viewport()->width(), top + viewport()->height()),
+                                          Qt::FuzzyHit));
+    const QTextBlock from = document()->findBlock(qMax(0, first));
+    const QTextBlock to = document()->findBlock(qMax(0, last));
+    return {from.position(), to.position() + to.length()};
 }
 
 int RichEdit::HighlightAt(int position) const {

@@ -182,6 +182,7 @@ private:
     void hideFootLine();
     void drawChapterColours();
     void drawHighlights();
+    std::pair<int, int> positionsInSight() const;
     // The laid-out line holding the position, in the document's coordinates; invalid when
     // there is none.
     QRectF lineRectAt(int position) const;
@@ -203,5 +204,7 @@ private:
     bool m_scrolling = false; // the control itself is scrolling for the foot line
     std::optional<QRgb> m_chapterColours; // SetChapterColours
     QList<TextHighlight> m_highlights;    // SetHighlights
+    QList<int> m_highlightsInSight;       // those handed to the view, by their index
+    bool m_highlightsChanged = false;     // SetHighlights gave others since
     QList<int> m_bookmarks;               // SetBookmarks
 };
