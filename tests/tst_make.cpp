@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ private slots:
     void replacesALinkAtTheOutput_data();
     void replacesALinkAtTheOutput();
     void aFullDiskLeavesNothing();
+    void aSignalDuringTheWriteLeavesNothing_data();
+    void aSignalDuringTheWriteLeavesNothing();
     void eachBookItsOwnStore_data();
     void eachBookItsOwnStore();
     void aMadeProgramCopiesOnlyThePlainProgram();
@@ -638,6 +641,43 @@ void TestMake::aFullDiskLeavesNothing() {
     const QString listing = QString::fromUtf8(shell.readAllStandardOutput());
     QCOMPARE(error, "qavelund-make: " + full + "/book: cannot be written: No space left on device\n");
     QCOMPARE(listing, QString("status 1\nbook\nan earlier book\n"));
+}
+
+void TestMake::aSignalDuringTheWriteLeavesNothing_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// A signal that ends the maker in the middle of writing the program takes the new file beside
+// the output with it: the write is stalled there by a planted library, and the maker signalled.
+void TestMake::aSignalDuringTheWriteLeavesNothing() {
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out"), mark = dir.filePath("stalled");
+    QVERIFY(QDir().mkpath(out));
+    writeFile(out + "/book", "an earlier book\n");
+    QProcessEnvironment env = support::Scratch(support::Scratch::childProcess).environment();
+    env.insert("LD_PRELOAD", STALL_WRITES);
+    env.insert("QAVELUND_STALL_MARK", mark);
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess maker;
+    maker.setProcessEnvironment(env);
+    maker.start(::maker, {fixture, "-o", out + "/book"});
+    QVERIFY(maker.waitForStarted());
+    QDeadlineTimer limit(60000);
+    while (!QFileInfo::exists(mark) && !limit.hasExpired() && maker.state() == QProcess::Running)
+        QTest::qWait(20);
+    QVERIFY2(QFileInfo::exists(mark), qPrintable(maker.readAllStandardError()));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 2); // the new file is there
+    QCOMPARE(::kill(pid_t(maker.processId()), signal), 0);
+    QVERIFY(maker.waitForFinished(30000));
+    QCOMPARE(maker.exitStatus(), QProcess::CrashExit); // ended by the signal itself
+    QCOMPARE(maker.exitCode(), signal);
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"book"});
+    QCOMPARE(readAll(out + "/book"), QByteArray("an earlier book\n"));
 }
 
 void TestMake::eachBookItsOwnStore_data() {
