@@ -13,11 +13,32 @@
 #include "platform/signals.h"
 #include "platform/translations.h"
 #include "reader/bookidentity.h"
+#include "reader/readerstore.h"
 #include "windows/layout.h"
+#include "windows/marksexport.h"
 #include "windows/windowset.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// --export-marks FILE: the book's marks written out, without a display or a window. The
+// chapters are read into documents, which want Qt's font machinery: an off-screen one.
+int exportMarksAndEnd(int argc, char *argv[], const QString &file, const char *title) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication qt(argc, argv);
+    try {
+        exportMarks(ReaderStore::open(ownBookIdentity()).marks(), file);
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s: %s\n", title, e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     const CommandLine commandLine(argc, argv);
@@ -32,6 +53,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s: %s\n", title, e.what());
         return 1;
     }
+    if (commandLine.isSet("export-marks"))
+        return exportMarksAndEnd(argc, argv, commandLine.value("export-marks"), title);
     // Nothing of the program draws with OpenGL, the info pages' browser included: without it no
     // GPU driver is loaded at all.
     qputenv("QT_XCB_GL_INTEGRATION", "none");
