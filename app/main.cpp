@@ -18,17 +18,16 @@
 #include "windows/marksexport.h"
 #include "windows/windowset.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// --export-marks FILE: the book's marks written out, without a display or a window. The
-// chapters are read into documents, which want Qt's font machinery: an off-screen one.
+// --export-marks FILE: the book's marks written out, without a display or a window; the
+// chapters' documents are read and never laid out, so Qt's core alone serves.
 int exportMarksAndEnd(int argc, char *argv[], const QString &file, const char *title) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QGuiApplication qt(argc, argv);
+    const QCoreApplication qt(argc, argv);
     try {
         exportMarks(ReaderStore::open(ownBookIdentity()).marks(), file);
     } catch (const Error &e) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-// How far from the kept position the quote is first looked for with its context: a new
-// edition mostly moves a passage by what was written before it, rarely by more.
-constexpr int nearReach = 8192;
+// How far from the kept position the quote is looked for with its context before the whole
+// text is: a new edition mostly moves a passage by a paragraph or a page written before it.
+constexpr int nearReaches[] = {512, 8192};
 
 // The end of `letters` letters walked from `at`, each with the marks that stand on it.
 qsizetype walkLetters(QStringView chars, qsizetype at, qsizetype letters) {
@@ -122,10 +122,14 @@ std::optional<TextSpan> findQuote(QStringView chars, TextSpan kept, const TextQu
 
     // The quote with its context: near the kept position, else anywhere; the nearest.
     const QString withContext = prefix + exact + suffix;
-    const int nearFrom = std::max(kept.position - nearReach, 0);
-    std::optional<FindResult> whole =
-        nearestHit(chars, withContext, nearFrom, kept.position - nearFrom + kept.length + nearReach,
-                   kept.position);
+    std::optional<FindResult> whole;
+    for (const int reach : nearReaches) {
+        const int from = std::max(kept.position - reach, 0);
+        whole = nearestHit(chars, withContext, from, kept.position - from + kept.length + reach,
+                           kept.position);
+        if (whole)
+            break;
+    }
     if (!whole)
         whole = nearestHit(chars, withContext, 0, int(chars.size()), kept.position);
     if (whole)

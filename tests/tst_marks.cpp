@@ -49,6 +49,7 @@ private slots:
     void markdownOfKnownMarks();
     void theProgramExportsTheBooksMarks();
     void anExportThatCannotBeWrittenSaysSo();
+    void aMadeBookExportsItsOwnMarks();
 };
 
 // A highlight made on `quoted` in the first text, then anchored in the second: where it stands
@@ -333,6 +334,61 @@ void TestMarks::anExportThatCannotBeWrittenSaysSo() {
     QFile kept(plain);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+// A book made by qavelund-make, a paragraph added before a mark its reader made in an earlier
+// edition: its program exports the marks kept under its title and author, found in its text.
+void TestMarks::aMadeBookExportsItsOwnMarks() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("book"));
+    QVERIFY(QProcess::execute(QStringLiteral("cp"),
+                              {QStringLiteral("-r"),
+                               QStringLiteral(QAVELUND_SOURCE_DIR "/tests/fixtures/makebook"),
+                               source}) == 0);
+    QFile first(source + QStringLiteral("/chapters/01.txt"));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QByteArray chapterOne = first.readAll();
+    first.close();
+    chapterOne.replace("يأتي الموج", "فقرة جديدة في هذه الطبعة.\n\nيأتي الموج");
+    writeFile(first.fileName(), chapterOne);
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QProcess maker;
+    maker.start(QStringLiteral(QAVELUND_BINARY_DIR "/qavelund-make"),
+                {source, QStringLiteral("-o"), program});
+    QVERIFY(maker.waitForFinished(120000));
+    QCOMPARE(maker.exitCode(), 0);
+
+    const QString config = dir.filePath(QStringLiteral("config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    Mark shells = known(Mark::Highlight, 1, 60, QStringLiteral("ويجمعون الأصداف البيضاء"),
+                        QStringLiteral("ملاحظة"));
+    shells.prefix = QStringLiteral("على الحافة المبللة ");
+    shells.suffix = QStringLiteral(" في سلال صغيرة.");
+    const Mark gone = known(Mark::Highlight, 2, 10, QStringLiteral("كلمات ليست في الكتاب"));
+    {
+        ReaderStore store = ReaderStore::open(BookIdentity{false, QStringLiteral("دفتر الساحل"),
+                                                           QStringLiteral("سلمى الرملي"),
+                                                           QStringLiteral("00000001")});
+        store.setMarks({gone, shells});
+        QVERIFY(store.save());
+    }
+    QProcess book;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    book.setProcessEnvironment(environment);
+    book.start(program, {QStringLiteral("--export-marks"), QStringLiteral("-")});
+    QVERIFY(book.waitForFinished(60000));
+    QCOMPARE(book.readAllStandardError(), QByteArray());
+    QCOMPARE(book.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(book.readAllStandardOutput()),
+             QStringLiteral("# دفتر الساحل\n\n"
+                            "## الفصل الأول: الموج\n\n"
+                            "> ويجمعون الأصداف البيضاء\n\n"
+                            "ملاحظة\n\n"
+                            "## علامات لم توجد في هذه الطبعة\n\n"
+                            "### الفصل الثاني: الشراع\n\n"
+                            "> كلمات ليست في الكتاب\n\n"));
 }
 
 QTEST_MAIN(TestMarks)
