@@ -426,10 +426,10 @@ void TestReaderMarks::theListOpensRemovesAndExports() {
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QString markdown = QString::fromUtf8(written.readAll());
-    QVERIFY2(markdown.contains(oliveTree) && markdown.contains(deep) &&
+    QVERIFY2(markdown.contains(oliveTree) && markdown.contains(deep.simplified()) &&
                  markdown.contains(QString::fromUtf8("الزيتون في الحقل")),
              qPrintable(markdown));
-    QVERIFY(markdown.indexOf(oliveTree) < markdown.lastIndexOf(deep));
+    QVERIFY(markdown.indexOf(oliveTree) < markdown.lastIndexOf(deep.simplified()));
     QVERIFY2(status.contains(QStringLiteral("marks.md")), qPrintable(status));
 }
 

@@ -460,15 +460,15 @@ void Tbookf::openMark(const QString &id) {
         return nullptr;
     };
     const Mark *mark = find();
-    if (!mark || mark->orphaned)
+    if (!mark || mark->chapter > ListBox1->count())
         return;
     if (mark->chapter != m_chapterOnShow) {
         ListBox1->MarkRow(mark->chapter - 1);
         loadHit({mark->position, mark->length, mark->chapter});
         mark = find();
-        if (!mark || mark->orphaned)
-            return;
     }
+    if (!mark || mark->orphaned)
+        return;
     RichEdit1->setFocus();
     moveToHit({mark->position, mark->length, mark->chapter});
     RichEdit1->SetSelLength(mark->length);

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/guard.h"
 #include "platform/messages.h"
+#include "reader/marksmarkdown.h"
 #include "readermarks.h"
 
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int idRole = Qt::UserRole;
+constexpr int orphanRole = Qt::UserRole + 1;
 constexpr int shownCharacters = 140; // of a highlight's text or a note on its row
 
 QString cut(const QString &text) {
@@ -40,7 +42,7 @@ QString rowText(const Mark &mark) {
 }
 
 QString orphansHeading() {
-    return QStringLiteral("علامات لم توجد في هذه الطبعة");
+    return QString::fromUtf16(orphanedMarksHeading);
 }
 
 } // namespace
@@ -93,12 +95,13 @@ MarksList::MarksList(QWidget *over, ReaderMarks &marks, std::function<QString(in
     tree->setFocus();
 }
 
-// The chapters in reading order, their marks in the order they stand in the text; the orphans
-// after them, by chapter too.
+// The chapters in reading order, their marks in the order they stand in the text of this
+// edition (every chapter holding marks read to find them, opened or not); the orphans after
+// them, by chapter too.
 void MarksList::fill() {
     const QString current = currentId();
     tree->clear();
-    QList<Mark> marks = m_marks.marks();
+    QList<Mark> marks = anchoredInBook(m_marks.marks());
     std::stable_sort(marks.begin(), marks.end(), [](const Mark &a, const Mark &b) {
         if (a.orphaned != b.orphaned)
             return b.orphaned;
@@ -132,6 +135,7 @@ void MarksList::fill() {
         row->setText(0, text);
         row->setData(0, Qt::AccessibleTextRole, text);
         row->setData(0, idRole, mark.id);
+        row->setData(0, orphanRole, mark.orphaned);
         if (mark.id == current)
             again = row;
     }
@@ -160,11 +164,9 @@ QString MarksList::currentId() const {
 }
 
 void MarksList::currentChanged() {
-    const QString id = currentId();
-    const auto found = std::find_if(m_marks.marks().begin(), m_marks.marks().end(),
-                                    [&id](const Mark &m) { return m.id == id; });
-    const bool mark = found != m_marks.marks().end();
-    openButton->setEnabled(mark && !found->orphaned);
+    const QTreeWidgetItem *item = tree->currentItem();
+    const bool mark = item && !item->data(0, idRole).toString().isEmpty();
+    openButton->setEnabled(mark && !item->data(0, orphanRole).toBool());
     removeButton->setEnabled(mark);
     exportButton->setEnabled(!m_marks.marks().isEmpty());
 }
