@@ -208,7 +208,7 @@ Mark known(Mark::Kind kind, int chapter, int position, const QString &exact,
 
 void TestMarks::markdownOfKnownMarks() {
     const QList<Mark> marks{
-        known(Mark::Highlight, 2, 50, QStringLiteral("ضوء المنارة *الأول* [1]"),
+        known(Mark::Highlight, 2, 50, QStringLiteral("ضوء المنارة *الأول* [1] &amp;"),
               QStringLiteral("ملاحظة أولى\nسطر ثان")),
         known(Mark::Highlight, 1, 80, QStringLiteral("القوارب ترسو") + paragraph +
                                           QStringLiteral("- واحدا بعد الآخر")),
@@ -222,7 +222,7 @@ void TestMarks::markdownOfKnownMarks() {
         "- كان الصباح هادئا\n\n"
         "> القوارب ترسو\n>\n> \\- واحدا بعد الآخر\n\n"
         "## المنارة \\#2\n\n"
-        "> ضوء المنارة \\*الأول\\* \\[1\\]\n\n"
+        "> ضوء المنارة \\*الأول\\* \\[1\\] \\&amp;\n\n"
         "ملاحظة أولى\n\nسطر ثان\n\n"
         "## علامات لم توجد في هذه الطبعة\n\n"
         "### العودة\n\n"
@@ -230,11 +230,19 @@ void TestMarks::markdownOfKnownMarks() {
         "لماذا؟\n\n"
         "### الفصل 9\n\n"
         "- فصل لم يعد\n\n");
-    QCOMPARE(marksMarkdown(QStringLiteral("دفتر الساحل"),
-                           {QStringLiteral("الميناء"), QStringLiteral("المنارة #2"),
-                            QStringLiteral("العودة")},
-                           marks),
-             expected);
+    const QString markdown = marksMarkdown(QStringLiteral("دفتر الساحل"),
+                                           {QStringLiteral("الميناء"), QStringLiteral("المنارة #2"),
+                                            QStringLiteral("العودة")},
+                                           marks);
+    QCOMPARE(markdown, expected);
+    // A Markdown reader gives the book's words back as they were.
+    QTextDocument read;
+    read.setMarkdown(markdown);
+    const QString text = read.toPlainText();
+    for (const QString &words : {QStringLiteral("ضوء المنارة *الأول* [1] &amp;"),
+                                 QStringLiteral("- واحدا بعد الآخر"),
+                                 QStringLiteral("المنارة #2")})
+        QVERIFY2(text.contains(words), qPrintable(text));
 }
 
 namespace {
