@@ -326,8 +326,8 @@ void TestMarks::theProgramExportsTheBooksMarks() {
     QCOMPARE(QDir(config.path()).entryList(QDir::Files), QStringList{QStringLiteral("marks.md")});
 }
 
-// A name that is no file to write (a directory, or under a file) is said, exit code 1, and
-// what stood there is left.
+// A name that is no file to write (a directory, under a file, none) is said, exit code 1, and
+// what stood there is left; the option without its file is a mistake of the command line.
 void TestMarks::anExportThatCannotBeWrittenSaysSo() {
     QTemporaryDir config;
     const QString plain = config.filePath(QStringLiteral("plain"));
@@ -342,6 +342,14 @@ void TestMarks::anExportThatCannotBeWrittenSaysSo() {
     QFile kept(plain);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
+
+    const Run empty = runProgram(config.path(), {QStringLiteral("--export-marks=")});
+    QCOMPARE(empty.code, 1);
+    QCOMPARE(empty.err, QByteArray("Qavelund: No file named to write the marks to\n"));
+    const Run none = runProgram(config.path(), {QStringLiteral("--export-marks")});
+    QCOMPARE(none.code, 2);
+    QVERIFY2(none.err.startsWith("qavelund: option '--export-marks' needs a FILE\n"),
+             none.err.constData());
 }
 
 // A book made by qavelund-make, a paragraph added before a mark its reader made in an earlier
