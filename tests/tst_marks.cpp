@@ -11,6 +11,9 @@
 #include "windows/marksexport.h"
 #include "windows/workstore.h"
 #include "content/package.h"
+#include "content/staging.h"
+#include "richtext/control/richedit.h"
+#include "support/scratch.h"
 
 #include <QDir>
 #include <QProcess>
@@ -30,6 +33,16 @@ QString chapter(const QStringList &paragraphs) {
     return paragraphs.join(paragraph);
 }
 
+// The chapter titles of the book the program carries.
+QStringList bookTitles() {
+    WorkStore contents;
+    contents.LoadFromData(lookupBlob(blob::contentsKind, blob::contentsName));
+    QStringList titles;
+    for (int i = 0; i < contents.count(); ++i)
+        titles.append(contents.line(i));
+    return titles;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -45,6 +58,7 @@ private slots:
     void anchoring();
     void positionsAreTheDocumentsOwn_data();
     void positionsAreTheDocumentsOwn();
+    void theBooksTextIsTheReaders();
     void aBookmarkQuotesItsLinesFirstWords();
     void markdownOfKnownMarks();
     void theProgramExportsTheBooksMarks();
@@ -169,6 +183,18 @@ void TestMarks::positionsAreTheDocumentsOwn() {
     QVERIFY(raw.contains(QChar(0xFDD0))); // a table frame's first position
     for (int i = 0; i < raw.size(); ++i)
         QCOMPARE(document->characterAt(i), raw[i]);
+}
+
+// The text the marks are anchored in off screen is the one the reader's view holds, chapter
+// by chapter, staged and loaded as the reader loads it.
+void TestMarks::theBooksTextIsTheReaders() {
+    const support::Scratch scratch;
+    RichEdit view;
+    for (int n = 1; n <= bookTitles().size(); ++n) {
+        const StagedUse staged(staged::chapterToShow(n));
+        view.LoadFromData(staged.bytes());
+        QCOMPARE(chapterTextOf(n), view.Text());
+    }
 }
 
 void TestMarks::aBookmarkQuotesItsLinesFirstWords() {
@@ -306,13 +332,8 @@ void TestMarks::theProgramExportsTheBooksMarks() {
     found.exact = text.sliced(sentence, end - sentence);
     Mark orphaned = lost;
     orphaned.orphaned = true;
-    WorkStore contents;
-    contents.LoadFromData(lookupBlob(blob::contentsKind, blob::contentsName));
-    QStringList titles;
-    for (int i = 0; i < contents.count(); ++i)
-        titles.append(contents.line(i));
     const QString expected =
-        marksMarkdown(QStringLiteral("Qavelund"), titles, {found, bookmark, orphaned});
+        marksMarkdown(QStringLiteral("Qavelund"), bookTitles(), {found, bookmark, orphaned});
     QCOMPARE(QString::fromUtf8(run.out), expected);
     QVERIFY(expected.contains(QStringLiteral("\n\nملاحظة القارئ\n\n")));
 
