@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "pageformatter.h"
 
+#include "decorations.h"
 #include "footnotes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -14,6 +16,7 @@ namespace {
 constexpr qreal screenDpi = 96;
 constexpr int dotsPerMetreAt96Dpi = 3780;
 constexpr qreal separatorHeight = 16; // the space of the rule above a page's notes: a sixth of an inch
+constexpr qreal tableReach = 8;       // how far a table's borders may stand past its lines
 
 } // namespace
 
@@ -198,7 +201,17 @@ void PageFormatter::drawRun(QPainter &painter, const QRect &rect, const Run &run
     painter.translate(rect.topLeft());
     painter.scale(scaleX, scaleY);
     painter.translate(0, -run.top);
-    painter.setClipRect(QRectF(0, run.top, rect.width() / scaleX, run.bottom - run.top));
+    const QRectF shown(0, run.top, rect.width() / scaleX, run.bottom - run.top);
+    // The tables' borders and shading under their text, those around the lines shown too: a
+    // row's outer border stands past its lines, by its cells' padding.
+    const QRectF around = shown.adjusted(-tableReach, -tableReach, tableReach, tableReach);
+    for (QTextFrame *table : m_layout->rootFrame()->childFrames()) {
+        const QRectF box = m_layout->documentLayout()->frameBoundingRect(table);
+        const QRectF area = box.adjusted(-tableReach, -tableReach, tableReach, tableReach) & around;
+        if (!area.isEmpty())
+            drawDecorations(painter, *m_layout->documentLayout(), area);
+    }
+    painter.setClipRect(shown);
     painter.setPen(Qt::black);
     drawLines(painter, run.first, run.firstLine, run.last, run.lastLine);
     painter.restore();
