@@ -453,19 +453,13 @@ void Tbookf::showMarks() {
 // The hit road: the chapter staged and its marks anchored first, since the mark's words may
 // stand elsewhere in this edition than where they were last found.
 void Tbookf::openMark(const QString &id) {
-    const auto find = [this, &id]() -> const Mark * {
-        for (const Mark &m : marks.marks())
-            if (m.id == id)
-                return &m;
-        return nullptr;
-    };
-    const Mark *mark = find();
+    const Mark *mark = marks.mark(id);
     if (!mark || mark->chapter > ListBox1->count())
         return;
     if (mark->chapter != m_chapterOnShow) {
         ListBox1->MarkRow(mark->chapter - 1);
         loadHit({mark->position, mark->length, mark->chapter});
-        mark = find();
+        mark = marks.mark(id);
     }
     if (!mark || mark->orphaned)
         return;

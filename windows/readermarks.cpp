@@ -83,6 +83,11 @@ void ReaderMarks::draw() {
     m_view->SetBookmarks(bookmarks);
 }
 
+const Mark *ReaderMarks::mark(const QString &id) const {
+    const int i = find(id);
+    return i < 0 ? nullptr : &m_marks[i];
+}
+
 int ReaderMarks::find(const QString &id) const {
     for (int i = 0; i < m_marks.size(); ++i)
         if (m_marks[i].id == id)

@@ -48,6 +48,8 @@ public:
 
     // Every mark of the book, as kept.
     const QList<Mark> &marks() const { return m_marks; }
+    // The mark of that id, as kept; nullptr when there is none. Valid until the marks change.
+    const Mark *mark(const QString &id) const;
 
 private:
     int find(const QString &id) const;
