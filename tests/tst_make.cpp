@@ -415,7 +415,10 @@ void TestMake::refusesAFaultyBook_data() {
         << ": the chapter holds no text";
     QTest::newRow("a missing chapter")
         << "chapters" << QByteArray("02.txt")
-        << ": chapter 2 is missing (02.txt, 02.rtf or 02.md), the table of contents lists 3";
+        << ": chapter 2 is missing (02.txt, 02.rtf, 02.md, 02.odt, 02.docx or 02.doc), the table of contents lists 3";
+    QTest::newRow("a chapter of another kind")
+        << "chapters/02.pages" << QByteArray("x")
+        << ": not a chapter file name (NN.txt, NN.rtf, NN.md, NN.odt, NN.docx or NN.doc)";
     QTest::newRow("a dead local link")
         << "pages/2.htm" << QByteArray("<html><body><a href=\"notes.htm\">x</a></body></html>")
         << ":1: the link notes.htm leads to no page of the book";
@@ -473,7 +476,7 @@ void TestMake::speaksTheAuthorsLanguage_data() {
                                        << "qavelund-make: unknown option 'bogus'\n" + usage;
     QTest::newRow("a missing chapter, LC_MESSAGES Arabic")
         << QStringList{"LC_MESSAGES=ar_SA.UTF-8", "LANG=C.UTF-8"} << "chapter" << 1
-        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf أو 02.md)");
+        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf أو 02.md أو 02.odt أو 02.docx أو 02.doc)");
     QTest::newRow("a book made in silence") << QStringList() << "" << 0 << "";
 }
 
@@ -796,6 +799,10 @@ void TestMake::aDebianPackage() {
     QVERIFY(entry.contains("\nName=دفتر الساحل\n"));
     QVERIFY(entry.contains("\nExec=dftr-alsahl\n"));
     QVERIFY(entry.contains("\nIcon=" + id + "\n"));
+    QVERIFY(entry.contains("\nStartupWMClass=dftr-alsahl\n")); // the window's class, its file's name
+    const QString page = output("zcat", {tree + "/usr/share/man/man1/dftr-alsahl.1.gz"});
+    for (const char *option : {"\\-\\-fresh", "\\-\\-export\\-marks", "\\-\\-help", "\\-\\-version"})
+        QVERIFY2(page.contains(QLatin1String(option)), option); // every option of --help
     QCOMPARE(QProcess::execute("appstreamcli", {"validate", "--no-net", "--pedantic",
                                                 tree + "/usr/share/metainfo/" + id + ".metainfo.xml"}),
              0);
