@@ -34,6 +34,8 @@ private slots:
     void makesTheFixtureBook();
     void aTableOfContentsInWindows1256();
     void aMarkdownChapter();
+    void refusesAMarkdownChapter_data();
+    void refusesAMarkdownChapter();
     void aWordProcessorsChapter_data();
     void aWordProcessorsChapter();
     void theAuthorsOwnPicture();
@@ -291,6 +293,35 @@ void TestMake::aTableOfContentsInWindows1256() {
 
 // A chapter in Markdown is made into the RTF the program reads: its heading, emphasis, link,
 // lists and table are there as the reader shows them, right to left.
+void TestMake::refusesAMarkdownChapter_data() {
+    QTest::addColumn<QByteArray>("line5"); // the chapter's fifth line, after a heading and a paragraph
+    QTest::addColumn<QString>("fault");    // the message after the file's path
+    QTest::newRow("a character the code page lacks")
+        << QByteArray("في الصباح 😀 تعود القوارب.")
+        << ":5: character U+1F600 cannot be encoded in Windows-1256";
+    QTest::newRow("one in a table's cell")
+        << QByteArray("| المدينة |\n|---|\n| ☃ |") << ":7: character U+2603 cannot be encoded";
+    QTest::newRow("a picture")
+        << QByteArray("![الميناء](harbour.png)")
+        << ": the picture harbour.png cannot stand in a chapter, which is text alone";
+}
+
+// A fault in a Markdown chapter is named by the line the author wrote it on; a picture, which
+// a chapter cannot carry, by its file, never as the stand-in character the reader puts for it.
+void TestMake::refusesAMarkdownChapter() {
+    QFETCH(QByteArray, line5);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    copyBook(fixture, dir.filePath("src"));
+    QVERIFY(QFile::remove(dir.filePath("src/chapters/02.txt")));
+    const QString chapter = dir.filePath("src/chapters/02.md");
+    writeFile(chapter, "# الفصل الثاني\n\nنص.\n\n" + line5 + "\n");
+    const Made made = make(dir.filePath("src"), dir.filePath("book"));
+    QCOMPARE(made.exitCode, 1);
+    QVERIFY2(made.error.startsWith("qavelund-make: " + chapter + fault), qPrintable(made.error));
+    QVERIFY(!QFileInfo::exists(dir.filePath("book")));
+}
+
 void TestMake::aMarkdownChapter() {
     QTemporaryDir dir;
     copyBook(fixture, dir.filePath("src"));

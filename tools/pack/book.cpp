@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QUrl>
@@ -209,8 +210,20 @@ Blob rtfChapter(int n, const QByteArray &rtf, const QString &path) {
 // A chapter in Markdown (CommonMark with GitHub's tables), read by Qt's own Markdown reader and
 // written as RTF, which must then read as any RTF chapter does.
 Blob markdownChapter(int n, const QByteArray &bytes, const QString &path, const QDateTime &stamp) {
+    const QString source = utf8Text(bytes, path);
+    encode1256(source, path); // refuses a character the code page lacks, with its line
     QTextDocument document;
-    document.setMarkdown(utf8Text(bytes, path), QTextDocument::MarkdownDialectGitHub);
+    document.setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    // The reader shows a chapter's text alone: a picture is named, not dropped.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                throw BookError(
+                    say("%1: the picture %2 cannot stand in a chapter, which is text alone",
+                        "%1: لا مكان للصورة %2 في الفصل، فالفصل نص وحده")
+                        .arg(path, it.fragment().charFormat().toImageFormat().name()));
+        }
+    }
     return rtfChapter(n, documentRtf(document, path, stamp), path);
 }
 
