@@ -18,6 +18,7 @@
 #include "windows/readingview.h"
 #include "windows/windowset.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -245,8 +246,15 @@ void TestReaderMarks::madeKeptAndDrawnAgain() {
     QStringList rows;
     whenShown<MarksList>([&rows](MarksList *list) {
         rows = rowsOf(list->tree);
-        QCOMPARE(list->tree->currentItem()->data(0, Qt::AccessibleTextRole).toString(),
-                 list->tree->currentItem()->text(0));
+        // A screen reader hears the list by its name, the row in focus by its text.
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(list->tree);
+        QVERIFY(tree);
+        QCOMPARE(tree->text(QAccessible::Name), QString::fromUtf8("علامات الكتاب"));
+        QAccessibleInterface *row = tree->focusChild();
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), list->tree->currentItem()->text(0));
+        QCOMPARE(QAccessible::queryAccessibleInterface(list->exportButton)->text(QAccessible::Name),
+                 QString::fromUtf8("تصدير"));
         QTest::keyClick(list->tree, Qt::Key_Escape);
     });
     gui::commandKey(bookf->RichEdit1, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
