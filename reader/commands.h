@@ -19,6 +19,8 @@ enum class ReaderCommand {
     BookSize,
     SaveAsPdf,
     SearchTheBook,
+    Find,
+    Print,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -52,4 +54,8 @@ inline constexpr std::array readerCommands{
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
                      {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::Find, u"البحث في الفصل", {Qt::CTRL | Qt::Key_F},
+                     CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::Print, u"طباعة الفصل", {Qt::CTRL | Qt::Key_P},
+                     CommandReach::Reader},
 };

@@ -4,6 +4,7 @@
 #include "bookidentity.h"
 
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -30,6 +31,8 @@ struct FindChoices {
 // sections, each the home of one kind of state:
 //   "book"      the identity it was written for (and the edition, the checksum of the bytes)
 //   "place"     where the reader stood (ReaderPlace)
+//   "window"    the reading window's place and size on the desktop ("x", "y", "width",
+//               "height"), out of full screen
 //   "settings"  the reading settings: "theme", the palette's row (palette.h); "wholeWords"
 //               and "allForms", the find's choices (FindChoices)
 // and the marks a reader sets, in a section of their own beside them. Keys it does not know
@@ -55,6 +58,10 @@ public:
     // The find's choices kept; none chosen when none is kept.
     FindChoices findChoices() const;
     void setFindChoices(const FindChoices &choices);
+
+    // The reading window's place and size, when the store holds a whole one of some size.
+    std::optional<QRect> readingWindow() const;
+    void setReadingWindow(const QRect &geometry);
 
     // Writes the store whole; returns whether it was written (a failure leaves the old one).
     bool save();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pageformatter.h"
 
+#include "viewspacing.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
@@ -25,6 +27,7 @@ void PageFormatter::layOut(const QTextDocument &document, qreal width) {
     if (m_layout && m_source == &document && m_revision == document.revision() && m_width == width)
         return;
     m_layout.reset(document.clone());
+    setViewSpacing(*m_layout, std::nullopt); // the page is set in the book's spacing
     m_layout->setDocumentMargin(0);
     m_layout->documentLayout()->setPaintDevice(&m_screen);
     m_layout->setTextWidth(width);

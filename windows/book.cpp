@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "book.h"
 
+#include "chapterfind.h"
 #include "content/staging.h"
 #include "findchoices.h"
 #include "platform/colour.h"
@@ -53,7 +54,8 @@ Tbookf::Tbookf()
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       N3(PopupMenu1->addAction(QStringLiteral("حفظ بصيغة PDF"))),
       readAloud(new ReadAloud(RichEdit1)),
-      readingView(new ReadingView(this)),
+      readingView(new ReadingView(this, {[this] { return escapeTaken(); },
+                                         [this] { return findModeOf(CheckBox1, CheckBox2); }})),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
       findNotice(new Notice(this, QRect(436, 196, 131, 25))),
       m_emptyHint(new QLabel(QStringLiteral("اختر فصلًا من القائمة لتبدأ القراءة"))),
@@ -73,6 +75,7 @@ Tbookf::Tbookf()
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
+    connectGuarded(readingView, &ReadingView::left, this, [this] { keepReadingWindow(); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     // The hint stands in the middle of the view, over it rather than in its document, so the
@@ -190,7 +193,9 @@ void Tbookf::keepPlace() {
         m_store->setFindChoices(choices);
     if (m_chapterOnShow != 0)
         m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    if (chosen || m_chapterOnShow != 0)
+    if (readingView->isActive())
+        m_store->setReadingWindow(readingView->keptGeometry());
+    if (chosen || m_chapterOnShow != 0 || readingView->isActive())
         m_store->save();
 }
 
@@ -276,9 +281,18 @@ void Tbookf::runCommand(ReaderCommand command) {
         break;
     case ReaderCommand::ReadingView:
         if (readingView->isActive())
-            readingView->leave();
+            readingView->toggleFullScreen();
         else
             enterReadingView();
+        break;
+    case ReaderCommand::Find:
+        if (readingView->isActive())
+            readingView->openFind();
+        else
+            Edit1->setFocus();
+        break;
+    case ReaderCommand::Print:
+        Label5Click();
         break;
     case ReaderCommand::LargerText:
         RichEdit1->ZoomBy(1);
@@ -359,27 +373,17 @@ void Tbookf::ListBox1Click() {
 // shown a third down the view. A find that started over says so quietly in the find row; only a
 // chapter without the word says so in a box.
 void Tbookf::Button2Click() {
-    int start = 0;
-    if (RichEdit1->SelLength() != 0)
-        start = RichEdit1->SelStart() + RichEdit1->SelLength();
-    const int length = RichEdit1->TextLength();
-    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
-    const bool startedOver = found.start == -1 && start > 0;
-    if (startedOver)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
-    if (found.start == -1) {
+    const ChapterFound result = findInChapter(*RichEdit1, Edit1->Text(), findModeOf(CheckBox1, CheckBox2));
+    if (result.found.start == -1) {
         showMessage(noSearchResults());
         return;
     }
-    if (startedOver)
-        findNotice->say(QStringLiteral("عاد البحث إلى أول الفصل"));
+    if (result.startedOver)
+        findNotice->say(findStartedOver());
     else
         findNotice->hide(); // a start-over said before is no longer true
     RichEdit1->setFocus();
-    RichEdit1->SetSelStart(found.start);
-    RichEdit1->ScrollTo(found.start, hitFromTop);
-    RichEdit1->SetSelLength(found.length);
+    showFound(*RichEdit1, result.found);
 }
 
 // The pop-up menu's copy: the selection to the clipboard.
@@ -407,7 +411,16 @@ void Tbookf::Image1DblClick(QPoint at) {
 
 void Tbookf::enterReadingView() {
     if (!readingView->isActive())
-        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow));
+        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow),
+                           m_store ? m_store->readingWindow() : std::nullopt);
+}
+
+// The reading window's place and size, for its next opening in this run and the next runs.
+void Tbookf::keepReadingWindow() {
+    if (!m_store)
+        return;
+    m_store->setReadingWindow(readingView->keptGeometry());
+    m_store->save();
 }
 
 void Tbookf::chapterOnShow(int n) {

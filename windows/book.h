@@ -94,7 +94,7 @@ public:
     QAction *const N2;          // and read aloud
     QAction *const N3;          // and save as PDF (Ctrl+Shift+S)
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
-    // The text view alone on the whole screen.
+    // The reading window, which borrows the text view.
     ReadingView *const readingView;
     // The quiet line under the text: a print sent says so there.
     Notice *const notice;
@@ -124,6 +124,7 @@ private:
     void restorePlace();
     void keepPlace();
     void enterReadingView();
+    void keepReadingWindow();
     void walkHits(int step);
     void searchTheBook();
     void chapterOnShow(int n);
