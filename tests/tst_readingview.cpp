@@ -17,11 +17,13 @@
 #include "windows/layout.h"
 #include "windows/readaloud.h"
 #include "windows/findbar.h"
+#include "windows/readingfoot.h"
 #include "windows/readingview.h"
 #include "windows/search.h"
 #include "windows/windowset.h"
 #include "windows/work.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -64,6 +67,10 @@ private slots:
     void theFindBarKeepsTheFocus();
     void copyInTheWindow();
     void aThemeDrawsTheWholeWindow();
+    void theFootsWords_data();
+    void theFootsWords();
+    void progressOnAKnownChapter();
+    void theBarOfTheBook();
     void pagingByWholeLines_data();
     void pagingByWholeLines();
     void theNextChapterOffered_data();
@@ -432,6 +439,106 @@ void TestReadingView::aThemeDrawsTheWholeWindow() {
     const QImage shown = view->grab().toImage();
     QCOMPARE(shown.pixel(bookf->RichEdit1->geometry().left() / 2, view->height() / 2),
              QColor::fromRgb(gui::dusk.paper).rgb()); // beside the column
+}
+
+void TestReadingView::theFootsWords_data() {
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no minute") << timeLeftText(499) << "أقل من دقيقة باقية في الفصل";
+    QTest::newRow("one") << timeLeftText(1400) << "نحو دقيقة باقية في الفصل";
+    QTest::newRow("two") << timeLeftText(2300) << "نحو دقيقتين باقية في الفصل";
+    QTest::newRow("five") << timeLeftText(5000) << "نحو 5 دقائق باقية في الفصل";
+    QTest::newRow("twelve") << timeLeftText(11600) << "نحو 12 دقيقة باقية في الفصل";
+    QTest::newRow("a page") << pageText(3, 1, 12) << "صفحة 3 من 12";
+    QTest::newRow("two pages") << pageText(3, 2, 12) << "صفحة 3–4 من 12";
+    QTest::newRow("the last page of two") << pageText(12, 2, 12) << "صفحة 12 من 12";
+    QTest::newRow("a share") << shareText(0.349) << "34٪ من الكتاب";
+}
+
+// What the foot says, at a thousand characters a minute.
+void TestReadingView::theFootsWords() {
+    QFETCH(QString, said);
+    QFETCH(QString, expected);
+    QCOMPARE(said, expected);
+}
+
+// On the long last chapter: its title, the page among the pages PageDown walks through, the
+// share of the book before the top line, the time its characters from there take.
+void TestReadingView::progressOnAKnownChapter() {
+    RichEdit *text = bookf->RichEdit1;
+    ReadingView *view = bookf->readingView;
+    qint64 total = 0, before = 0;
+    for (int row = 0; row < bookf->ListBox1->count(); ++row) {
+        open(row);
+        total += text->TextLength();
+        if (row < lastRow)
+            before += text->TextLength();
+    }
+    open(lastRow);
+    view->SetLayout({.pages = 1});
+    enter("F11");
+    ReadingFoot *foot = view->foot;
+    QTRY_VERIFY(foot->share->isVisible());
+    int pages = 1;
+    while (text->PageDown())
+        ++pages;
+    text->ScrollToTop(0);
+    QCOMPARE(foot->title->text(), Form1->contents.line(lastRow));
+    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 1 من %1").arg(pages));
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 3 من %1").arg(pages));
+    const int top = text->TopPosition();
+    QCOMPARE(foot->share->text(), QStringLiteral("%1٪ من الكتاب").arg((before + top) * 100 / total));
+    QCOMPARE(foot->timeLeft->text(), timeLeftText(text->TextLength() - top));
+    QVERIFY(foot->geometry().top() >= text->geometry().bottom());
+}
+
+// A click on the bar opens the chapter under it; the arrows step from chapter to chapter; a
+// screen reader finds a slider saying the share and the chapter.
+void TestReadingView::theBarOfTheBook() {
+    RichEdit *text = bookf->RichEdit1;
+    ReadingView *view = bookf->readingView;
+    open(1);
+    enter("F11");
+    BookBar *bar = view->foot->bar;
+    QTRY_VERIFY(bar->isVisible());
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(said);
+    QCOMPARE(said->role(), QAccessible::Slider);
+    QVERIFY(said->valueInterface());
+    QCOMPARE(said->text(QAccessible::Value),
+             view->foot->share->text() + QStringLiteral("، الفصل 2: ") + Form1->contents.line(1));
+
+    // The middle of the bar lies in the long last chapter: half the book's characters before it.
+    const int chapters = bookf->ListBox1->count();
+    std::vector<int> lengths;
+    for (int row = 0; row < chapters; ++row) {
+        open(row);
+        lengths.push_back(text->TextLength());
+    }
+    open(0);
+    const int total = std::accumulate(lengths.begin(), lengths.end(), 0);
+    const int before = std::accumulate(lengths.begin(), lengths.end() - 1, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
+    const int middle = total / 2 - before;
+    QVERIFY2(qAbs(text->TopPosition() - middle) < total / bar->width() + 200,
+             qPrintable(QString("%1 against %2").arg(text->TopPosition()).arg(middle)));
+    QVERIFY(inReadingView());
+
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 2);
+    QCOMPARE(text->TopPosition(), 0);
+    QTest::keyClick(bar, Qt::Key_Home);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), 0);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), 1);
+    QTest::keyClick(bar, Qt::Key_End);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
+    QVERIFY(bar->hasFocus());
+    QVERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
 }
 
 void TestReadingView::pagingByWholeLines_data() {

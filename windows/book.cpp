@@ -18,7 +18,9 @@
 #include "readaloud.h"
 #include "reader/palette.h"
 #include "readercommands.h"
+#include "readingfoot.h"
 #include "readingview.h"
+#include "richtext/loading.h"
 #include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
@@ -29,6 +31,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -76,6 +79,8 @@ Tbookf::Tbookf()
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
     connectGuarded(readingView, &ReadingView::left, this, [this] { keepReadingWindow(); });
+    connectGuarded(readingView, &ReadingView::placeChosen, this,
+                   [this](int chapter, int position) { goToPlace(chapter, position); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     // The hint stands in the middle of the view, over it rather than in its document, so the
@@ -176,7 +181,7 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
     Edit1->SetColours(colours);
     readAloud->SetMarkColour(theme.readAloud);
     setRoleColour(*m_emptyHint, QPalette::WindowText, palette::quietInk(theme));
-    readingView->SetPaper(theme.paper);
+    readingView->SetTheme(theme);
     m_walk.SetPaper(theme.paper);
     for (HotSpot *spot : findChildren<HotSpot *>())
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
@@ -410,9 +415,35 @@ void Tbookf::Image1DblClick(QPoint at) {
 }
 
 void Tbookf::enterReadingView() {
-    if (!readingView->isActive())
-        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow),
+    if (!readingView->isActive()) {
+        readingView->enter(RichEdit1, m_chapterOnShow, chapterTitle(m_chapterOnShow),
                            m_store ? m_store->readingWindow() : std::nullopt);
+        // The chapters' lengths, once a run, after the window is on the screen.
+        if (!m_bookLengths)
+            QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
+    }
+}
+
+// Each chapter's length in characters, as the text view would hold it.
+void Tbookf::measureBook() {
+    if (m_bookLengths)
+        return;
+    std::vector<int> lengths;
+    for (int n = 1; n <= ListBox1->count(); ++n) {
+        const StagedUse chapter(staged::chapterToShow(n));
+        lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+    }
+    m_bookLengths.emplace(std::move(lengths));
+    readingView->SetBook(*m_bookLengths);
+}
+
+// A place chosen on the reading window's bar of the book: its chapter shown, its line at the top.
+void Tbookf::goToPlace(int chapter, int position) {
+    if (chapter != m_chapterOnShow) {
+        ListBox1->MarkRow(chapter - 1);
+        ListBox1Click();
+    }
+    RichEdit1->ScrollToTop(position);
 }
 
 // The reading window's place and size, for its next opening in this run and the next runs.
@@ -426,7 +457,7 @@ void Tbookf::keepReadingWindow() {
 void Tbookf::chapterOnShow(int n) {
     m_chapterOnShow = n;
     if (readingView->isActive())
-        readingView->chapterChanged(chapterTitle(n));
+        readingView->chapterChanged(n, chapterTitle(n));
 }
 
 // The title of chapter n in the work store; none for a chapter the book does not hold.

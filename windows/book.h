@@ -7,6 +7,7 @@
 #include "reader/commands.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
+#include "readingfoot.h"
 #include "skin.h"
 
 #include <QString>
@@ -125,6 +126,8 @@ private:
     void keepPlace();
     void enterReadingView();
     void keepReadingWindow();
+    void measureBook();
+    void goToPlace(int chapter, int position);
     void walkHits(int step);
     void searchTheBook();
     void chapterOnShow(int n);
@@ -139,6 +142,7 @@ private:
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     std::optional<ReaderStore> m_store; // the book's, read at this run's first showing
+    std::optional<BookLengths> m_bookLengths; // the chapters' lengths, measured once a run
     bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run
     bool m_atContents = false; // the showing under way focuses the chapter list

@@ -2,6 +2,8 @@
 #include "readingview.h"
 
 #include "findbar.h"
+#include "reader/palette.h"
+#include "readingfoot.h"
 #include "platform/colour.h"
 #include "platform/guard.h"
 #include "richtext/control/richedit.h"
@@ -55,7 +57,7 @@ protected:
 
 ReadingView::ReadingView(QWidget *reader, Reader asks)
     : QWidget(reader, Qt::Window | Qt::WindowStaysOnTopHint), findBar(new FindBar(this, asks.findMode)),
-      m_facing(new FacingPage(this)), m_keys(this, [this](int key) {
+      foot(new ReadingFoot(this)), m_facing(new FacingPage(this)), m_keys(this, [this](int key) {
           if (key == Qt::Key_Escape)
               escape();
       }),
@@ -64,14 +66,21 @@ ReadingView::ReadingView(QWidget *reader, Reader asks)
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setMinimumSize(320, 240);
+    connectGuarded(foot->bar, &BookBar::placeChosen, this,
+                   [this](int chapter, int position) { emit placeChosen(chapter, position); });
 }
 
-void ReadingView::SetPaper(QRgb paper) {
-    m_paper = paper;
-    setRoleColour(*this, QPalette::Window, paper);
-    if (m_text)
-        findBar->SetColours(paper, m_text->palette().color(QPalette::Text).rgb());
+void ReadingView::SetTheme(const palette::Theme &theme) {
+    m_paper = theme.paper;
+    m_ink = theme.ink;
+    setRoleColour(*this, QPalette::Window, theme.paper);
+    findBar->SetColours(theme.paper, theme.ink);
+    foot->SetColours(theme.paper, theme.ink, palette::quietInk(theme));
     m_facing->update();
+}
+
+void ReadingView::SetBook(const BookLengths &book) {
+    foot->SetBook(book);
 }
 
 void ReadingView::SetLayout(const ReadingLayout &layout) {
@@ -99,7 +108,8 @@ QRect ReadingView::keptGeometry() const {
     return normalGeometry();
 }
 
-void ReadingView::enter(RichEdit *text, const QString &heading, std::optional<QRect> kept) {
+void ReadingView::enter(RichEdit *text, int chapter, const QString &heading,
+                        std::optional<QRect> kept) {
     m_home = text->parentWidget();
     m_homeRect = text->geometry();
     m_homeFrame = text->frameStyle();
@@ -109,7 +119,10 @@ void ReadingView::enter(RichEdit *text, const QString &heading, std::optional<QR
     m_sizeWatch = connectGuarded(text, &RichEdit::sizeStepChanged, this,
                                  [this](int top) { sizeStepChanged(top); });
     m_scrollWatch = connectGuarded(text->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                                   [this] { m_facing->update(); });
+                                   [this] {
+                                       m_facing->update();
+                                       updateFoot();
+                                   });
     text->viewport()->installEventFilter(this);
     addActions(text->actions()); // the reader's keys from the find bar too
     text->setParent(this);
@@ -117,17 +130,17 @@ void ReadingView::enter(RichEdit *text, const QString &heading, std::optional<QR
     text->SetScrollBarShown(false);
     text->SetWholeLines(true);
     text->show();
-    findBar->SetColours(m_paper, text->palette().color(QPalette::Text).rgb());
     const bool onScreen = kept && QGuiApplication::screenAt(kept->center()) != nullptr;
     if (!isVisible())
         setGeometry(onScreen ? *kept : firstPlace());
-    chapterChanged(heading);
+    chapterChanged(chapter, heading);
     show();
     raise();
     activateWindow();
     text->setFocus();
     text->ScrollToTop(m_cameWith);
     m_shownAt = text->verticalScrollBar()->value();
+    updateFoot();
 }
 
 void ReadingView::leave() {
@@ -202,14 +215,28 @@ bool ReadingView::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ReadingView::chapterChanged(const QString &heading) {
+void ReadingView::chapterChanged(int chapter, const QString &heading) {
     m_shownAt = -1;
+    m_chapter = chapter;
+    m_title = heading;
     setWindowTitle(heading.isEmpty() ? QGuiApplication::applicationDisplayName() : heading);
     const int top = m_text->TopPosition();
     setViewSpacing(*m_text->document(), m_layout.lineSpacing);
+    QFont face = faceOf(m_text->document()->firstBlock().next());
+    face.setPixelSize(qMax(11, QFontInfo(face).pixelSize() * 4 / 5));
+    foot->SetFace(face);
     placeColumns();
     m_text->ScrollToTop(top);
     m_facing->update();
+    updateFoot();
+}
+
+void ReadingView::updateFoot() {
+    if (!m_text)
+        return;
+    const RichEdit::PagePlace place = m_text->PagesAt();
+    foot->SetProgress({m_title, m_chapter, place.page, place.pages, m_text->PagesTurned(),
+                       m_text->TopPosition(), m_text->TextLength()});
 }
 
 int ReadingView::pagesShown() const {
@@ -221,6 +248,7 @@ void ReadingView::sizeStepChanged(int top) {
     placeColumns();
     m_text->ScrollToTop(top);
     m_shownAt = -1;
+    updateFoot();
 }
 
 void ReadingView::resizeEvent(QResizeEvent *event) {
@@ -230,6 +258,7 @@ void ReadingView::resizeEvent(QResizeEvent *event) {
     const int top = m_text->TopPosition();
     placeColumns();
     m_text->ScrollToTop(top);
+    updateFoot();
 }
 
 // The find bar across the head when it is open; below it the column centred, or two side by
@@ -240,9 +269,13 @@ void ReadingView::placeColumns() {
     const int column = qMax(1, qMin(columnWidth(), width() - 2 * margin));
     const bool two = m_layout.pages == 2 && width() >= 2 * (column + margin) + pageGap;
     const int top = bar + margin;
-    const int height = qMax(1, this->height() - top - margin);
+    const int footHeight = foot->heightFor();
+    const int height = qMax(1, this->height() - top - margin - footHeight - margin / 2);
     const int right = two ? width() / 2 + pageGap / 2 : (width() - column) / 2;
     m_text->setGeometry(right, top, column, height);
+    const int footLeft = two ? width() / 2 - pageGap / 2 - column : right;
+    foot->setGeometry(footLeft, this->height() - margin / 2 - footHeight,
+                      right + column - footLeft, footHeight);
     m_text->SetPagesTurned(two ? 2 : 1);
     m_facing->setGeometry(width() / 2 - pageGap / 2 - column, top, column, height);
     m_facing->setVisible(two);

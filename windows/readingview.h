@@ -10,8 +10,13 @@
 #include <functional>
 #include <optional>
 
+class BookLengths;
 class FindBar;
+class ReadingFoot;
 class RichEdit;
+namespace palette {
+struct Theme;
+}
 
 // How the reading window sets its text: the measure (characters of running text a line holds),
 // the line pitch as a multiple of the type size (none: the book's own spacing) and the pages side
@@ -45,7 +50,8 @@ public:
 
     // Takes the text view from its window into the reading window, in the place and size kept
     // (when it is on a screen), else in a size of its own on the screen the reader is on.
-    void enter(RichEdit *text, const QString &title, std::optional<QRect> kept = std::nullopt);
+    void enter(RichEdit *text, int chapter, const QString &title,
+               std::optional<QRect> kept = std::nullopt);
     // Gives the text view back to its window, in its old place, with the line now at the top
     // of the reading window at its top (the line it came with, when the reader has not moved).
     void leave();
@@ -57,19 +63,26 @@ public:
     // The window's place and size out of full screen, as the reader keeps it.
     QRect keptGeometry() const;
 
-    void SetPaper(QRgb paper);
+    // The window's paper, its foot's words and bar in the theme's ink.
+    void SetTheme(const palette::Theme &theme);
+    // The chapters' lengths, for the share of the book read and the bar of the book.
+    void SetBook(const BookLengths &book);
     void SetLayout(const ReadingLayout &layout);
     const ReadingLayout &Layout() const { return m_layout; }
     // Another chapter is on show: its title on the window, the column measured for its text.
-    void chapterChanged(const QString &title);
+    void chapterChanged(int chapter, const QString &title);
     // The pages on show side by side: one or two.
     int pagesShown() const;
 
     FindBar *const findBar;
+    // Where the reader is: the chapter's title, the page, the share of the book, the time left.
+    ReadingFoot *const foot;
 
 signals:
     // The text view went back to the reader.
     void left();
+    // A place in the book chosen on the foot's bar: the chapter (from 1), the position in it.
+    void placeChosen(int chapter, int position);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -78,6 +91,7 @@ protected:
 
 private:
     void escape();
+    void updateFoot();
     void placeColumns();
     int columnWidth() const;
     void sizeStepChanged(int top);
@@ -89,6 +103,9 @@ private:
     ReadingLayout m_layout;
     RichEdit *m_text = nullptr;
     QRgb m_paper = 0xFFFFFFFF;
+    QRgb m_ink = 0xFF000000;
+    int m_chapter = 0;
+    QString m_title;
     // Where the text view came from.
     QWidget *m_home = nullptr;
     QRect m_homeRect;
