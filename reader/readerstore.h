@@ -5,11 +5,8 @@
 #include "marks.h"
 
 #include <QJsonObject>
-<<<<<<< HEAD
-#include <QRect>
-=======
 #include <QList>
->>>>>>> main
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -67,11 +64,10 @@ public:
     FindChoices findChoices() const;
     void setFindChoices(const FindChoices &choices);
 
-<<<<<<< HEAD
     // The reading window's place and size, when the store holds a whole one of some size.
     std::optional<QRect> readingWindow() const;
     void setReadingWindow(const QRect &geometry);
-=======
+
     // The marks kept, in the order they were set; a stored mark that is not whole is left out
     // of the list but kept in the store, written back as it was read.
     QList<Mark> marks() const;
@@ -80,7 +76,6 @@ public:
     // The highlight colour last chosen, 0 … markColours - 1; the first when none is kept.
     int lastMarkColour() const;
     void setLastMarkColour(int colour);
->>>>>>> main
 
     // Writes the store whole; returns whether it was written (a failure leaves the old one).
     bool save();
