@@ -3,6 +3,7 @@
 
 #include "platform/colour.h"
 #include "richtext/arabicfind.h"
+#include "richtext/plaintext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,18 @@
 #include <optional>
 
 class QLabel;
+
+// A reader's highlight as the view draws it: a span of the text on a colour, with its note
+// (empty for none). The view draws it over the text, never as the selection, so find and copy
+// go on as over any text; the document, the one printed, stays as it was.
+struct TextHighlight {
+    int start = 0;
+    int length = 0;
+    QRgb colour = 0;
+    QString note;
+
+    bool operator==(const TextHighlight &) const = default;
+};
 
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
@@ -46,7 +59,8 @@ public:
     void SetSelLength(int length);
 
     // The first match of `text` lying wholly within start … start + length, by the Arabic-aware
-    // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
+    // find (see arabicFind): its start, -1 when there is none, and the positions it covers. The
+    // text is searched in reading order: a right-to-left table's rows from their right.
     FindResult FindText(const QString &text, int start, int length, FindMode mode = {}) const;
     void ScrollCaret();
     // Scrolls so that the line holding the position stands `fromTop` of the view's height below
@@ -128,6 +142,23 @@ public:
     // The document keeps its own (it is the one printed): the view draws the change over it.
     void SetChapterColours(std::optional<QRgb> others);
 
+    // The reader's highlights and bookmarks of the text on show, drawn over it in the view
+    // alone: a highlight on its colour under the text, with a small mark at the end of its
+    // last line when it has a note (pointing at the mark or the text shows the note); a
+    // bookmark as a small ribbon beside the line holding its position. Loading another text
+    // takes them away.
+    void SetHighlights(const QList<TextHighlight> &highlights);
+    const QList<TextHighlight> &Highlights() const { return m_highlights; }
+    void SetBookmarks(const QList<int> &positions);
+    // The highlight covering the position (the last made, of those overlapping), -1 for none:
+    // an index into Highlights().
+    int HighlightAt(int position) const;
+    // The text position of the character under a point of the viewport, -1 off the text.
+    int PositionAt(QPoint at) const;
+    // Where the note's mark of highlight i is drawn, in the viewport's coordinates; empty for
+    // a highlight without a note or one out of the laid-out text.
+    QRect NoteMarkRect(int i) const;
+
 signals:
     // PageDown pressed with the end of the text in view.
     void pageDownAtEnd();
@@ -146,6 +177,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     using QTextEdit::append;
@@ -175,12 +207,20 @@ private:
     void hideFootLine();
     void drawChapterColours();
     void pageUpOnce();
+    void paintText(QPaintEvent *event);
     // The top of the page after the one whose top is at `top`; none at the end of the text.
     std::optional<qreal> nextPageTop(qreal top) const;
     // The bottom of the last line wholly within the page from `top`.
     qreal wholeLinesBottom(qreal top) const;
+    void drawHighlights();
+    std::pair<int, int> positionsInSight() const;
+    // The laid-out line holding the position, in the document's coordinates; invalid when
+    // there is none.
+    QRectF lineRectAt(int position) const;
+    QRect bookmarkRect(int position) const;
 
     QString m_text;     // the document's characters, position for position
+    ReadingOrder m_reading; // the same in reading order, for the find
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
     int m_waitingScroll = -1; // the position ScrollTo was given while waiting, -1 for none
@@ -200,4 +240,8 @@ private:
     bool m_scrollBarShown = true;
     int m_pagesTurned = 1;
     bool m_wholeLines = false;
+    QList<TextHighlight> m_highlights;    // SetHighlights
+    QList<int> m_highlightsInSight;       // those handed to the view, by their index
+    bool m_highlightsChanged = false;     // SetHighlights gave others since
+    QList<int> m_bookmarks;               // SetBookmarks
 };
