@@ -761,11 +761,12 @@ QRect RichEdit::NoteMarkRect(int i) const {
     const QRectF line = lineRectAt(end);
     if (line.height() <= 0)
         return {};
-    const int size = qBound(6, qRound(line.height() / 3), 12);
+    const int size = qBound(6, qRound(line.height() / 5), 10);
     const bool rightToLeft = document()->findBlock(end).textDirection() == Qt::RightToLeft;
     int x = rightToLeft ? qRound(line.left()) - size - 1 : qRound(line.right()) + 1;
     x = qBound(0, x, viewport()->width() - size);
-    return QRect(x, qRound(line.top() + (line.height() - size) / 2), size, size);
+    // High in the line, as a note's sign stands, clear of the letters of a full line's end.
+    return QRect(x, qRound(line.top()) + 2, size, size);
 }
 
 // A thin ribbon down the line's start edge, at the view's border.
