@@ -23,16 +23,22 @@ struct Option {
     const char *longName;
     const char *english;
     const char *arabic;
+    const char *value = nullptr; // the value's name in the help, for an option that takes one
 };
 constexpr Option options[] = {
     {"h", "help", "Show this help and exit.", "اعرض هذه المساعدة واخرج."},
     {"v", "version", "Show the program's version and exit.", "اعرض إصدار البرنامج واخرج."},
     {nullptr, "fresh", "Open the reader without the place kept from the last run.",
      "افتح القارئ دون الموضع المحفوظ من المرة السابقة."},
+    {nullptr, "export-marks", "Write the book's marks to FILE as Markdown ('-': stdout), and exit.",
+     "اكتب علامات الكتاب في FILE بصيغة Markdown (أو '-' للمخرج القياسي) واخرج.",
+     "FILE"},
 };
 
 QString names(const Option &option) {
     QString text = QStringLiteral("--") + QString::fromLatin1(option.longName);
+    if (option.value)
+        text += QLatin1Char(' ') + QString::fromLatin1(option.value);
     if (option.shortName)
         text = QStringLiteral("-") + QString::fromLatin1(option.shortName) + QStringLiteral(", ") +
                text;
@@ -139,7 +145,8 @@ CommandLine::CommandLine(int argc, char **argv) {
         QStringList names{QString::fromLatin1(option.longName)};
         if (option.shortName)
             names.prepend(QString::fromLatin1(option.shortName));
-        m_parser.addOption(QCommandLineOption(names));
+        m_parser.addOption(option.value ? QCommandLineOption(names, QString(), QString::fromLatin1(option.value))
+                                        : QCommandLineOption(names));
     }
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
