@@ -123,7 +123,13 @@ QString asWritten(const QString &name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-QString mistake(const QCommandLineParser &parser) {
+QString mistake(const QCommandLineParser &parser, const QStringList &arguments) {
+    // An option that takes a value, given last without it.
+    for (const Option &option : options)
+        if (option.value && arguments.size() > 1 &&
+            arguments.constLast() == QStringLiteral("--") + QString::fromLatin1(option.longName))
+            return say("option '%1' needs a %2", "الخيار '%1' يحتاج إلى %2")
+                .arg(arguments.constLast(), QString::fromLatin1(option.value));
     if (!parser.unknownOptionNames().isEmpty())
         return say("unknown option '%1'", "خيار غير معروف '%1'")
             .arg(asWritten(parser.unknownOptionNames().constFirst()));
@@ -152,7 +158,7 @@ CommandLine::CommandLine(int argc, char **argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!m_parser.parse(arguments) || !m_parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(command), mistake(m_parser)) +
+        print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(command), mistake(m_parser, arguments)) +
                           say("Try '%1 --help' for more information.\n",
                               "للمزيد من المعلومات: '%1 --help'\n")
                               .arg(QLatin1String(command)));

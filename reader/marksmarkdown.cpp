@@ -13,7 +13,7 @@ QString escaped(QStringView words) {
     QString text;
     text.reserve(words.size());
     for (QChar c : words) {
-        if (QStringView(u"\\`*_[]<>#|~").contains(c))
+        if (QStringView(u"\\`*_[]<>#|~&").contains(c))
             text += QLatin1Char('\\');
         text += c;
     }

@@ -32,9 +32,9 @@ TextQuote quoteOf(QStringView chars, TextSpan span, int context);
 TextSpan firstWords(QStringView chars, int position, int most);
 
 // Where the quoted passage kept at `kept` stands now in `chars`, or none when it is gone.
-// The kept position holds when the quote's words stand there still; else the quote is found
-// again, ignoring diacritics and tatweels as the reader's find does: with its context first
-// (the context chooses between the quote's repeats: the prefix and suffix that match the
-// most characters next to it, the nearest to the kept position among equals), then alone
-// (nearest to the kept position).
+// The kept position holds while the quote and its context stand there still; else the quote is
+// found again, ignoring diacritics and tatweels as the reader's find does (on either side):
+// with its whole context first, the match nearest the kept position (looked for around it
+// before the whole text), then alone, where the most characters of its context still stand
+// next to it (so the context decides between the quote's repeats), the nearest among equals.
 std::optional<TextSpan> findQuote(QStringView chars, TextSpan kept, const TextQuote &quote);

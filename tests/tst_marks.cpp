@@ -11,6 +11,9 @@
 #include "windows/marksexport.h"
 #include "windows/workstore.h"
 #include "content/package.h"
+#include "content/staging.h"
+#include "richtext/control/richedit.h"
+#include "support/scratch.h"
 
 #include <QDir>
 #include <QProcess>
@@ -30,6 +33,16 @@ QString chapter(const QStringList &paragraphs) {
     return paragraphs.join(paragraph);
 }
 
+// The chapter titles of the book the program carries.
+QStringList bookTitles() {
+    WorkStore contents;
+    contents.LoadFromData(lookupBlob(blob::contentsKind, blob::contentsName));
+    QStringList titles;
+    for (int i = 0; i < contents.count(); ++i)
+        titles.append(contents.line(i));
+    return titles;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -45,6 +58,7 @@ private slots:
     void anchoring();
     void positionsAreTheDocumentsOwn_data();
     void positionsAreTheDocumentsOwn();
+    void theBooksTextIsTheReaders();
     void aBookmarkQuotesItsLinesFirstWords();
     void markdownOfKnownMarks();
     void theProgramExportsTheBooksMarks();
@@ -171,6 +185,18 @@ void TestMarks::positionsAreTheDocumentsOwn() {
         QCOMPARE(document->characterAt(i), raw[i]);
 }
 
+// The text the marks are anchored in off screen is the one the reader's view holds, chapter
+// by chapter, staged and loaded as the reader loads it.
+void TestMarks::theBooksTextIsTheReaders() {
+    const support::Scratch scratch;
+    RichEdit view;
+    for (int n = 1; n <= bookTitles().size(); ++n) {
+        const StagedUse staged(staged::chapterToShow(n));
+        view.LoadFromData(staged.bytes());
+        QCOMPARE(chapterTextOf(n), view.Text());
+    }
+}
+
 void TestMarks::aBookmarkQuotesItsLinesFirstWords() {
     const QString line = QStringLiteral("وفي الصباح كان البحر هادئا والقوارب ترسو في الميناء واحدا بعد الآخر.");
     const QString text = chapter({harbour, line, grandmother});
@@ -208,7 +234,7 @@ Mark known(Mark::Kind kind, int chapter, int position, const QString &exact,
 
 void TestMarks::markdownOfKnownMarks() {
     const QList<Mark> marks{
-        known(Mark::Highlight, 2, 50, QStringLiteral("ضوء المنارة *الأول* [1]"),
+        known(Mark::Highlight, 2, 50, QStringLiteral("ضوء المنارة *الأول* [1] &amp;"),
               QStringLiteral("ملاحظة أولى\nسطر ثان")),
         known(Mark::Highlight, 1, 80, QStringLiteral("القوارب ترسو") + paragraph +
                                           QStringLiteral("- واحدا بعد الآخر")),
@@ -222,7 +248,7 @@ void TestMarks::markdownOfKnownMarks() {
         "- كان الصباح هادئا\n\n"
         "> القوارب ترسو\n>\n> \\- واحدا بعد الآخر\n\n"
         "## المنارة \\#2\n\n"
-        "> ضوء المنارة \\*الأول\\* \\[1\\]\n\n"
+        "> ضوء المنارة \\*الأول\\* \\[1\\] \\&amp;\n\n"
         "ملاحظة أولى\n\nسطر ثان\n\n"
         "## علامات لم توجد في هذه الطبعة\n\n"
         "### العودة\n\n"
@@ -230,11 +256,19 @@ void TestMarks::markdownOfKnownMarks() {
         "لماذا؟\n\n"
         "### الفصل 9\n\n"
         "- فصل لم يعد\n\n");
-    QCOMPARE(marksMarkdown(QStringLiteral("دفتر الساحل"),
-                           {QStringLiteral("الميناء"), QStringLiteral("المنارة #2"),
-                            QStringLiteral("العودة")},
-                           marks),
-             expected);
+    const QString markdown = marksMarkdown(QStringLiteral("دفتر الساحل"),
+                                           {QStringLiteral("الميناء"), QStringLiteral("المنارة #2"),
+                                            QStringLiteral("العودة")},
+                                           marks);
+    QCOMPARE(markdown, expected);
+    // A Markdown reader gives the book's words back as they were.
+    QTextDocument read;
+    read.setMarkdown(markdown);
+    const QString text = read.toPlainText();
+    for (const QString &words : {QStringLiteral("ضوء المنارة *الأول* [1] &amp;"),
+                                 QStringLiteral("- واحدا بعد الآخر"),
+                                 QStringLiteral("المنارة #2")})
+        QVERIFY2(text.contains(words), qPrintable(text));
 }
 
 namespace {
@@ -298,13 +332,8 @@ void TestMarks::theProgramExportsTheBooksMarks() {
     found.exact = text.sliced(sentence, end - sentence);
     Mark orphaned = lost;
     orphaned.orphaned = true;
-    WorkStore contents;
-    contents.LoadFromData(lookupBlob(blob::contentsKind, blob::contentsName));
-    QStringList titles;
-    for (int i = 0; i < contents.count(); ++i)
-        titles.append(contents.line(i));
     const QString expected =
-        marksMarkdown(QStringLiteral("Qavelund"), titles, {found, bookmark, orphaned});
+        marksMarkdown(QStringLiteral("Qavelund"), bookTitles(), {found, bookmark, orphaned});
     QCOMPARE(QString::fromUtf8(run.out), expected);
     QVERIFY(expected.contains(QStringLiteral("\n\nملاحظة القارئ\n\n")));
 
@@ -318,8 +347,8 @@ void TestMarks::theProgramExportsTheBooksMarks() {
     QCOMPARE(QDir(config.path()).entryList(QDir::Files), QStringList{QStringLiteral("marks.md")});
 }
 
-// A name that is no file to write (a directory, or under a file) is said, exit code 1, and
-// what stood there is left.
+// A name that is no file to write (a directory, under a file, none) is said, exit code 1, and
+// what stood there is left; the option without its file is a mistake of the command line.
 void TestMarks::anExportThatCannotBeWrittenSaysSo() {
     QTemporaryDir config;
     const QString plain = config.filePath(QStringLiteral("plain"));
@@ -334,6 +363,14 @@ void TestMarks::anExportThatCannotBeWrittenSaysSo() {
     QFile kept(plain);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
+
+    const Run empty = runProgram(config.path(), {QStringLiteral("--export-marks=")});
+    QCOMPARE(empty.code, 1);
+    QCOMPARE(empty.err, QByteArray("Qavelund: No file named to write the marks to\n"));
+    const Run none = runProgram(config.path(), {QStringLiteral("--export-marks")});
+    QCOMPARE(none.code, 2);
+    QVERIFY2(none.err.startsWith("qavelund: option '--export-marks' needs a FILE\n"),
+             none.err.constData());
 }
 
 // A book made by qavelund-make, a paragraph added before a mark its reader made in an earlier

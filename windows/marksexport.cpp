@@ -60,6 +60,8 @@ QList<Mark> anchoredInBook(QList<Mark> marks) {
 }
 
 void exportMarks(const QList<Mark> &marks, const QString &file) {
+    if (file.isEmpty())
+        throw Error(say("No file named to write the marks to", "لم يُسمَّ ملف تُكتب فيه العلامات"));
     const QByteArray bytes = marksMarkdown(ownBookIdentity().applicationTitle(), chapterTitles(),
                                            anchoredInBook(marks))
                                  .toUtf8();
