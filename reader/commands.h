@@ -19,6 +19,10 @@ enum class ReaderCommand {
     BookSize,
     SaveAsPdf,
     SearchTheBook,
+    Bookmark,
+    Highlight,
+    HighlightWithNote,
+    MarksList,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -52,4 +56,12 @@ inline constexpr std::array readerCommands{
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
                      {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::Bookmark, u"إضافة علامة", {Qt::CTRL | Qt::Key_B},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::Highlight, u"تظليل", {Qt::CTRL | Qt::Key_M},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::HighlightWithNote, u"تظليل مع ملاحظة",
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_M}, CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::MarksList, u"علامات الكتاب", {Qt::CTRL | Qt::SHIFT | Qt::Key_B},
+                     CommandReach::Reader},
 };

@@ -13,6 +13,18 @@
 
 class QLabel;
 
+// A reader's highlight as the view draws it: a span of the text on a colour, with its note
+// (empty for none). The view draws it over the text, never as the selection, so find and copy
+// go on as over any text; the document, the one printed, stays as it was.
+struct TextHighlight {
+    int start = 0;
+    int length = 0;
+    QRgb colour = 0;
+    QString note;
+
+    bool operator==(const TextHighlight &) const = default;
+};
+
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
 // below; the text view's own ways of doing so are kept private. Every position it takes or
@@ -107,6 +119,23 @@ public:
     // The document keeps its own (it is the one printed): the view draws the change over it.
     void SetChapterColours(std::optional<QRgb> others);
 
+    // The reader's highlights and bookmarks of the text on show, drawn over it in the view
+    // alone: a highlight on its colour under the text, with a small mark at the end of its
+    // last line when it has a note (pointing at the mark or the text shows the note); a
+    // bookmark as a small ribbon beside the line holding its position. Loading another text
+    // takes them away.
+    void SetHighlights(const QList<TextHighlight> &highlights);
+    const QList<TextHighlight> &Highlights() const { return m_highlights; }
+    void SetBookmarks(const QList<int> &positions);
+    // The highlight covering the position (the last made, of those overlapping), -1 for none:
+    // an index into Highlights().
+    int HighlightAt(int position) const;
+    // The text position of the character under a point of the viewport, -1 off the text.
+    int PositionAt(QPoint at) const;
+    // Where the note's mark of highlight i is drawn, in the viewport's coordinates; empty for
+    // a highlight without a note or one out of the laid-out text.
+    QRect NoteMarkRect(int i) const;
+
 signals:
     // PageDown pressed with the end of the text in view.
     void pageDownAtEnd();
@@ -124,6 +153,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     using QTextEdit::append;
@@ -152,6 +183,12 @@ private:
     void giveBackRoom(int value);
     void hideFootLine();
     void drawChapterColours();
+    void drawHighlights();
+    std::pair<int, int> positionsInSight() const;
+    // The laid-out line holding the position, in the document's coordinates; invalid when
+    // there is none.
+    QRectF lineRectAt(int position) const;
+    QRect bookmarkRect(int position) const;
 
     QString m_text;     // the document's characters, position for position
     ReadingOrder m_reading; // the same in reading order, for the find
@@ -169,4 +206,8 @@ private:
     int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line
     std::optional<QRgb> m_chapterColours; // SetChapterColours
+    QList<TextHighlight> m_highlights;    // SetHighlights
+    QList<int> m_highlightsInSight;       // those handed to the view, by their index
+    bool m_highlightsChanged = false;     // SetHighlights gave others since
+    QList<int> m_bookmarks;               // SetBookmarks
 };
