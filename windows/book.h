@@ -7,6 +7,7 @@
 #include "reader/commands.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
+#include "readingfoot.h"
 #include "readermarks.h"
 #include "skin.h"
 
@@ -101,7 +102,7 @@ public:
     QAction *const N8;          // and, over a highlight, its note edited
     QAction *const N9;          // and the highlight taken away
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
-    // The text view alone on the whole screen.
+    // The reading window, which borrows the text view.
     ReadingView *const readingView;
     // The quiet line under the text: a print sent says so there.
     Notice *const notice;
@@ -140,6 +141,9 @@ private:
     void restorePlace();
     void keepPlace();
     void enterReadingView();
+    void keepReadingWindow();
+    void measureBook();
+    void goToPlace(int chapter, int position);
     void walkHits(int step);
     void searchTheBook();
     void chapterOnShow(int n);
@@ -154,6 +158,7 @@ private:
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     std::optional<ReaderStore> m_store; // the book's, read at this run's first showing
+    std::optional<BookLengths> m_bookLengths; // the chapters' lengths, measured once a run
     bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run
     bool m_atContents = false; // the showing under way focuses the chapter list
