@@ -19,6 +19,8 @@ enum class ReaderCommand {
     BookSize,
     SaveAsPdf,
     SearchTheBook,
+    NextTheme,
+    Diacritics,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -52,4 +54,8 @@ inline constexpr std::array readerCommands{
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
                      {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::NextTheme, u"ألوان القراءة التالية", {Qt::CTRL | Qt::Key_T},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::Diacritics, u"إظهار التشكيل أو إخفاؤه",
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_H}, CommandReach::TextView},
 };

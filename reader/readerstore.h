@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bookidentity.h"
+#include "readingsettings.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -30,8 +31,9 @@ struct FindChoices {
 // sections, each the home of one kind of state:
 //   "book"      the identity it was written for (and the edition, the checksum of the bytes)
 //   "place"     where the reader stood (ReaderPlace)
-//   "settings"  the reading settings: "theme", the palette's row (palette.h); "wholeWords"
-//               and "allForms", the find's choices (FindChoices)
+//   "settings"  the reading settings (ReadingSettings): "theme", the palette's row (palette.h),
+//               "face", "spacing", "measure", "diacritics" and "pages"; "wholeWords" and
+//               "allForms", the find's choices (FindChoices)
 // and the marks a reader sets, in a section of their own beside them. Keys it does not know
 // are kept as they were read and written back, so an older program does not lose what a newer
 // one keeps; the store is written whole, never a part. A store that cannot be read (cut,
@@ -51,6 +53,11 @@ public:
     // The name of the palette's row the reader is drawn in; the first row when none is kept.
     QString theme() const;
     void setTheme(const QString &theme);
+
+    // The reading settings kept; each one not kept, or of a value this program does not know,
+    // is the default's (ReadingSettings), the theme `firstTheme`.
+    ReadingSettings readingSettings(const QString &firstTheme) const;
+    void setReadingSettings(const ReadingSettings &settings);
 
     // The find's choices kept; none chosen when none is kept.
     FindChoices findChoices() const;

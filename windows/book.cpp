@@ -4,6 +4,7 @@
 #include "content/staging.h"
 #include "findchoices.h"
 #include "platform/colour.h"
+#include "platform/desktopcolours.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -17,12 +18,14 @@
 #include "readaloud.h"
 #include "reader/palette.h"
 #include "readercommands.h"
+#include "readingsettings.h"
 #include "readingview.h"
 #include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
 #include "work.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -38,6 +41,7 @@ Tbookf *bookf = nullptr;
 namespace {
 constexpr int chapterRowHeight = 13;
 constexpr qreal hitFromTop = 1.0 / 3; // a found occurrence stands a third down the view
+constexpr int desktopAnswerMs = 2000;  // how long the desktop's colour preference is waited for
 } // namespace
 
 QString noSearchResults() {
@@ -52,6 +56,7 @@ Tbookf::Tbookf()
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       N3(PopupMenu1->addAction(QStringLiteral("حفظ بصيغة PDF"))),
+      N4(PopupMenu1->addAction(QStringLiteral("إعدادات القراءة…"))),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
@@ -70,6 +75,7 @@ Tbookf::Tbookf()
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
     connectGuarded(N2, &QAction::triggered, this, [this] { readAloud->toggle(); });
     connectGuarded(N3, &QAction::triggered, this, [this] { saveAsPdf(); });
+    connectGuarded(N4, &QAction::triggered, this, [this] { showReadingSettings(); });
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
@@ -89,7 +95,11 @@ Tbookf::Tbookf()
 
     Edit1->setFixedHeight(Edit1->height());
     findNotice->setObjectName(QStringLiteral("FindNotice"));
+    m_settings.theme = QString::fromUtf16(palette::themes.front().name);
     applyTheme(palette::themes.front());
+    // Asked now and never waited for: an answer after the first showing still draws a reader
+    // that has no theme of its own yet.
+    askDesktopPrefersDark(this, desktopAnswerMs, [this](bool dark) { desktopPrefers(dark); });
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -144,7 +154,10 @@ void Tbookf::restorePlace() {
     if (m_store)
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
-    applyTheme(palette::theme(m_store->theme()));
+    m_themeChosen = !m_store->readingSettings({}).theme.isEmpty();
+    const bool dark = m_desktopDark.value_or(false);
+    setReadingSettings(m_store->readingSettings(
+        dark ? QString::fromUtf16(palette::darkTheme) : QString::fromUtf16(palette::themes.front().name)));
     const FindChoices choices = m_store->findChoices();
     CheckBox1->setChecked(choices.wholeWords);
     CheckBox2->setChecked(choices.allForms);
@@ -179,15 +192,64 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
+void Tbookf::setReadingSettings(const ReadingSettings &settings) {
+    m_settings = settings;
+    applyTheme(palette::theme(settings.theme));
+    if (!readingView->isActive())
+        RichEdit1->SetViewStyle(viewStyleOf(settings, LineSpacing::Book));
+    emit readingSettingsChanged(settings);
+}
+
+// The desktop's preference draws a reader whose store keeps no theme, unless the reader has
+// chosen one since.
+void Tbookf::desktopPrefers(bool dark) {
+    m_desktopDark = dark;
+    if (!m_store || m_themeChosen)
+        return;
+    ReadingSettings settings = m_settings;
+    settings.theme = dark ? QString::fromUtf16(palette::darkTheme)
+                          : QString::fromUtf16(palette::themes.front().name);
+    setReadingSettings(settings);
+}
+
+// The reading settings' box beside the reader, made once; each choice is drawn at once.
+void Tbookf::showReadingSettings() {
+    if (!m_settingsBox) {
+        m_settingsBox = new QDialog(this);
+        m_settingsBox->setObjectName(QStringLiteral("ReadingSettings"));
+        m_settingsBox->setWindowTitle(N4->text().chopped(1));
+        m_settingsBox->setLayoutDirection(Qt::RightToLeft);
+        m_settingsBox->setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader
+        auto *panel = new ReadingSettingsPanel(LineSpacing::Book, m_settingsBox);
+        (new QVBoxLayout(m_settingsBox))->addWidget(panel);
+        connectGuarded(panel, &ReadingSettingsPanel::changed, this,
+                       [this](const ReadingSettings &settings) {
+                           m_themeChosen = m_themeChosen || settings.theme != m_settings.theme;
+                           setReadingSettings(settings);
+                       });
+        connectGuarded(this, &Tbookf::readingSettingsChanged, panel,
+                       [panel](const ReadingSettings &settings) { panel->setSettings(settings); });
+    }
+    m_settingsBox->findChild<ReadingSettingsPanel *>()->setSettings(m_settings);
+    m_settingsBox->show();
+    m_settingsBox->raise();
+    m_settingsBox->activateWindow();
+}
+
 // The place of the chapter on show and the find's choices, when they changed. A store that
 // cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
     if (!m_store)
         return;
     const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
-    const bool chosen = choices != m_store->findChoices();
+    bool chosen = choices != m_store->findChoices();
     if (chosen)
         m_store->setFindChoices(choices);
+    const QString first = QString::fromUtf16(palette::themes.front().name);
+    if (m_settings != m_store->readingSettings(first)) {
+        m_store->setReadingSettings(m_settings);
+        chosen = true;
+    }
     if (m_chapterOnShow != 0)
         m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
     if (chosen || m_chapterOnShow != 0)
@@ -295,6 +357,19 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::SearchTheBook:
         searchTheBook();
         break;
+    case ReaderCommand::NextTheme: {
+        ReadingSettings settings = m_settings;
+        settings.theme = QString::fromUtf16(palette::nextTheme(settings.theme).name);
+        m_themeChosen = true;
+        setReadingSettings(settings);
+        break;
+    }
+    case ReaderCommand::Diacritics: {
+        ReadingSettings settings = m_settings;
+        settings.diacritics = !settings.diacritics;
+        setReadingSettings(settings);
+        break;
+    }
     }
 }
 
@@ -318,7 +393,7 @@ void Tbookf::saveAsPdf() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    savePdf(*RichEdit1->document(), QStringLiteral("print"),
+    savePdf(RichEdit1->BookDocument(), QStringLiteral("print"),
             m_printer.pageLayout().value_or(paperWithoutPrinter()), path);
     notice->say(QStringLiteral("حُفظ الفصل في ") + QFileInfo(path).fileName());
 }
@@ -395,7 +470,7 @@ void Tbookf::RichEdit1ContextPopup(QPoint at) {
 // The print button: prints the whole chapter the text view holds, whatever is selected, and
 // says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+    if (m_printer.print(RichEdit1->BookDocument(), QStringLiteral("print")))
         notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 

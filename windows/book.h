@@ -66,6 +66,14 @@ public:
     // Draws the reader in a theme: the store's, from the first showing on.
     void applyTheme(const palette::Theme &theme);
 
+    // The reader's reading settings: the store's from the first showing on (before any is kept,
+    // the theme the desktop prefers). Setting them draws the reader and its text view in them
+    // (the text view with the book's spacing unless the reader chose one, and not while the
+    // reading view holds it: that one draws it on readingSettingsChanged) and keeps them for
+    // the store.
+    const ReadingSettings &readingSettings() const { return m_settings; }
+    void setReadingSettings(const ReadingSettings &settings);
+
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
     void takeHitsFrom(HitHandOffSource &search) { m_hits = &search; }
 
@@ -93,6 +101,7 @@ public:
     QAction *const N1;          // its item copy
     QAction *const N2;          // and read aloud
     QAction *const N3;          // and save as PDF (Ctrl+Shift+S)
+    QAction *const N4;          // and the reading settings
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The text view alone on the whole screen.
     ReadingView *const readingView;
@@ -100,6 +109,9 @@ public:
     Notice *const notice;
     // And the one in the find row: a find that started over from the chapter's beginning.
     Notice *const findNotice;
+
+signals:
+    void readingSettingsChanged(const ReadingSettings &settings);
 
 protected:
     bool escapeTaken() override;
@@ -129,6 +141,8 @@ private:
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();
+    void desktopPrefers(bool dark);
+    void showReadingSettings();
 
     // Drawn over the empty text view of the first showing, gone once a chapter is shown.
     QLabel *const m_emptyHint;
@@ -138,6 +152,10 @@ private:
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     std::optional<ReaderStore> m_store; // the book's, read at this run's first showing
+    ReadingSettings m_settings;
+    bool m_themeChosen = false;        // kept in the store, or chosen in this run
+    std::optional<bool> m_desktopDark; // the desktop's preference, once it has answered
+    QWidget *m_settingsBox = nullptr;  // the reading settings' box, made at its first showing
     bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run
     bool m_atContents = false; // the showing under way focuses the chapter list

@@ -12,6 +12,17 @@
 
 class QLabel;
 
+// How the view draws the text, over the document's own formats and on the screen only.
+struct ViewStyle {
+    // The family every run holding Arabic letters is drawn in; empty for the document's own.
+    QString face;
+    // The distance from each line to the next as a multiple of its paragraph's largest text
+    // size; none for the document's own spacing.
+    std::optional<qreal> linePitch;
+
+    bool operator==(const ViewStyle &) const = default;
+};
+
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
 // below; the text view's own ways of doing so are kept private. Every position it takes or
@@ -99,6 +110,14 @@ public:
     int LineCount() const;
     QString Line(int i) const;
 
+    // The view's style (ViewStyle) for this document and every one loaded afterwards. The
+    // document shown takes it in place: the same text at the same positions, so selections,
+    // find, read aloud and the line at the top of the view stay where they were.
+    void SetViewStyle(const ViewStyle &style);
+    const ViewStyle &Style() const { return m_style; }
+    // The document as it was loaded, without the view's style: printing and copying take it.
+    const QTextDocument &BookDocument() const;
+
     void SetColours(const TextColours &colours);
     // The chapter's own colours as the view draws them: with none, as the chapter gives them;
     // else the chapter's black in the view's ink and every other colour it gives in `others`.
@@ -150,6 +169,7 @@ private:
     void giveBackRoom(int value);
     void hideFootLine();
     void drawChapterColours();
+    void restyle();
 
     QString m_text;     // the document's characters, position for position
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
@@ -166,4 +186,7 @@ private:
     int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line
     std::optional<QRgb> m_chapterColours; // SetChapterColours
+    ViewStyle m_style;
+    // The document as loaded, kept while the one shown is drawn in a style of the view's own.
+    QTextDocument *m_book = nullptr;
 };
