@@ -8,6 +8,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,9 +16,21 @@ namespace {
 constexpr uint prefersDark = 1;
 constexpr uint prefersLight = 2;
 
+// Whether the desktop has a session bus to ask: its address given, or the bus's socket in the
+// runtime directory. Without either, the bus library would try to start a bus of its own
+// through the X server, which takes milliseconds and gives no portal.
+bool sessionBusHere() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
 } // namespace
 
 void askDesktopPrefersDark(QObject *context, int timeoutMs, std::function<void(bool)> answer) {
+    if (!sessionBusHere())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

@@ -66,22 +66,27 @@ void TestDesktopColours::cleanupTestCase() {
 void TestDesktopColours::thePortalsAnswer_data() {
     QTest::addColumn<bool>("portal");
     QTest::addColumn<int>("scheme");
+    QTest::addColumn<bool>("busGiven"); // the bus's address in the environment
     QTest::addColumn<std::optional<bool>>("expected");
-    QTest::newRow("prefers dark") << true << 1 << std::optional(true);
-    QTest::newRow("prefers light") << true << 2 << std::optional(false);
-    QTest::newRow("no preference") << true << 0 << std::optional<bool>();
-    QTest::newRow("a value of a later portal") << true << 3 << std::optional<bool>();
-    QTest::newRow("no portal") << false << 1 << std::optional<bool>();
-    QTest::newRow("a portal that never answers") << true << never << std::optional<bool>();
+    QTest::newRow("prefers dark") << true << 1 << true << std::optional(true);
+    QTest::newRow("prefers light") << true << 2 << true << std::optional(false);
+    QTest::newRow("no preference") << true << 0 << true << std::optional<bool>();
+    QTest::newRow("a value of a later portal") << true << 3 << true << std::optional<bool>();
+    QTest::newRow("no portal") << false << 1 << true << std::optional<bool>();
+    QTest::newRow("a portal that never answers") << true << never << true << std::optional<bool>();
+    // Without an address or a bus socket nothing is asked (no bus is started to ask).
+    QTest::newRow("no session bus given") << true << 1 << false << std::optional<bool>();
 }
 
 // The answer, or no call at all once the wait is over; the question never waits.
 void TestDesktopColours::thePortalsAnswer() {
     QFETCH(bool, portal);
     QFETCH(int, scheme);
+    QFETCH(bool, busGiven);
     QFETCH(std::optional<bool>, expected);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QDBusConnection desktop = QDBusConnection::connectToBus(qgetenv("DBUS_SESSION_BUS_ADDRESS"), name);
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    QDBusConnection desktop = QDBusConnection::connectToBus(address, name);
     Portal settings;
     settings.scheme = scheme;
     if (portal) {
@@ -93,10 +98,18 @@ void TestDesktopColours::thePortalsAnswer() {
     QObject context;
     int calls = 0;
     std::optional<bool> answered;
+    QTemporaryDir noBus;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!busGiven) {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(noBus.path()));
+    }
     askDesktopPrefersDark(&context, waitMs, [&](bool dark) {
         ++calls;
         answered = dark;
     });
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qputenv("XDG_RUNTIME_DIR", runtime);
     QCOMPARE(calls, 0); // asked, not waited for
     if (expected) {
         QTRY_COMPARE(calls, 1);
