@@ -30,15 +30,20 @@ struct Theme {
     // The chapters' own colours in the view: none keeps them; else the chapter's black is
     // drawn in the ink and every other colour it gives (its headings') in this one.
     std::optional<Rgb> headings;
+    // The four colours a reader highlights text in, drawn under the text in the view only.
+    std::array<Rgb, 4> highlights;
 };
 
 // In the order Ctrl+T goes through them. Night is light on dark: the chapter's black is drawn
 // in its ink and the headings' colours in a warm light one, so both stay legible.
 inline constexpr std::array themes{
-    Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {}},
-    Theme{u"sepia", 0xF3E7CD, 0x4A3626, 0x8A5A2B, 0xFFF8EA, 0xE3CFA4, 0xFFC800, 0x000000, {}},
+    Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {},
+          {0xFFE27A, 0xBFE8A6, 0xF9C9A0, 0xF2BDD8}},
+    Theme{u"sepia", 0xF3E7CD, 0x4A3626, 0x8A5A2B, 0xFFF8EA, 0xE3CFA4, 0xFFC800, 0x000000, {},
+          {0xF0D26A, 0xC8DB9E, 0xEBB98C, 0xE4B2CA}},
+    // Its highlights are dark tints, under which the light ink stays legible.
     Theme{u"night", 0x1D1F22, 0xD6D0C4, 0x3D6A99, 0xFFFFFF, 0x3A3526, 0xFFC800, 0x000000,
-          0xE2B66A},
+          0xE2B66A, {0x675620, 0x34522E, 0x66402A, 0x5A3350}},
 };
 
 // The row a desktop that prefers dark colours starts in.

@@ -290,7 +290,7 @@ void TestReadingSettings::keptPerBookAcrossRuns() {
 // reader, and a choice made by keyboard is drawn at once and kept.
 void TestReadingSettings::thePanelByKeyboardAndName() {
     open(0);
-    bookf->N4->trigger();
+    bookf->N10->trigger();
     QDialog *box = bookf->findChild<QDialog *>("ReadingSettings");
     QVERIFY(box);
     QTRY_VERIFY(box->isActiveWindow());

@@ -3,6 +3,8 @@
 
 #include "content/staging.h"
 #include "findchoices.h"
+#include "marks.h"
+#include "noteeditor.h"
 #include "platform/colour.h"
 #include "platform/desktopcolours.h"
 #include "platform/edit.h"
@@ -56,11 +58,18 @@ Tbookf::Tbookf()
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       N3(PopupMenu1->addAction(QStringLiteral("حفظ بصيغة PDF"))),
-      N4(PopupMenu1->addAction(QStringLiteral("إعدادات القراءة…"))),
+      N4((PopupMenu1->addSeparator(), PopupMenu1->addAction(QStringLiteral("إضافة علامة")))),
+      N5(PopupMenu1->addAction(QStringLiteral("تظليل"))),
+      N6(PopupMenu1->addMenu(QStringLiteral("تظليل بلون"))),
+      N7(PopupMenu1->addAction(QStringLiteral("تظليل مع ملاحظة"))),
+      N8(PopupMenu1->addAction(QStringLiteral("تعديل الملاحظة"))),
+      N9(PopupMenu1->addAction(QStringLiteral("حذف التظليل"))),
+      N10((PopupMenu1->addSeparator(), PopupMenu1->addAction(QStringLiteral("إعدادات القراءة…")))),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this)),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
       findNotice(new Notice(this, QRect(436, 196, 131, 25))),
+      marks(RichEdit1, [this](const QString &text) { notice->say(text); }),
       m_emptyHint(new QLabel(QStringLiteral("اختر فصلًا من القائمة لتبدأ القراءة"))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
@@ -75,7 +84,18 @@ Tbookf::Tbookf()
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
     connectGuarded(N2, &QAction::triggered, this, [this] { readAloud->toggle(); });
     connectGuarded(N3, &QAction::triggered, this, [this] { saveAsPdf(); });
-    connectGuarded(N4, &QAction::triggered, this, [this] { showReadingSettings(); });
+    connectGuarded(N4, &QAction::triggered, this, [this] { marks.toggleBookmark(); });
+    connectGuarded(N5, &QAction::triggered, this, [this] { marks.highlightSelection(); });
+    N6->setLayoutDirection(Qt::RightToLeft);
+    for (int colour = 0; colour < markColours; ++colour) {
+        QAction *in = N6->addAction(highlightColourName(colour));
+        connectGuarded(in, &QAction::triggered, this,
+                       [this, colour] { marks.highlightSelection(colour); });
+    }
+    connectGuarded(N7, &QAction::triggered, this, [this] { marks.highlightWithNote(); });
+    connectGuarded(N8, &QAction::triggered, this, [this] { marks.editNote(m_menuHighlight); });
+    connectGuarded(N9, &QAction::triggered, this, [this] { marks.remove(m_menuHighlight); });
+    connectGuarded(N10, &QAction::triggered, this, [this] { showReadingSettings(); });
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
@@ -154,6 +174,7 @@ void Tbookf::restorePlace() {
     if (m_store)
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    marks.take(&*m_store, m_chapterOnShow);
     m_themeChosen = !m_store->readingSettings({}).theme.isEmpty();
     const bool dark = m_desktopDark.value_or(false);
     setReadingSettings(m_store->readingSettings(
@@ -170,7 +191,7 @@ void Tbookf::restorePlace() {
         return;
     const StagedUse chapter(staged::chapterToShow(place->chapter));
     RichEdit1->LoadFromData(chapter.bytes());
-    m_chapterOnShow = place->chapter;
+    chapterOnShow(place->chapter);
     ListBox1->MarkRow(place->chapter - 1);
     RichEdit1->SetSelStart(place->top);
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
@@ -185,6 +206,7 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
     RichEdit1->SetChapterColours(theme.headings);
     Edit1->SetColours(colours);
     readAloud->SetMarkColour(theme.readAloud);
+    marks.SetColours(theme.highlights);
     setRoleColour(*m_emptyHint, QPalette::WindowText, palette::quietInk(theme));
     readingView->SetPaper(theme.paper);
     m_walk.SetPaper(theme.paper);
@@ -217,7 +239,7 @@ void Tbookf::showReadingSettings() {
     if (!m_settingsBox) {
         m_settingsBox = new QDialog(this);
         m_settingsBox->setObjectName(QStringLiteral("ReadingSettings"));
-        m_settingsBox->setWindowTitle(N4->text().chopped(1));
+        m_settingsBox->setWindowTitle(N10->text().chopped(1));
         m_settingsBox->setLayoutDirection(Qt::RightToLeft);
         m_settingsBox->setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader
         auto *panel = new ReadingSettingsPanel(LineSpacing::Book, m_settingsBox);
@@ -357,6 +379,18 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::SearchTheBook:
         searchTheBook();
         break;
+    case ReaderCommand::Bookmark:
+        marks.toggleBookmark();
+        break;
+    case ReaderCommand::Highlight:
+        marks.highlightSelection();
+        break;
+    case ReaderCommand::HighlightWithNote:
+        marks.highlightWithNote();
+        break;
+    case ReaderCommand::MarksList:
+        showMarks();
+        break;
     case ReaderCommand::NextTheme: {
         ReadingSettings settings = m_settings;
         settings.theme = QString::fromUtf16(palette::nextTheme(settings.theme).name);
@@ -462,9 +496,51 @@ void Tbookf::N1Click() {
     RichEdit1->CopyToClipboard();
 }
 
-// A right-click in the text opens the pop-up menu there.
+// A right-click in the text opens the pop-up menu there: the highlight commands want a
+// selection, and those of a highlight show over one.
 void Tbookf::RichEdit1ContextPopup(QPoint at) {
+    m_menuHighlight = marks.highlightAt(RichEdit1->PositionAt(at));
+    N4->setText(marks.bookmarkAtTop() ? QStringLiteral("إزالة العلامة")
+                                      : QStringLiteral("إضافة علامة"));
+    N4->setEnabled(m_chapterOnShow != 0);
+    const bool selected = m_chapterOnShow != 0 && RichEdit1->SelLength() != 0;
+    for (QAction *highlight : {N5, N6->menuAction(), N7})
+        highlight->setEnabled(selected);
+    const QList<QAction *> colours = N6->actions();
+    for (int colour = 0; colour < colours.size(); ++colour) {
+        colours[colour]->setCheckable(true);
+        colours[colour]->setChecked(colour == marks.lastColour());
+    }
+    N8->setVisible(!m_menuHighlight.isEmpty());
+    N9->setVisible(!m_menuHighlight.isEmpty());
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
+}
+
+void Tbookf::showMarks() {
+    MarksList list(RichEdit1, marks, [this](int n) { return chapterTitle(n); });
+    const bool chosen = list.exec() == QDialog::Accepted && !list.chosen().isEmpty();
+    RichEdit1->window()->activateWindow();
+    RichEdit1->setFocus();
+    if (chosen)
+        openMark(list.chosen());
+}
+
+// The hit road: the chapter staged and its marks anchored first, since the mark's words may
+// stand elsewhere in this edition than where they were last found.
+void Tbookf::openMark(const QString &id) {
+    const Mark *mark = marks.mark(id);
+    if (!mark || mark->chapter > ListBox1->count())
+        return;
+    if (mark->chapter != m_chapterOnShow) {
+        ListBox1->MarkRow(mark->chapter - 1);
+        loadHit({mark->position, mark->length, mark->chapter});
+        mark = marks.mark(id);
+    }
+    if (!mark || mark->orphaned)
+        return;
+    RichEdit1->setFocus();
+    moveToHit({mark->position, mark->length, mark->chapter});
+    RichEdit1->SetSelLength(mark->length);
 }
 
 // The print button: prints the whole chapter the text view holds, whatever is selected, and
@@ -487,6 +563,7 @@ void Tbookf::enterReadingView() {
 
 void Tbookf::chapterOnShow(int n) {
     m_chapterOnShow = n;
+    marks.chapterShown(n);
     if (readingView->isActive())
         readingView->chapterChanged(chapterTitle(n));
 }

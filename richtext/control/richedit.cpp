@@ -19,7 +19,9 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -36,6 +38,8 @@ qreal sizeFactor(int step) {
 // Tells the chapter's colours as the view draws them apart from the view's other extra
 // selections (the read-aloud mark's property is UserProperty + 26).
 constexpr int chapterColourProperty = QTextFormat::UserProperty + 27;
+// And the reader's highlights.
+constexpr int highlightProperty = QTextFormat::UserProperty + 28;
 
 constexpr int wheelStep = 120; // one notch of the wheel, in eighths of a degree
 constexpr qreal inchesPerMetre = 39.37;
@@ -65,6 +69,7 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
                    [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
     connectGuarded(bar, &QScrollBar::valueChanged, this, [this](int value) {
         giveBackRoom(value);
+        drawHighlights();
         if (!m_scrolling)
             hideFootLine();
     });
@@ -86,6 +91,9 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     loaded->setParent(this);
     // Marks laid on the old document go with it: the view would paint them on its ruins.
     setExtraSelections({});
+    m_highlights.clear();
+    m_highlightsInSight.clear();
+    m_bookmarks.clear();
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
@@ -114,8 +122,12 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
 void RichEdit::SetText(const QString &text) {
     delete std::exchange(m_book, nullptr);
     hideFootLine();
+    m_highlights.clear();
+    m_highlightsChanged = true;
+    m_bookmarks.clear();
     m_roomEnd = 0;
     setPlainText(text);
+    drawHighlights();
 }
 
 int RichEdit::TextLength() const {
@@ -212,6 +224,7 @@ void RichEdit::SetSizeStep(int step) {
     applySize();
     if (!waitingForShow())
         ScrollTo(top, 0);
+    drawHighlights();
     emit sizeStepChanged(top);
 }
 
@@ -321,6 +334,7 @@ void RichEdit::showEvent(QShowEvent *event) {
     handSelectionToView();
     if (m_waitingScroll >= 0)
         ScrollTo(std::exchange(m_waitingScroll, -1), m_waitingScrollFromTop);
+    drawHighlights();
 }
 
 bool RichEdit::PageDown() {
@@ -401,6 +415,7 @@ void RichEdit::resizeEvent(QResizeEvent *event) {
         verticalScrollBar()->setMaximum(m_naturalEnd);
     }
     QTextEdit::resizeEvent(event);
+    drawHighlights();
 }
 
 void RichEdit::ShowFootLine(const QString &text) {
@@ -617,4 +632,185 @@ void RichEdit::restyle() {
         delete std::exchange(m_book, nullptr);
     if (!waitingForShow())
         viewport()->update();
+}
+
+void RichEdit::SetHighlights(const QList<TextHighlight> &highlights) {
+    m_highlights = highlights;
+    m_highlightsChanged = true;
+    drawHighlights();
+    viewport()->update();
+}
+
+void RichEdit::SetBookmarks(const QList<int> &positions) {
+    m_bookmarks = positions;
+    viewport()->update();
+}
+
+// The highlights go first among the view's extra selections, so that the chapter's colours and
+// the read-aloud mark, drawn after them, show over them. Only those in the paragraphs in sight
+// are handed to the view: it measures every extra selection it is given, which would lay the
+// whole chapter out at its opening.
+void RichEdit::drawHighlights() {
+    if (m_highlights.isEmpty() && m_highlightsInSight.isEmpty() && !m_highlightsChanged)
+        return;
+    QList<ExtraSelection> selections;
+    QList<int> inSight;
+    const int length = TextLength();
+    const std::pair<int, int> sight = positionsInSight();
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const TextHighlight &h = m_highlights[i];
+        const int start = qBound(0, h.start, length);
+        const int end = qBound(start, h.start + h.length, length);
+        if (end == start || end < sight.first || start > sight.second)
+            continue;
+        inSight << i;
+        ExtraSelection s{QTextCursor(document()), {}};
+        s.cursor.setPosition(start);
+        s.cursor.setPosition(end, QTextCursor::KeepAnchor);
+        s.format.setBackground(QColor::fromRgb(h.colour));
+        s.format.setProperty(highlightProperty, true);
+        selections.append(s);
+    }
+    if (inSight == m_highlightsInSight && !m_highlightsChanged)
+        return;
+    m_highlightsInSight = inSight;
+    m_highlightsChanged = false;
+    for (const ExtraSelection &s : extraSelections())
+        if (!s.format.hasProperty(highlightProperty))
+            selections.append(s);
+    setExtraSelections(selections);
+}
+
+// From the first position of the paragraph at the top of the view to the last of the one at
+// its foot; none while the text waits for the show.
+std::pair<int, int> RichEdit::positionsInSight() const {
+    if (waitingForShow())
+        return {1, 0};
+    const int top = verticalScrollBar()->value();
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int first = layout->hitTest(QPointF(0, top), Qt::FuzzyHit);
+    const int last = qMax(layout->hitTest(QPointF(0, top + viewport()->height()), Qt::FuzzyHit),
+                          layout->hitTest(QPointF(viewport()->width(), top + viewport()->height()),
+                                          Qt::FuzzyHit));
+    const QTextBlock from = document()->findBlock(qMax(0, first));
+    const QTextBlock to = document()->findBlock(qMax(0, last));
+    return {from.position(), to.position() + to.length()};
+}
+
+int RichEdit::HighlightAt(int position) const {
+    for (qsizetype i = m_highlights.size() - 1; i >= 0; --i) {
+        const TextHighlight &h = m_highlights[i];
+        if (position >= h.start && position < h.start + h.length)
+            return int(i);
+    }
+    return -1;
+}
+
+int RichEdit::PositionAt(QPoint at) const {
+    if (waitingForShow())
+        return -1;
+    const QPointF inDocument(at.x() + horizontalScrollBar()->value(),
+                             at.y() + verticalScrollBar()->value());
+    return document()->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+}
+
+// Only a line laid out already: what is out of sight is never laid out for a mark.
+QRectF RichEdit::lineRectAt(int position) const {
+    if (waitingForShow() || position < 0 || position > TextLength())
+        return {};
+    const QTextBlock block = document()->findBlock(position);
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return {};
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return {};
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
+    const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+    QRectF text = line.naturalTextRect().translated(origin);
+    // The line's whole height, its text's end edge: where a mark at its end stands.
+    text.setTop(origin.y() + line.y());
+    text.setHeight(line.height());
+    if (rightToLeft)
+        text.setRight(text.left());
+    else
+        text.setLeft(text.right());
+    return text.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+// A small round mark just past the end of the line the highlight ends on, within the view.
+QRect RichEdit::NoteMarkRect(int i) const {
+    if (i < 0 || i >= m_highlights.size() || m_highlights[i].note.isEmpty())
+        return {};
+    const TextHighlight &h = m_highlights[i];
+    const int end = qMax(h.start, h.start + h.length - 1);
+    const QRectF line = lineRectAt(end);
+    if (line.height() <= 0)
+        return {};
+    const int size = qBound(6, qRound(line.height() / 3), 12);
+    const bool rightToLeft = document()->findBlock(end).textDirection() == Qt::RightToLeft;
+    int x = rightToLeft ? qRound(line.left()) - size - 1 : qRound(line.right()) + 1;
+    x = qBound(0, x, viewport()->width() - size);
+    return QRect(x, qRound(line.top() + (line.height() - size) / 2), size, size);
+}
+
+// A thin ribbon down the line's start edge, at the view's border.
+QRect RichEdit::bookmarkRect(int position) const {
+    const QRectF line = lineRectAt(position);
+    if (line.height() <= 0)
+        return {};
+    const int width = 4;
+    const bool rightToLeft = document()->findBlock(position).textDirection() == Qt::RightToLeft;
+    const int x = rightToLeft ? viewport()->width() - width : 0;
+    return QRect(x, qRound(line.top()), width, qRound(line.height()));
+}
+
+// Over the text the view drew: the notes' marks and the bookmarks' ribbons in sight.
+void RichEdit::paintEvent(QPaintEvent *event) {
+    QTextEdit::paintEvent(event);
+    if (m_bookmarks.isEmpty() && m_highlights.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = palette().color(QPalette::Active, QPalette::Text);
+    const QRect view = viewport()->rect();
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const QRect mark = NoteMarkRect(i);
+        if (mark.isEmpty() || !view.intersects(mark))
+            continue;
+        painter.setPen(QPen(ink, 1));
+        painter.setBrush(QColor::fromRgb(m_highlights[i].colour).darker(130));
+        painter.drawEllipse(QRectF(mark).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
+    for (int position : std::as_const(m_bookmarks)) {
+        const QRect ribbon = bookmarkRect(position);
+        if (!ribbon.isEmpty() && view.intersects(ribbon))
+            painter.drawRect(ribbon);
+    }
+}
+
+// Pointing at a note's mark, or at its highlight's text, shows the note.
+bool RichEdit::viewportEvent(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTextEdit::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    int shown = -1;
+    for (int i = 0; i < m_highlights.size() && shown < 0; ++i) {
+        if (NoteMarkRect(i).adjusted(-3, -3, 3, 3).contains(help->pos()))
+            shown = i;
+    }
+    if (shown < 0) {
+        const int under = HighlightAt(PositionAt(help->pos()));
+        if (under >= 0 && !m_highlights[under].note.isEmpty())
+            shown = under;
+    }
+    if (shown < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), m_highlights[shown].note, viewport());
+    return true;
 }

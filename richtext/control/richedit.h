@@ -24,11 +24,23 @@ struct ViewStyle {
     bool operator==(const ViewStyle &) const = default;
 };
 
+// A reader's highlight as the view draws it: a span of the text on a colour, with its note
+// (empty for none). The view draws it over the text, never as the selection, so find and copy
+// go on as over any text; the document, the one printed, stays as it was.
+struct TextHighlight {
+    int start = 0;
+    int length = 0;
+    QRgb colour = 0;
+    QString note;
+
+    bool operator==(const TextHighlight &) const = default;
+};
+
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
 // below; the text view's own ways of doing so are kept private. Every position it takes or
 // gives (selection, find, text length) is a character position of the document, a paragraph
-// break counting one; printing takes the document itself (document()).
+// break counting one; printing takes the document as loaded (BookDocument()).
 //
 // A document loaded while the control is out of sight is not laid out, and its selection is
 // kept as positions beside the view, so that the search buffer costs only the loading. The
@@ -126,6 +138,23 @@ public:
     // The document keeps its own (it is the one printed): the view draws the change over it.
     void SetChapterColours(std::optional<QRgb> others);
 
+    // The reader's highlights and bookmarks of the text on show, drawn over it in the view
+    // alone: a highlight on its colour under the text, with a small mark at the end of its
+    // last line when it has a note (pointing at the mark or the text shows the note); a
+    // bookmark as a small ribbon beside the line holding its position. Loading another text
+    // takes them away.
+    void SetHighlights(const QList<TextHighlight> &highlights);
+    const QList<TextHighlight> &Highlights() const { return m_highlights; }
+    void SetBookmarks(const QList<int> &positions);
+    // The highlight covering the position (the last made, of those overlapping), -1 for none:
+    // an index into Highlights().
+    int HighlightAt(int position) const;
+    // The text position of the character under a point of the viewport, -1 off the text.
+    int PositionAt(QPoint at) const;
+    // Where the note's mark of highlight i is drawn, in the viewport's coordinates; empty for
+    // a highlight without a note or one out of the laid-out text.
+    QRect NoteMarkRect(int i) const;
+
 signals:
     // PageDown pressed with the end of the text in view.
     void pageDownAtEnd();
@@ -143,6 +172,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     using QTextEdit::append;
@@ -172,6 +203,12 @@ private:
     void hideFootLine();
     void drawChapterColours();
     void restyle();
+    void drawHighlights();
+    std::pair<int, int> positionsInSight() const;
+    // The laid-out line holding the position, in the document's coordinates; invalid when
+    // there is none.
+    QRectF lineRectAt(int position) const;
+    QRect bookmarkRect(int position) const;
 
     QString m_text;     // the document's characters, position for position
     ReadingOrder m_reading; // the same in reading order, for the find
@@ -192,4 +229,8 @@ private:
     ViewStyle m_style;
     // The document as loaded, kept while the one shown is drawn in a style of the view's own.
     QTextDocument *m_book = nullptr;
+    QList<TextHighlight> m_highlights;    // SetHighlights
+    QList<int> m_highlightsInSight;       // those handed to the view, by their index
+    bool m_highlightsChanged = false;     // SetHighlights gave others since
+    QList<int> m_bookmarks;               // SetBookmarks
 };
