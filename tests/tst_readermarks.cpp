@@ -258,7 +258,7 @@ void TestReaderMarks::madeKeptAndDrawnAgain() {
 }
 
 // The text view's menu: a highlight of the selection, then over it its note edited and the
-// highlight taken away; a bookmark set and taken away at the top line.
+// highlight taken away; a colour chosen from it; a bookmark set and taken away at the top line.
 void TestReaderMarks::theMenuMakesAndTakesAway() {
     run();
     open(1);
@@ -284,6 +284,22 @@ void TestReaderMarks::theMenuMakesAndTakesAway() {
     QVERIFY(!markOn(oliveTree));
     QVERIFY(bookf->RichEdit1->Highlights().isEmpty());
     QCOMPARE(ReaderStore::open(ownBookIdentity()).marks().size(), 0);
+
+    // A colour chosen from the menu's list is the one Ctrl+M takes next, this run and the next.
+    select(oliveHarvest);
+    rightClickAt(positionOf(oliveHarvest) + 2);
+    QTRY_VERIFY(bookf->PopupMenu1->isVisible());
+    QVERIFY(bookf->N6->actions().at(0)->isChecked());
+    bookf->N6->actions().at(3)->trigger();
+    bookf->PopupMenu1->close();
+    QCOMPARE(markOn(oliveHarvest)->colour, 3);
+    select(oliveTree);
+    gui::commandKey(bookf->RichEdit1, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(markOn(oliveTree)->colour, 3);
+    QCOMPARE(ReaderStore::open(ownBookIdentity()).lastMarkColour(), 3);
+    for (const QString &words : {oliveHarvest, oliveTree})
+        bookf->marks.remove(markOn(words)->id);
+    bookf->RichEdit1->SetSelStart(0);
 
     rightClickAt(positionOf(oliveTree) + 2);
     QCOMPARE(bookf->N4->text(), QString::fromUtf8("إضافة علامة"));

@@ -15,6 +15,7 @@
 #include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/readingsettings.h"
+#include "windows/readingview.h"
 #include "windows/windowset.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -75,6 +76,7 @@ private slots:
     void diacriticsHiddenKeepTheText();
     void facesAndSpacingsOnTheScreenOnly_data();
     void facesAndSpacingsOnTheScreenOnly();
+    void theReadingWindowTakesThem();
     void keptPerBookAcrossRuns();
     void thePanelByKeyboardAndName();
 
@@ -233,8 +235,10 @@ void TestReadingSettings::facesAndSpacingsOnTheScreenOnly() {
     QFETCH(int, face);
     QFETCH(int, spacing);
     QFETCH(QString, family);
-    open(7); // the long chapter, its paragraphs of many lines
+    open(2); // its Arabic line, at the largest size a paragraph of lines
     RichEdit *view = bookf->RichEdit1;
+    view->SetSizeStep(RichEdit::LargestSizeStep);
+    view->ScrollToTop(0);
     const QByteArray printed = view->BookDocument().toHtml().toUtf8();
     const QImage before = grabText(QStringLiteral("book"));
     ReadingSettings settings = bookf->readingSettings();
@@ -254,8 +258,10 @@ void TestReadingSettings::facesAndSpacingsOnTheScreenOnly() {
         const qreal pitch = *linePitch(LineSpacing(spacing));
         const QTextLayout *layout = body.layout();
         const qreal distance = layout->lineAt(1).y() - layout->lineAt(0).y();
-        const qreal size = QFontInfo(body.begin().fragment().charFormat().font()).pixelSize();
-        QVERIFY2(qAbs(distance - pitch * size) <= 1,
+        constexpr qreal largestFactor = 3.0; // the largest size step's
+        const qreal size =
+            QFontInfo(body.begin().fragment().charFormat().font()).pixelSize() * largestFactor;
+        QVERIFY2(qAbs(distance - pitch * size) <= 2,
                  qPrintable(QStringLiteral("%1 for %2").arg(distance).arg(pitch * size)));
     }
     QCOMPARE(view->BookDocument().toHtml().toUtf8(), printed);
@@ -264,6 +270,31 @@ void TestReadingSettings::facesAndSpacingsOnTheScreenOnly() {
     bookf->setReadingSettings(settings);
     QCOMPARE(view->document()->toHtml().toUtf8(), printed);
     QCOMPARE(grabText(QStringLiteral("book-again")), before);
+}
+
+// The reading window lays its pages by the measure and the pages chosen and reads comfortably
+// unless the reader chose a spacing; the reader's pane keeps the book's spacing until then.
+void TestReadingSettings::theReadingWindowTakesThem() {
+    open(2);
+    RichEdit *view = bookf->RichEdit1;
+    ReadingSettings settings = bookf->readingSettings();
+    settings.measure = Measure::Wide;
+    settings.twoPages = false;
+    bookf->setReadingSettings(settings);
+    QCOMPARE(bookf->readingView->Layout(), (ReadingLayout{85, 1.8, 1}));
+    QCOMPARE(view->Style().linePitch, std::optional<qreal>());
+    gui::commandKey(view, Qt::Key_F11);
+    QTRY_VERIFY(bookf->readingView->isActive());
+    QCOMPARE(view->Style().linePitch, std::optional<qreal>(1.8));
+    settings.spacing = LineSpacing::Compact;
+    settings.face = ReadingFace::Amiri;
+    bookf->setReadingSettings(settings);
+    QCOMPARE(view->Style(), (ViewStyle{amiriFontFamily, 1.5}));
+    bookf->readingView->leave();
+    QCOMPARE(view->Style(), (ViewStyle{amiriFontFamily, 1.5})); // chosen: the pane's too
+    settings.spacing.reset();
+    bookf->setReadingSettings(settings);
+    QCOMPARE(view->Style(), (ViewStyle{amiriFontFamily, {}}));
 }
 
 // Every setting chosen is the next run's, for this book.

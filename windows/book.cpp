@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "book.h"
 
+#include "chapterfind.h"
 #include "content/staging.h"
 #include "findchoices.h"
 #include "marks.h"
@@ -21,7 +22,9 @@
 #include "reader/palette.h"
 #include "readercommands.h"
 #include "readingsettings.h"
+#include "readingfoot.h"
 #include "readingview.h"
+#include "richtext/loading.h"
 #include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
@@ -33,6 +36,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -66,7 +70,8 @@ Tbookf::Tbookf()
       N9(PopupMenu1->addAction(QStringLiteral("حذف التظليل"))),
       N10((PopupMenu1->addSeparator(), PopupMenu1->addAction(QStringLiteral("إعدادات القراءة…")))),
       readAloud(new ReadAloud(RichEdit1)),
-      readingView(new ReadingView(this)),
+      readingView(new ReadingView(this, {[this] { return escapeTaken(); },
+                                         [this] { return findModeOf(CheckBox1, CheckBox2); }})),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
       findNotice(new Notice(this, QRect(436, 196, 131, 25))),
       marks(RichEdit1, [this](const QString &text) { notice->say(text); }),
@@ -99,6 +104,12 @@ Tbookf::Tbookf()
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
+    connectGuarded(readingView, &ReadingView::left, this, [this] {
+        styleTextView();
+        keepReadingWindow();
+    });
+    connectGuarded(readingView, &ReadingView::placeChosen, this,
+                   [this](int chapter, int position) { goToPlace(chapter, position); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     // The hint stands in the middle of the view, over it rather than in its document, so the
@@ -208,18 +219,30 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
     readAloud->SetMarkColour(theme.readAloud);
     marks.SetColours(theme.highlights);
     setRoleColour(*m_emptyHint, QPalette::WindowText, palette::quietInk(theme));
-    readingView->SetPaper(theme.paper);
+    readingView->SetTheme(theme);
     m_walk.SetPaper(theme.paper);
     for (HotSpot *spot : findChildren<HotSpot *>())
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
+// The reader's pane keeps the book's spacing unless the reader chose one; the reading window
+// reads comfortably unless the reader chose another. The text view takes the spacing of the
+// window it stands in.
 void Tbookf::setReadingSettings(const ReadingSettings &settings) {
     m_settings = settings;
     applyTheme(palette::theme(settings.theme));
-    if (!readingView->isActive())
-        RichEdit1->SetViewStyle(viewStyleOf(settings, LineSpacing::Book));
+    readingView->SetLayout({measureCharacters(settings.measure),
+                            linePitch(settings.spacing.value_or(LineSpacing::Comfortable)),
+                            settings.twoPages ? 2 : 1});
+    styleTextView();
     emit readingSettingsChanged(settings);
+}
+
+void Tbookf::styleTextView() {
+    ViewStyle style = viewStyleOf(m_settings, LineSpacing::Book);
+    if (readingView->isActive())
+        style.linePitch = readingView->Layout().lineSpacing;
+    RichEdit1->SetViewStyle(style);
 }
 
 // The desktop's preference draws a reader whose store keeps no theme, unless the reader has
@@ -274,7 +297,9 @@ void Tbookf::keepPlace() {
     }
     if (m_chapterOnShow != 0)
         m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    if (chosen || m_chapterOnShow != 0)
+    if (readingView->isActive())
+        m_store->setReadingWindow(readingView->keptGeometry());
+    if (chosen || m_chapterOnShow != 0 || readingView->isActive())
         m_store->save();
 }
 
@@ -360,9 +385,18 @@ void Tbookf::runCommand(ReaderCommand command) {
         break;
     case ReaderCommand::ReadingView:
         if (readingView->isActive())
-            readingView->leave();
+            readingView->toggleFullScreen();
         else
             enterReadingView();
+        break;
+    case ReaderCommand::Find:
+        if (readingView->isActive())
+            readingView->openFind();
+        else
+            Edit1->setFocus();
+        break;
+    case ReaderCommand::Print:
+        Label5Click();
         break;
     case ReaderCommand::LargerText:
         RichEdit1->ZoomBy(1);
@@ -468,27 +502,17 @@ void Tbookf::ListBox1Click() {
 // shown a third down the view. A find that started over says so quietly in the find row; only a
 // chapter without the word says so in a box.
 void Tbookf::Button2Click() {
-    int start = 0;
-    if (RichEdit1->SelLength() != 0)
-        start = RichEdit1->SelStart() + RichEdit1->SelLength();
-    const int length = RichEdit1->TextLength();
-    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
-    const bool startedOver = found.start == -1 && start > 0;
-    if (startedOver)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
-    if (found.start == -1) {
+    const ChapterFound result = findInChapter(*RichEdit1, Edit1->Text(), findModeOf(CheckBox1, CheckBox2));
+    if (result.found.start == -1) {
         showMessage(noSearchResults());
         return;
     }
-    if (startedOver)
-        findNotice->say(QStringLiteral("عاد البحث إلى أول الفصل"));
+    if (result.startedOver)
+        findNotice->say(findStartedOver());
     else
         findNotice->hide(); // a start-over said before is no longer true
     RichEdit1->setFocus();
-    RichEdit1->SetSelStart(found.start);
-    RichEdit1->ScrollTo(found.start, hitFromTop);
-    RichEdit1->SetSelLength(found.length);
+    showFound(*RichEdit1, result.found);
 }
 
 // The pop-up menu's copy: the selection to the clipboard.
@@ -557,15 +581,50 @@ void Tbookf::Image1DblClick(QPoint at) {
 }
 
 void Tbookf::enterReadingView() {
-    if (!readingView->isActive())
-        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow));
+    if (!readingView->isActive()) {
+        readingView->enter(RichEdit1, m_chapterOnShow, chapterTitle(m_chapterOnShow),
+                           m_store ? m_store->readingWindow() : std::nullopt);
+        // The chapters' lengths, once a run, after the window is on the screen.
+        if (!m_bookLengths)
+            QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
+    }
+}
+
+// Each chapter's length in characters, as the text view would hold it.
+void Tbookf::measureBook() {
+    if (m_bookLengths)
+        return;
+    std::vector<int> lengths;
+    for (int n = 1; n <= ListBox1->count(); ++n) {
+        const StagedUse chapter(staged::chapterToShow(n));
+        lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+    }
+    m_bookLengths.emplace(std::move(lengths));
+    readingView->SetBook(*m_bookLengths);
+}
+
+// A place chosen on the reading window's bar of the book: its chapter shown, its line at the top.
+void Tbookf::goToPlace(int chapter, int position) {
+    if (chapter != m_chapterOnShow) {
+        ListBox1->MarkRow(chapter - 1);
+        ListBox1Click();
+    }
+    RichEdit1->ScrollToTop(position);
+}
+
+// The reading window's place and size, for its next opening in this run and the next runs.
+void Tbookf::keepReadingWindow() {
+    if (!m_store)
+        return;
+    m_store->setReadingWindow(readingView->keptGeometry());
+    m_store->save();
 }
 
 void Tbookf::chapterOnShow(int n) {
     m_chapterOnShow = n;
     marks.chapterShown(n);
     if (readingView->isActive())
-        readingView->chapterChanged(chapterTitle(n));
+        readingView->chapterChanged(n, chapterTitle(n));
 }
 
 // The title of chapter n in the work store; none for a chapter the book does not hold.

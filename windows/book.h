@@ -7,6 +7,7 @@
 #include "reader/commands.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
+#include "readingfoot.h"
 #include "readermarks.h"
 #include "skin.h"
 
@@ -69,9 +70,9 @@ public:
 
     // The reader's reading settings: the store's from the first showing on (before any is kept,
     // the theme the desktop prefers). Setting them draws the reader and its text view in them
-    // (the text view with the book's spacing unless the reader chose one, and not while the
-    // reading view holds it: that one draws it on readingSettingsChanged) and keeps them for
-    // the store.
+    // (the reader's pane in the book's spacing unless the reader chose one, the reading window
+    // comfortably unless the reader chose another, with the measure and the pages chosen) and
+    // keeps them for the store.
     const ReadingSettings &readingSettings() const { return m_settings; }
     void setReadingSettings(const ReadingSettings &settings);
 
@@ -110,7 +111,7 @@ public:
     QAction *const N9;          // and the highlight taken away
     QAction *const N10;         // and, after a separator, the reading settings
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
-    // The text view alone on the whole screen.
+    // The reading window, which borrows the text view.
     ReadingView *const readingView;
     // The quiet line under the text: a print sent says so there.
     Notice *const notice;
@@ -152,6 +153,9 @@ private:
     void restorePlace();
     void keepPlace();
     void enterReadingView();
+    void keepReadingWindow();
+    void measureBook();
+    void goToPlace(int chapter, int position);
     void walkHits(int step);
     void searchTheBook();
     void chapterOnShow(int n);
@@ -159,6 +163,7 @@ private:
     void openNextChapter();
     void desktopPrefers(bool dark);
     void showReadingSettings();
+    void styleTextView();
 
     // Drawn over the empty text view of the first showing, gone once a chapter is shown.
     QLabel *const m_emptyHint;
@@ -172,6 +177,7 @@ private:
     bool m_themeChosen = false;        // kept in the store, or chosen in this run
     std::optional<bool> m_desktopDark; // the desktop's preference, once it has answered
     QWidget *m_settingsBox = nullptr;  // the reading settings' box, made at its first showing
+    std::optional<BookLengths> m_bookLengths; // the chapters' lengths, measured once a run
     bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run
     bool m_atContents = false; // the showing under way focuses the chapter list

@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTextDocumentFragment>
@@ -21,6 +22,7 @@
 #include <QTextDocument>
 #include <QPainter>
 #include <QTextLayout>
+#include <QFontMetricsF>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
@@ -321,9 +323,16 @@ void RichEdit::wheelEvent(QWheelEvent *event) {
 // Lays the document out at the view's width. The scroll bar stays on meanwhile: most chapters
 // need it, and making room for it after the layout would lay the text out a second time.
 void RichEdit::layOut() {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (m_scrollBarShown)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     document()->setLayoutEnabled(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (m_scrollBarShown)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void RichEdit::SetScrollBarShown(bool shown) {
+    m_scrollBarShown = shown;
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void RichEdit::showEvent(QShowEvent *event) {
@@ -337,28 +346,114 @@ void RichEdit::showEvent(QShowEvent *event) {
     drawHighlights();
 }
 
+std::optional<qreal> RichEdit::nextPageTop(qreal top) const {
+    const int height = viewport()->height();
+    const std::optional<TextLine> fold = textlines::below(*document(), top + height);
+    if (!fold)
+        return std::nullopt;
+    // A line taller than the view can only be shown a view at a time.
+    return fold->top > top ? fold->top : top + height;
+}
+
+qreal RichEdit::wholeLinesBottom(qreal top) const {
+    const qreal end = top + viewport()->height();
+    const std::optional<TextLine> fold = textlines::below(*document(), end);
+    if (!fold || fold->top <= top)
+        return end;
+    const std::optional<TextLine> above = textlines::previous(*fold);
+    return above && above->bottom > top ? above->bottom : end;
+}
+
 bool RichEdit::PageDown() {
     if (waitingForShow())
         return false;
-    const int top = verticalScrollBar()->value();
-    const std::optional<TextLine> fold = textlines::below(*document(), top + viewport()->height());
-    if (!fold)
-        return false;
-    // A line taller than the view can only be shown a view at a time.
-    scrollTopTo(fold->top > top ? fold->top : top + viewport()->height());
+    qreal top = verticalScrollBar()->value();
+    for (int page = 0; page < m_pagesTurned; ++page) {
+        const std::optional<qreal> next = nextPageTop(top);
+        if (!next)
+            return false;
+        top = *next;
+    }
+    scrollTopTo(top);
     return true;
 }
 
-bool RichEdit::PageUp() {
+RichEdit::PagePlace RichEdit::PagesAt() const {
+    PagePlace place;
+    if (waitingForShow())
+        return place;
+    const qreal shown = verticalScrollBar()->value();
+    place.pages = 0;
+    for (std::optional<qreal> top = 0; top; top = nextPageTop(*top)) {
+        ++place.pages;
+        if (*top <= shown)
+            place.page = place.pages;
+    }
+    return place;
+}
+
+void RichEdit::SetWholeLines(bool whole) {
+    m_wholeLines = whole;
+    viewport()->update();
+}
+
+// The view's own drawing of the text, the cut line at the foot left out when whole lines are asked.
+void RichEdit::paintText(QPaintEvent *event) {
+    if (!m_wholeLines || waitingForShow()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
     const int top = verticalScrollBar()->value();
-    if (waitingForShow() || top == 0)
+    const int bottom = qFloor(wholeLinesBottom(top)) - top;
+    QPaintEvent within(event->region().intersected(QRect(0, 0, viewport()->width(), bottom)));
+    QTextEdit::paintEvent(&within);
+}
+
+void RichEdit::DrawPageAfter(QPainter &painter, int after) const {
+    if (waitingForShow())
+        return;
+    std::optional<qreal> top = verticalScrollBar()->value();
+    for (int page = 0; page < after && top; ++page)
+        top = nextPageTop(*top);
+    if (!top)
+        return;
+    const qreal bottom = wholeLinesBottom(*top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(0, *top, viewport()->width(), bottom - *top);
+    for (const ExtraSelection &s : extraSelections())
+        context.selections.append({s.cursor, s.format});
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QTextCharFormat selected;
+        selected.setBackground(palette().brush(group, QPalette::Highlight));
+        selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+        context.selections.append({cursor, selected});
+    }
+    painter.save();
+    painter.translate(0, -*top);
+    painter.setClipRect(context.clip);
+    document()->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+bool RichEdit::PageUp() {
+    if (waitingForShow() || verticalScrollBar()->value() == 0)
         return false;
+    for (int page = 0; page < m_pagesTurned && verticalScrollBar()->value() > 0; ++page)
+        pageUpOnce();
+    return true;
+}
+
+void RichEdit::pageUpOnce() {
+    const int top = verticalScrollBar()->value();
     const std::optional<TextLine> first = textlines::below(*document(), top);
     const std::optional<TextLine> before =
         first ? textlines::previous(*first) : textlines::last(*document());
     if (!before) {
         scrollTopTo(0);
-        return true;
+        return;
     }
     // The view's top may rise to here with the line before the top line still whole.
     const qreal highest = before->bottom - viewport()->height();
@@ -367,7 +462,6 @@ bool RichEdit::PageUp() {
          up = textlines::previous(*up))
         line = *up;
     scrollTopTo(textlines::previous(line) ? line.top : 0);
-    return true;
 }
 
 void RichEdit::ScrollToTop(int position) {
@@ -515,14 +609,22 @@ QString RichEdit::Line(int i) const {
 }
 
 void RichEdit::SetColours(const TextColours &colours) {
+    m_colours = colours;
     // The selection shows only while the control has the focus: out of focus it is drawn
-    // in the background colour.
+    // in the background colour, unless it is to show all the same.
     QPalette p = withTextColours(palette(), colours);
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor::fromRgb(colours.paper));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor::fromRgb(colours.ink));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               QColor::fromRgb(m_selectionUnfocused ? colours.selection : colours.paper));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               QColor::fromRgb(m_selectionUnfocused ? colours.selectedInk : colours.ink));
     setPalette(p);
     if (m_chapterColours)
         drawChapterColours();
+}
+
+void RichEdit::ShowSelectionUnfocused(bool shown) {
+    m_selectionUnfocused = shown;
+    SetColours(m_colours);
 }
 
 void RichEdit::SetChapterColours(std::optional<QRgb> others) {
@@ -576,17 +678,18 @@ bool holdsArabic(const QString &text) {
                        [](QChar c) { return c.script() == QChar::Script_Arabic; });
 }
 
-// The largest size of the block's text, in points (the default font's where a run sets none).
-qreal largestSize(const QTextBlock &block, qreal defaultSize) {
-    qreal largest = 0;
+// The natural line height of the paragraph's largest face, as a multiple of its type size.
+qreal naturalHeight(const QTextBlock &block) {
+    const QFont base = block.document()->defaultFont();
+    QFont largest = block.charFormat().font().resolve(base);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const qreal size = it.fragment().charFormat().fontPointSize();
-        largest = qMax(largest, size > 0 ? size : defaultSize);
+        const QFont font = it.fragment().charFormat().font().resolve(base);
+        if (font.pointSizeF() > largest.pointSizeF())
+            largest = font;
     }
-    return largest > 0 ? largest : defaultSize;
+    largest.setPixelSize(100);
+    return QFontMetricsF(largest).height() / 100;
 }
-
-constexpr qreal pixelsPerPoint = 96.0 / 72; // the layout's pixels, before its device's scaling
 
 } // namespace
 
@@ -601,19 +704,12 @@ void RichEdit::restyle() {
     if (!m_book)
         m_book = document()->clone(this);
     QTextDocument *shown = document();
-    const qreal defaultSize = shown->defaultFont().pointSizeF();
     {
         const QSignalBlocker sameText(this);
         QTextCursor edit(shown);
         edit.beginEditBlock();
         for (QTextBlock block = m_book->begin(); block.isValid(); block = block.next()) {
-            QTextBlockFormat blockFormat = block.blockFormat();
-            if (m_style.linePitch)
-                blockFormat.setLineHeight(*m_style.linePitch * largestSize(block, defaultSize) *
-                                              pixelsPerPoint,
-                                          QTextBlockFormat::FixedHeight);
-            edit.setPosition(block.position());
-            edit.setBlockFormat(blockFormat);
+            // Each run's face first: the pitch is measured in the face the line is drawn in.
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment run = it.fragment();
                 QTextCharFormat format = run.charFormat();
@@ -625,6 +721,13 @@ void RichEdit::restyle() {
                 edit.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
                 edit.setCharFormat(format);
             }
+            QTextBlockFormat blockFormat = block.blockFormat();
+            if (m_style.linePitch)
+                blockFormat.setLineHeight(100 * *m_style.linePitch /
+                                              naturalHeight(shown->findBlock(block.position())),
+                                          QTextBlockFormat::ProportionalHeight);
+            edit.setPosition(block.position());
+            edit.setBlockFormat(blockFormat);
         }
         edit.endEditBlock();
     }
@@ -747,11 +850,12 @@ QRect RichEdit::NoteMarkRect(int i) const {
     const QRectF line = lineRectAt(end);
     if (line.height() <= 0)
         return {};
-    const int size = qBound(6, qRound(line.height() / 3), 12);
+    const int size = qBound(6, qRound(line.height() / 5), 10);
     const bool rightToLeft = document()->findBlock(end).textDirection() == Qt::RightToLeft;
     int x = rightToLeft ? qRound(line.left()) - size - 1 : qRound(line.right()) + 1;
     x = qBound(0, x, viewport()->width() - size);
-    return QRect(x, qRound(line.top() + (line.height() - size) / 2), size, size);
+    // High in the line, as a note's sign stands, clear of the letters of a full line's end.
+    return QRect(x, qRound(line.top()) + 2, size, size);
 }
 
 // A thin ribbon down the line's start edge, at the view's border.
@@ -767,7 +871,7 @@ QRect RichEdit::bookmarkRect(int position) const {
 
 // Over the text the view drew: the notes' marks and the bookmarks' ribbons in sight.
 void RichEdit::paintEvent(QPaintEvent *event) {
-    QTextEdit::paintEvent(event);
+    paintText(event);
     if (m_bookmarks.isEmpty() && m_highlights.isEmpty())
         return;
     QPainter painter(viewport());

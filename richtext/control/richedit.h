@@ -6,6 +6,7 @@
 #include "richtext/plaintext.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRgb>
 #include <QTextEdit>
 #include <memory>
@@ -18,7 +19,8 @@ struct ViewStyle {
     // The family every run holding Arabic letters is drawn in; empty for the document's own.
     QString face;
     // The distance from each line to the next as a multiple of its paragraph's largest text
-    // size; none for the document's own spacing.
+    // size (1.8: a line 1.8 times as tall as its letters' size), whatever the face's natural
+    // line height; none for the document's own spacing.
     std::optional<qreal> linePitch;
 
     bool operator==(const ViewStyle &) const = default;
@@ -102,6 +104,23 @@ public:
     // keys PageDown and PageUp (without Shift or Ctrl) run them.
     bool PageDown();
     bool PageUp();
+    // Pages shown side by side, turned together: PageDown moves past them all (false when the end
+    // of the text is on any of them), PageUp back by as many. One unless set.
+    void SetPagesTurned(int pages) { m_pagesTurned = qMax(1, pages); }
+    int PagesTurned() const { return m_pagesTurned; }
+    // Only the lines wholly in view drawn: the cut one at the foot is left blank.
+    void SetWholeLines(bool whole);
+    // Draws, from the painter's origin, the page `after` pages on from the one in view (1: the
+    // next), as PageDown would show it in a view of this size: whole lines, the selection and
+    // the marks as the view draws them. Nothing past the end of the text.
+    void DrawPageAfter(QPainter &painter, int after) const;
+    // Where the view stands among the chapter's pages (screens of whole lines from its start, as
+    // PageDown walks them): the page holding the top line, from 1, and the number of pages.
+    struct PagePlace {
+        int page = 1;
+        int pages = 1;
+    };
+    PagePlace PagesAt() const;
     // Scrolls the line holding the position to the top of the view, whole, with room past the
     // end of the text when the line is on a short last page.
     void ScrollToTop(int position);
@@ -133,6 +152,11 @@ public:
     const QTextDocument &BookDocument() const;
 
     void SetColours(const TextColours &colours);
+    // The selection drawn as selected while the focus is elsewhere in the window (a find bar
+    // beside the view keeps it), instead of in the background colour.
+    void ShowSelectionUnfocused(bool shown);
+    // The vertical scroll bar, as needed (the default) or never.
+    void SetScrollBarShown(bool shown);
     // The chapter's own colours as the view draws them: with none, as the chapter gives them;
     // else the chapter's black in the view's ink and every other colour it gives in `others`.
     // The document keeps its own (it is the one printed): the view draws the change over it.
@@ -167,12 +191,12 @@ protected:
     // without the break points the loading put into overlong runs.
     QMimeData *createMimeDataFromSelection() const override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:
@@ -203,6 +227,12 @@ private:
     void hideFootLine();
     void drawChapterColours();
     void restyle();
+    void pageUpOnce();
+    void paintText(QPaintEvent *event);
+    // The top of the page after the one whose top is at `top`; none at the end of the text.
+    std::optional<qreal> nextPageTop(qreal top) const;
+    // The bottom of the last line wholly within the page from `top`.
+    qreal wholeLinesBottom(qreal top) const;
     void drawHighlights();
     std::pair<int, int> positionsInSight() const;
     // The laid-out line holding the position, in the document's coordinates; invalid when
@@ -229,6 +259,11 @@ private:
     ViewStyle m_style;
     // The document as loaded, kept while the one shown is drawn in a style of the view's own.
     QTextDocument *m_book = nullptr;
+    TextColours m_colours;
+    bool m_selectionUnfocused = false;
+    bool m_scrollBarShown = true;
+    int m_pagesTurned = 1;
+    bool m_wholeLines = false;
     QList<TextHighlight> m_highlights;    // SetHighlights
     QList<int> m_highlightsInSight;       // those handed to the view, by their index
     bool m_highlightsChanged = false;     // SetHighlights gave others since
