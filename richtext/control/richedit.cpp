@@ -364,6 +364,12 @@ qreal RichEdit::wholeLinesBottom(qreal top) const {
     return above && above->bottom > top ? above->bottom : end;
 }
 
+// The pages after the one in view show highlights too.
+void RichEdit::SetPagesTurned(int pages) {
+    m_pagesTurned = qMax(1, pages);
+    drawHighlights();
+}
+
 bool RichEdit::PageDown() {
     if (waitingForShow())
         return false;
@@ -436,6 +442,9 @@ void RichEdit::DrawPageAfter(QPainter &painter, int after) const {
     painter.setClipRect(context.clip);
     document()->documentLayout()->draw(&painter, context);
     painter.restore();
+    const int scrolled = verticalScrollBar()->value();
+    paintMarks(painter, scrolled - qFloor(*top),
+               QRect(0, 0, viewport()->width(), qFloor(bottom - *top)));
 }
 
 bool RichEdit::PageUp() {
@@ -785,16 +794,18 @@ void RichEdit::drawHighlights() {
 }
 
 // From the first position of the paragraph at the top of the view to the last of the one at
-// its foot; none while the text waits for the show.
+// its foot, or at the foot of the last page shown beside it; none while the text waits for
+// the show.
 std::pair<int, int> RichEdit::positionsInSight() const {
     if (waitingForShow())
         return {1, 0};
     const int top = verticalScrollBar()->value();
+    // The pages drawn after the one in view each hold a view's height at most.
+    const int foot = top + viewport()->height() * m_pagesTurned;
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     const int first = layout->hitTest(QPointF(0, top), Qt::FuzzyHit);
-    const int last = qMax(layout->hitTest(QPointF(0, top + viewport()->height()), Qt::FuzzyHit),
-                          layout->hitTest(QPointF(viewport()->width(), top + viewport()->height()),
-                                          Qt::FuzzyHit));
+    const int last = qMax(layout->hitTest(QPointF(0, foot), Qt::FuzzyHit),
+                          layout->hitTest(QPointF(viewport()->width(), foot), Qt::FuzzyHit));
     const QTextBlock from = document()->findBlock(qMax(0, first));
     const QTextBlock to = document()->findBlock(qMax(0, last));
     return {from.position(), to.position() + to.length()};
@@ -875,12 +886,17 @@ void RichEdit::paintEvent(QPaintEvent *event) {
     if (m_bookmarks.isEmpty() && m_highlights.isEmpty())
         return;
     QPainter painter(viewport());
+    paintMarks(painter, 0, viewport()->rect());
+}
+
+void RichEdit::paintMarks(QPainter &painter, int offset, const QRect &within) const {
+    painter.save();
+    painter.setClipRect(within);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = palette().color(QPalette::Active, QPalette::Text);
-    const QRect view = viewport()->rect();
     for (int i = 0; i < m_highlights.size(); ++i) {
-        const QRect mark = NoteMarkRect(i);
-        if (mark.isEmpty() || !view.intersects(mark))
+        const QRect mark = NoteMarkRect(i).translated(0, offset);
+        if (mark.isEmpty() || !within.intersects(mark))
             continue;
         painter.setPen(QPen(ink, 1));
         painter.setBrush(QColor::fromRgb(m_highlights[i].colour).darker(130));
@@ -889,10 +905,11 @@ void RichEdit::paintEvent(QPaintEvent *event) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
     for (int position : std::as_const(m_bookmarks)) {
-        const QRect ribbon = bookmarkRect(position);
-        if (!ribbon.isEmpty() && view.intersects(ribbon))
+        const QRect ribbon = bookmarkRect(position).translated(0, offset);
+        if (!ribbon.isEmpty() && within.intersects(ribbon))
             painter.drawRect(ribbon);
     }
+    painter.restore();
 }
 
 // Pointing at a note's mark, or at its highlight's text, shows the note.

@@ -106,7 +106,7 @@ public:
     bool PageUp();
     // Pages shown side by side, turned together: PageDown moves past them all (false when the end
     // of the text is on any of them), PageUp back by as many. One unless set.
-    void SetPagesTurned(int pages) { m_pagesTurned = qMax(1, pages); }
+    void SetPagesTurned(int pages);
     int PagesTurned() const { return m_pagesTurned; }
     // Only the lines wholly in view drawn: the cut one at the foot is left blank.
     void SetWholeLines(bool whole);
@@ -235,6 +235,9 @@ private:
     qreal wholeLinesBottom(qreal top) const;
     void drawHighlights();
     std::pair<int, int> positionsInSight() const;
+    // The notes' marks and the bookmarks' ribbons whose lines lie within `within` once moved
+    // down by `offset` (the view's own page: 0).
+    void paintMarks(QPainter &painter, int offset, const QRect &within) const;
     // The laid-out line holding the position, in the document's coordinates; invalid when
     // there is none.
     QRectF lineRectAt(int position) const;
