@@ -9,6 +9,7 @@
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
+#include "platform/notice.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
 #include "richtext/control/richedit.h"
@@ -145,6 +146,7 @@ private slots:
     void findAndCopyOverAHighlight();
     void drawnInTheReadingViewNeverInTheDocument();
     void theListOpensRemovesAndExports();
+    void aStoreThatCannotBeWrittenIsTold();
     void aRemadeBookShowsTheMarkOnItsWords();
     // The two halves of the last, run by the made programs; skipped otherwise.
     void madeBookMarks();
@@ -455,6 +457,21 @@ void TestReaderMarks::theListOpensRemovesAndExports() {
              qPrintable(markdown));
     QVERIFY(markdown.indexOf(oliveTree) < markdown.lastIndexOf(deep.simplified()));
     QVERIFY2(status.contains(QStringLiteral("marks.md")), qPrintable(status));
+}
+
+// A store that cannot be written (a directory stands at its name): the highlight is drawn all
+// the same, and the reader is told it is not kept.
+void TestReaderMarks::aStoreThatCannotBeWrittenIsTold() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+    QVERIFY(QDir().mkpath(ReaderStore::fileOf(ownBookIdentity())));
+    run();
+    open(1);
+    select(oliveTree);
+    gui::commandKey(bookf->RichEdit1, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(markOn(oliveTree));
+    QVERIFY2(bookf->notice->isVisible() &&
+                 bookf->notice->text().startsWith(QString::fromUtf8("تعذّر حفظ العلامات")),
+             qPrintable(bookf->notice->text()));
 }
 
 namespace {

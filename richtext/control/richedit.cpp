@@ -17,10 +17,12 @@
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPainter>
 #include <QTextLayout>
+#include <QFontMetricsF>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
@@ -97,11 +99,13 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
+    delete std::exchange(m_book, nullptr);
     hideFootLine();
     m_roomEnd = 0;
     setDocument(loaded.release());
     delete previous;
     m_waitingScroll = -1;
+    restyle();
     applySize();
     if (isVisible())
         layOut();
@@ -118,6 +122,7 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
 }
 
 void RichEdit::SetText(const QString &text) {
+    delete std::exchange(m_book, nullptr);
     hideFootLine();
     m_highlights.clear();
     m_highlightsChanged = true;
@@ -588,11 +593,16 @@ void RichEdit::CopyToClipboard() {
 
 QMimeData *RichEdit::createMimeDataFromSelection() const {
     // The view's own data fills in its plain text when it is read, so the copy is made anew.
-    const QTextCursor cursor = textCursor();
+    // From the book's document, which holds the same text at the same positions, so the copy
+    // keeps the book's faces whatever the view draws.
+    const QTextDocument &book = BookDocument();
+    QTextCursor cursor(const_cast<QTextDocument *>(&book));
+    cursor.setPosition(textCursor().selectionStart());
+    cursor.setPosition(textCursor().selectionEnd(), QTextCursor::KeepAnchor);
     // The breaks the loading put in long runs go too.
     auto *data = new QMimeData;
     data->setHtml(cursor.selection().toHtml().remove(QChar(loadedBreak)));
-    QString text = plainText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    QString text = plainText(book, cursor.selectionStart(), cursor.selectionEnd());
     text.replace(QChar::LineSeparator, u'\n'); // as the view's own copy gives them
     text.replace(QChar::Nbsp, u' ');
     data->setText(text.remove(QChar(loadedBreak)));
@@ -655,6 +665,85 @@ void RichEdit::drawChapterColours() {
         }
     }
     setExtraSelections(selections);
+}
+
+const QTextDocument &RichEdit::BookDocument() const {
+    return m_book ? *m_book : *document();
+}
+
+void RichEdit::SetViewStyle(const ViewStyle &style) {
+    if (style == m_style)
+        return;
+    const int top = TopPosition();
+    m_style = style;
+    restyle();
+    ScrollToTop(top);
+}
+
+namespace {
+
+bool holdsArabic(const QString &text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+// The natural line height of the paragraph's largest face, as a multiple of its type size.
+qreal naturalHeight(const QTextBlock &block) {
+    const QFont base = block.document()->defaultFont();
+    QFont largest = block.charFormat().font().resolve(base);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QFont font = it.fragment().charFormat().font().resolve(base);
+        if (font.pointSizeF() > largest.pointSizeF())
+            largest = font;
+    }
+    largest.setPixelSize(100);
+    return QFontMetricsF(largest).height() / 100;
+}
+
+} // namespace
+
+// The document shown takes the view's style over the book's formats, which are kept aside in
+// a copy while the style is not the document's own. Only formats change, in one edit, and the
+// view says nothing of a changed text: it is the same, and read aloud, which stops on a new
+// text, goes on.
+void RichEdit::restyle() {
+    const bool own = m_style == ViewStyle{};
+    if (own && !m_book)
+        return;
+    if (!m_book)
+        m_book = document()->clone(this);
+    QTextDocument *shown = document();
+    {
+        const QSignalBlocker sameText(this);
+        QTextCursor edit(shown);
+        edit.beginEditBlock();
+        for (QTextBlock block = m_book->begin(); block.isValid(); block = block.next()) {
+            // Each run's face first: the pitch is measured in the face the line is drawn in.
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment run = it.fragment();
+                QTextCharFormat format = run.charFormat();
+                if (!m_style.face.isEmpty() && holdsArabic(run.text())) {
+                    format.setFontFamily(m_style.face);
+                    format.setFontFamilies({m_style.face});
+                }
+                edit.setPosition(run.position());
+                edit.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+                edit.setCharFormat(format);
+            }
+            QTextBlockFormat blockFormat = block.blockFormat();
+            if (m_style.linePitch)
+                blockFormat.setLineHeight(100 * *m_style.linePitch /
+                                              naturalHeight(shown->findBlock(block.position())),
+                                          QTextBlockFormat::ProportionalHeight);
+            edit.setPosition(block.position());
+            edit.setBlockFormat(blockFormat);
+        }
+        edit.endEditBlock();
+    }
+    if (own)
+        delete std::exchange(m_book, nullptr);
+    if (!waitingForShow())
+        viewport()->update();
 }
 
 void RichEdit::SetHighlights(const QList<TextHighlight> &highlights) {
