@@ -169,13 +169,15 @@ bool Speech::connectLine(const std::shared_ptr<Line> &line) {
 }
 
 // An event of the utterance said last goes to the owner with the owner's number for it, so
-// that one of an utterance cancelled since is told apart there.
+// that one of an utterance cancelled since is told apart there. The beginning is handed over
+// before the list of voices is asked for, so that a service without an Arabic voice is told
+// after it, however the threads are scheduled.
 void Speech::heardOnSpeechThread(const std::shared_ptr<Line> &line, size_t message, bool begun) {
     if (int(message) != line->said)
         return;
+    line->toOwner([as = line->saidAs, begun](Speech &owner) { owner.heard(as, begun); });
     if (begun)
         askForArabicVoiceOnce(line);
-    line->toOwner([as = line->saidAs, begun](Speech &owner) { owner.heard(as, begun); });
 }
 
 // A service that went away since the last utterance (killed, restarted) is connected to again.
