@@ -23,16 +23,22 @@ struct Option {
     const char *longName;
     const char *english;
     const char *arabic;
+    const char *value = nullptr; // the value's name in the help, for an option that takes one
 };
 constexpr Option options[] = {
     {"h", "help", "Show this help and exit.", "اعرض هذه المساعدة واخرج."},
     {"v", "version", "Show the program's version and exit.", "اعرض إصدار البرنامج واخرج."},
     {nullptr, "fresh", "Open the reader without the place kept from the last run.",
      "افتح القارئ دون الموضع المحفوظ من المرة السابقة."},
+    {nullptr, "export-marks", "Write the book's marks to FILE as Markdown ('-': stdout), and exit.",
+     "اكتب علامات الكتاب في FILE بصيغة Markdown (أو '-' للمخرج القياسي) واخرج.",
+     "FILE"},
 };
 
 QString names(const Option &option) {
     QString text = QStringLiteral("--") + QString::fromLatin1(option.longName);
+    if (option.value)
+        text += QLatin1Char(' ') + QString::fromLatin1(option.value);
     if (option.shortName)
         text = QStringLiteral("-") + QString::fromLatin1(option.shortName) + QStringLiteral(", ") +
                text;
@@ -117,7 +123,13 @@ QString asWritten(const QString &name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
-QString mistake(const QCommandLineParser &parser) {
+QString mistake(const QCommandLineParser &parser, const QStringList &arguments) {
+    // An option that takes a value, given last without it.
+    for (const Option &option : options)
+        if (option.value && arguments.size() > 1 &&
+            arguments.constLast() == QStringLiteral("--") + QString::fromLatin1(option.longName))
+            return say("option '%1' needs a %2", "الخيار '%1' يحتاج إلى %2")
+                .arg(arguments.constLast(), QString::fromLatin1(option.value));
     if (!parser.unknownOptionNames().isEmpty())
         return say("unknown option '%1'", "خيار غير معروف '%1'")
             .arg(asWritten(parser.unknownOptionNames().constFirst()));
@@ -139,13 +151,14 @@ CommandLine::CommandLine(int argc, char **argv) {
         QStringList names{QString::fromLatin1(option.longName)};
         if (option.shortName)
             names.prepend(QString::fromLatin1(option.shortName));
-        m_parser.addOption(QCommandLineOption(names));
+        m_parser.addOption(option.value ? QCommandLineOption(names, QString(), QString::fromLatin1(option.value))
+                                        : QCommandLineOption(names));
     }
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!m_parser.parse(arguments) || !m_parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(command), mistake(m_parser)) +
+        print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(command), mistake(m_parser, arguments)) +
                           say("Try '%1 --help' for more information.\n",
                               "للمزيد من المعلومات: '%1 --help'\n")
                               .arg(QLatin1String(command)));

@@ -13,11 +13,31 @@
 #include "platform/signals.h"
 #include "platform/translations.h"
 #include "reader/bookidentity.h"
+#include "reader/readerstore.h"
 #include "windows/layout.h"
+#include "windows/marksexport.h"
 #include "windows/windowset.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// --export-marks FILE: the book's marks written out, without a display or a window; the
+// chapters' documents are read and never laid out, so Qt's core alone serves.
+int exportMarksAndEnd(int argc, char *argv[], const QString &file, const char *title) {
+    const QCoreApplication qt(argc, argv);
+    try {
+        exportMarks(ReaderStore::open(ownBookIdentity()).marks(), file);
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s: %s\n", title, e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     const CommandLine commandLine(argc, argv);
@@ -32,6 +52,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s: %s\n", title, e.what());
         return 1;
     }
+    if (commandLine.isSet("export-marks"))
+        return exportMarksAndEnd(argc, argv, commandLine.value("export-marks"), title);
     // Nothing of the program draws with OpenGL, the info pages' browser included: without it no
     // GPU driver is loaded at all.
     qputenv("QT_XCB_GL_INTEGRATION", "none");

@@ -69,3 +69,5 @@ void speechFirstWordInFreshProcess(int pauseMs);
 void benchReadingView(int chapter);
 // qavelund-make on a book of three chapters and on this book.
 void benchMake();
+// The marks found again in the largest chapter.
+void benchMarks();

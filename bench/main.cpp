@@ -29,5 +29,6 @@ int main(int argc, char *argv[]) {
     run("windows", benchWindows);
     run("speech", benchSpeech);
     run("make", benchMake);
+    run("marks", benchMarks);
     return 0;
 }

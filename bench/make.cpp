@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // qavelund-make from the start of the process to the program written, skins drawn: the
 // fixture book of three chapters, this book's twelve, and a synthetic book of 200 RTF chapters
-// (about 48 MB) beside the time the program's own RTF reader takes to read the same chapters.
+// (about 48 MB) beside the time the program's own RTF reader takes to read the same chapters;
+// and this book made into a Debian package (--deb) from the program stripped, as installed.
 
 #include "bench.h"
 
@@ -80,11 +81,47 @@ QStringList syntheticBook(const QString &dir, int count) {
     return files;
 }
 
+// A copy of the folder `from` in `to`, its subfolders included.
+void copyFolder(const QString &from, const QString &to) {
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyFolder(entry.filePath(), to + u'/' + entry.fileName());
+        else
+            writeFile(to + u'/' + entry.fileName(), readFile(entry.filePath()));
+    }
+}
+
+// This book as a Debian package, from the program stripped as the package installs it, with
+// what the build carries beside the program for a package.
+double debSeconds() {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("book")), bin = dir.filePath(QStringLiteral("bin"));
+    copyFolder(QStringLiteral(MAKE_THIS_BOOK), book);
+    writeFile(book + QStringLiteral("/book.ini"),
+              readFile(book + QStringLiteral("/book.ini")) +
+                  "licence = CC-BY-SA-4.0\nmaintainer = Salma <salma@example.org>\n");
+    const QString built = QFileInfo(QStringLiteral(MAKE_TOOL)).absolutePath();
+    QDir().mkpath(bin + QStringLiteral("/packaging"));
+    for (const char *carried : {"book-package", "copyright"})
+        writeFile(bin + QStringLiteral("/packaging/") + QLatin1String(carried),
+                  readFile(built + QStringLiteral("/packaging/") + QLatin1String(carried)));
+    if (QProcess::execute(QStringLiteral("strip"), {QStringLiteral("-o"), bin + QStringLiteral("/qavelund"),
+                                                    built + QStringLiteral("/qavelund")}) != 0)
+        throw std::runtime_error("strip failed");
+    return processSeconds(QStringLiteral(MAKE_TOOL),
+                          {book, QStringLiteral("--deb"), QStringLiteral("--program"),
+                           bin + QStringLiteral("/qavelund"), QStringLiteral("-o"),
+                           dir.filePath(QStringLiteral("book.deb"))},
+                          5);
+}
+
 } // namespace
 
 void benchMake() {
     report("make.book_s", makeSeconds(QStringLiteral(MAKE_FIXTURE_BOOK)));
     report("make.this_book_s", makeSeconds(QStringLiteral(MAKE_THIS_BOOK)));
+    report("make.deb_s", debSeconds());
     QTemporaryDir synthetic;
     const QStringList chapters = syntheticBook(synthetic.path(), 200);
     qint64 bytes = 0;

@@ -85,6 +85,23 @@ void benchChapter(const QStringList &chapters, const QTemporaryDir &dir) {
     report("print.chapter_parts_pages", partsPages);
     if (partsPages > 0)
         report("print.chapter_parts_ms", partsMs);
+
+    // 400 paragraphs, a note every eighth of them, every fifth note longer than a page
+    QList<int> marks, words;
+    for (int n = 8; n <= 400; n += 8) {
+        marks << n;
+        words << (marks.size() % 5 == 0 ? 1500 : 12 * (marks.size() % 4 + 1));
+    }
+    const QString notes = dir.filePath(QStringLiteral("notes.rtf"));
+    QFile file(notes);
+    if (!file.open(QIODevice::WriteOnly) || file.write(support::chapterWithNotes(400, marks, words)) < 0)
+        return;
+    file.close();
+    edit.LoadFromFile(notes);
+    const auto [notesMs, notesPages] = msPerPage(*edit.document(), pdf);
+    report("print.notes_chapter_pages", notesPages);
+    if (notesPages > 0)
+        report("print.notes_chapter_ms", notesMs);
 }
 
 struct QueueRun {

@@ -67,6 +67,29 @@ QImage grab(const layout::Window &window, QRect rect) {
         .toImage();
 }
 
+QImage grabScreen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+Change waitForSettled(const std::function<QImage()> &look, const QImage &before,
+                      const QElapsedTimer &clock, qint64 limitMs, int quiet) {
+    Change change;
+    QImage last = before;
+    while (clock.elapsed() < limitMs &&
+           (change.firstMs < 0 || double(clock.nsecsElapsed()) / 1e6 - change.settledMs < quiet)) {
+        QImage now = look();
+        const double at = double(clock.nsecsElapsed()) / 1e6;
+        if (now != last) {
+            if (change.firstMs < 0)
+                change.firstMs = at;
+            change.settledMs = at;
+            last = std::move(now);
+        }
+        QThread::usleep(300);
+    }
+    return change;
+}
+
 namespace {
 QProcess *running = nullptr; // the program under measure, ended by a failure too
 } // namespace
@@ -78,11 +101,11 @@ void fail(const char *what) {
     std::exit(1);
 }
 
-Program::Program(const QString &path) {
+Program::Program(const QString &path, const QStringList &arguments) {
     m_process.setProcessEnvironment(m_runtime.environment());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
-    m_process.start(path, {});
+    m_process.start(path, arguments);
     running = &m_process;
 }
 

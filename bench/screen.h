@@ -35,12 +35,25 @@ void awaitMenu(const Probe &menu);
 
 // The screen under a rectangle of a window, centred.
 QImage grab(const layout::Window &window, QRect rect);
+// The whole screen.
+QImage grabScreen();
+
+// When a look at the screen first differed from `before`, and when it last changed before it
+// stood still for quietMs: what the user waits for is the screen settled, not its first change.
+// Both are the clock's milliseconds, -1 when nothing changed within limitMs.
+struct Change {
+    double firstMs = -1;
+    double settledMs = -1;
+};
+inline constexpr int quietMs = 300;
+Change waitForSettled(const std::function<QImage()> &look, const QImage &before,
+                      const QElapsedTimer &clock, qint64 limitMs, int quiet = quietMs);
 [[noreturn]] void fail(const char *what);
 
 // The real program, started with a scratch directory of its own.
 class Program {
 public:
-    explicit Program(const QString &path);
+    explicit Program(const QString &path, const QStringList &arguments = {});
     ~Program();
     qint64 pid() const { return m_process.processId(); }
     // Waits for it to end; fails unless it ended with exit code 0.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's start as the user sees it, read from the screen: the time from starting the
-// executable until the splash picture's pixels are on the screen, and the memory of the
+// executable until the splash picture's pixels are on the screen (its first pixel, and the whole
+// picture settled), and the memory of the
 // program's whole process tree once the main menu is up (resident, and proportional: PSS counts
 // a page shared by several processes once in all). Beside each, the floor: the same figures for
 // a bare Qt window showing the same picture; and the splash time of the program qavelund-make
@@ -24,6 +25,7 @@ namespace {
 
 struct Run {
     double splashMs = -1;
+    double settledMs = -1; // the splash's rectangle still for a while
     double rssMb = -1;
     double pssMb = -1;
 };
@@ -36,6 +38,8 @@ void readMemory(Run &run, qint64 pid) {
 // One start of a program; with menu set, also waits for the main menu, reads the memory and
 // leaves through the menu's close hot-spot.
 Run start(const QString &path, const Probe &splash, const Probe *menu) {
+    const auto look = [] { return grab(layout::splash, QRect({0, 0}, layout::splash.shownSize)); };
+    const QImage empty = look();
     QElapsedTimer clock;
     clock.start();
     Program program(path);
@@ -43,6 +47,8 @@ Run start(const QString &path, const Probe &splash, const Probe *menu) {
     run.splashMs = waitFor(splash, clock, 20000);
     if (run.splashMs < 0)
         fail("the splash did not show");
+    // The splash's picture whole, the splash's rectangle still since its last change.
+    run.settledMs = waitForSettled(look, empty, clock, 20000).settledMs;
     if (!menu) {
         readMemory(run, program.pid());
         return run;
@@ -63,15 +69,18 @@ void measure(const QString &program) {
         fail("the screen already shows the pictures");
 
     const int runs = 5;
-    std::vector<double> splashMs, madeMs, floorMs, rssMb, floorMb, pssMb, pssFloorMb;
+    std::vector<double> splashMs, madeMs, floorMs, rssMb, floorMb, pssMb, pssFloorMb, settledMs,
+        settledFloorMs;
     for (int i = 0; i < runs; ++i) {
         const Run r = start(program, splash, &menu);
         splashMs.push_back(r.splashMs);
+        settledMs.push_back(r.settledMs);
         rssMb.push_back(r.rssMb);
         madeMs.push_back(start(QStringLiteral(MADE_PROGRAM), splash, &menu).splashMs);
         pssMb.push_back(r.pssMb);
         const Run bare = start(QStringLiteral(BARE_WINDOW), splash, nullptr);
         floorMs.push_back(bare.splashMs);
+        settledFloorMs.push_back(bare.settledMs);
         floorMb.push_back(bare.rssMb);
         pssFloorMb.push_back(bare.pssMb);
     }
@@ -81,6 +90,9 @@ void measure(const QString &program) {
     report("startup.splash_floor_ms", median(floorMs));
     report("startup.splash_ratio", median(splashMs) / median(floorMs));
     report("startup.made_splash_ratio", median(madeMs) / median(floorMs));
+    report("startup.splash_settled_ms", median(settledMs));
+    report("startup.splash_settled_floor_ms", median(settledFloorMs));
+    report("startup.splash_settled_ratio", median(settledMs) / median(settledFloorMs));
     report("startup.rss_mb", median(rssMb));
     report("startup.rss_floor_mb", median(floorMb));
     report("startup.rss_ratio", median(rssMb) / median(floorMb));

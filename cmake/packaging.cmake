@@ -31,6 +31,33 @@ foreach(name qavelund.1 qavelund-make.1 changelog)
 endforeach()
 add_custom_target(qavelund_docs ALL DEPENDS ${compressed})
 
+# What qavelund-make --deb carries into a book's package from the program it copies: the
+# dependencies and the architecture (cmake/bookpackage.cmake, worked out once the program is
+# linked) and the program's copyright file, beside the program in packaging/ of the build tree,
+# in share/qavelund/ when installed.
+set(QAVELUND_RECOMMENDS "speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng")
+find_program(QAVELUND_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(QAVELUND_DPKG_SHLIBDEPS)
+    add_custom_command(OUTPUT "${made_dir}/book-package"
+                       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:qavelund>
+                               -DMODULE=$<TARGET_FILE:qavelund-browser>
+                               "-DRECOMMENDS=${QAVELUND_RECOMMENDS}" "-DOUT=${made_dir}/book-package"
+                               -P "${CMAKE_SOURCE_DIR}/cmake/bookpackage.cmake"
+                       DEPENDS qavelund qavelund-browser "${CMAKE_SOURCE_DIR}/cmake/bookpackage.cmake"
+                               "${CMAKE_SOURCE_DIR}/cmake/shlibdeps.cmake"
+                       COMMENT "Working out a book package's dependencies" VERBATIM)
+    add_custom_target(qavelund_book_package ALL DEPENDS "${made_dir}/book-package")
+    install(FILES "${made_dir}/book-package" DESTINATION ${CMAKE_INSTALL_DATADIR}/qavelund)
+else()
+    message(STATUS "dpkg-shlibdeps not found: qavelund-make --deb will refuse, as it cannot "
+                   "name the program's dependencies")
+endif()
+configure_file("${packaging_dir}/copyright" "${made_dir}/copyright" COPYONLY)
+install(FILES "${packaging_dir}/copyright" DESTINATION ${CMAKE_INSTALL_DATADIR}/qavelund)
+string(REPLACE ";" "," icon_sizes "${QAVELUND_ICON_SIZES}")
+target_compile_definitions(qavelund-make PRIVATE QAVELUND_VERSION="${PROJECT_VERSION}"
+                           QAVELUND_APP_ID="${QAVELUND_APP_ID}" QAVELUND_ICON_SIZES="${icon_sizes}")
+
 # qavelund-make copies the program beside it: the two are installed together.
 install(TARGETS qavelund qavelund-make RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${packaging_dir}/${QAVELUND_APP_ID}.desktop"
@@ -67,11 +94,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.morvani.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read aloud speaks through the desktop's speech service, with espeak-ng's Arabic voice; the
 # program works without them, so they are recommended, not required.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${QAVELUND_RECOMMENDS}")
 # dpkg-shlibdeps sees the program's own libraries only: the browser module it carries and loads
-# from memory, and the engine's helper process, are added by the script below at packaging time.
+# from memory, and the engine's helper process, are added by the script below at packaging time
+# (cmake/shlibdeps.cmake).
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/packaging-options.cmake")
+set(CPACK_QAVELUND_SHLIBDEPS "${CMAKE_SOURCE_DIR}/cmake/shlibdeps.cmake")
 file(GENERATE OUTPUT "${CPACK_PROJECT_CONFIG_FILE}"
      INPUT "${packaging_dir}/packaging-options.cmake.in")
 set(CPACK_STRIP_FILES ON)

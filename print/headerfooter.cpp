@@ -2,6 +2,7 @@
 #include "headerfooter.h"
 
 #include "richtext/documentparts.h"
+#include "richtext/footnotes.h"
 #include "richtext/pageformatter.h"
 
 #include <QPainter>
@@ -41,11 +42,11 @@ bool hasPageField(const QTextDocument &part) {
 } // namespace
 
 // The text's face is that of its middle, where a chapter's running text stands (its title, at
-// the top, is larger).
+// the top, is larger; its notes, after it, smaller).
 HeaderFooter::HeaderFooter(const QTextDocument &body)
     : m_parts(DocumentParts::of(body)), m_numbered(!body.isEmpty()) {
     QTextCursor middle(const_cast<QTextDocument *>(&body));
-    middle.setPosition(body.characterCount() / 2);
+    middle.setPosition(runningTextEnd(body) / 2);
     m_textFont = middle.charFormat().font();
 }
 

@@ -55,18 +55,19 @@ void drawPages(const QTextDocument &document, QPagedPaintDevice &device) {
     if (!painter.begin(&device))
         throw Error(QStringLiteral("Printer selected is not valid"));
     const QRect block = pageBlock(device);
-    const int length = document.characterCount() - 1;
     PageFormatter formatter; // the job's layout, kept from page to page
     const HeaderFooter headerFooter(document);
     // Input is handled between pages: should the document's owner drop it meanwhile, the job
     // ends with the pages it has.
     const QPointer<const QTextDocument> alive(&document);
-    for (int p = 0, page = 1;; ++page) {
+    PageFormatter::PageStart start;
+    for (int page = 1;; ++page) {
         const QRect text = headerFooter.draw(painter, page, block);
-        const int next = formatter.formatRange(document, painter, p, text);
-        if (next == -1 || next >= length || next <= p) // a page that did not advance ends it too
+        const std::optional<PageFormatter::PageStart> next =
+            formatter.formatPage(document, painter, start, text);
+        if (!next || *next == start) // a page that did not advance ends it too
             break;
-        p = next;
+        start = *next;
         QCoreApplication::processEvents();
         if (!alive)
             break;

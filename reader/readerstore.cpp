@@ -5,6 +5,7 @@
 #include "storefile.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <limits>
@@ -153,6 +154,39 @@ void ReaderStore::setFindChoices(const FindChoices &choices) {
     section.insert("wholeWords", choices.wholeWords);
     section.insert("allForms", choices.allForms);
     m_root.insert("settings", section);
+}
+
+QList<Mark> ReaderStore::marks() const {
+    QList<Mark> marks;
+    for (const QJsonValue &stored : m_root.value("marks").toObject().value("list").toArray())
+        if (const std::optional<Mark> mark = Mark::fromJson(stored.toObject()))
+            marks.append(*mark);
+    return marks;
+}
+
+void ReaderStore::setMarks(const QList<Mark> &marks) {
+    QJsonObject section = m_root.value("marks").toObject();
+    // What a newer program stored and this one cannot read stays, after the marks it knows.
+    QJsonArray list;
+    for (const Mark &mark : marks)
+        list.append(mark.toJson());
+    for (const QJsonValue &stored : section.value("list").toArray())
+        if (!Mark::fromJson(stored.toObject()))
+            list.append(stored);
+    section.insert("list", list);
+    m_root.insert("marks", section);
+}
+
+int ReaderStore::lastMarkColour() const {
+    const std::optional<int> colour =
+        number(m_root.value("marks").toObject(), "lastColour", 0);
+    return colour && *colour < markColours ? *colour : 0;
+}
+
+void ReaderStore::setLastMarkColour(int colour) {
+    QJsonObject section = m_root.value("marks").toObject();
+    section.insert("lastColour", colour);
+    m_root.insert("marks", section);
 }
 
 bool ReaderStore::save() {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "bookidentity.h"
+#include "marks.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -32,7 +34,10 @@ struct FindChoices {
 //   "place"     where the reader stood (ReaderPlace)
 //   "settings"  the reading settings: "theme", the palette's row (palette.h); "wholeWords"
 //               and "allForms", the find's choices (FindChoices)
-// and the marks a reader sets, in a section of their own beside them. Keys it does not know
+//   "marks"     the reader's marks: "list", each one a Mark (marks.h) in the order they are
+//               kept, and "lastColour", the highlight colour last chosen
+// The names of a made book are its identity, not its edition: a book made again finds its
+// marks as they were left, and anchors them in its new text. Keys it does not know
 // are kept as they were read and written back, so an older program does not lose what a newer
 // one keeps; the store is written whole, never a part. A store that cannot be read (cut,
 // not JSON, written for another book, not a plain file) is taken as empty.
@@ -55,6 +60,15 @@ public:
     // The find's choices kept; none chosen when none is kept.
     FindChoices findChoices() const;
     void setFindChoices(const FindChoices &choices);
+
+    // The marks kept, in the order they were set; a stored mark that is not whole is left out
+    // of the list but kept in the store, written back as it was read.
+    QList<Mark> marks() const;
+    void setMarks(const QList<Mark> &marks);
+
+    // The highlight colour last chosen, 0 … markColours - 1; the first when none is kept.
+    int lastMarkColour() const;
+    void setLastMarkColour(int colour);
 
     // Writes the store whole; returns whether it was written (a failure leaves the old one).
     bool save();

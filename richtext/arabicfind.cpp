@@ -3,7 +3,6 @@
 
 #include "arabicmarks.h"
 #include "attachedletters.h"
-#include "unbrokenruns.h"
 #include "wordforms.h"
 
 #include <QTextBoundaryFinder>
@@ -14,12 +13,6 @@ namespace {
 
 constexpr char16_t alef = 0x0627;
 
-// A diacritic or a tatweel; or the break point the loading puts into an overlong run, which is
-// no letter either.
-bool isMark(QChar c) {
-    return isArabicMark(c) || c.unicode() == loadedBreak;
-}
-
 // آ أ إ ٱ, the forms a bare alef stands for.
 bool isAlefForm(QChar c) {
     const char16_t u = c.unicode();
@@ -27,7 +20,7 @@ bool isAlefForm(QChar c) {
 }
 
 qsizetype skipMarks(QStringView chars, qsizetype at) {
-    while (at < chars.size() && isMark(chars[at]))
+    while (at < chars.size() && isPassedOver(chars[at]))
         ++at;
     return at;
 }
@@ -57,7 +50,7 @@ Letters lettersOf(QStringView text) {
     Letters letters;
     for (qsizetype at = 0; at < text.size();) {
         Letter l;
-        if (isMark(text[at]))
+        if (isPassedOver(text[at]))
             l.any = true;
         else
             l.letter = text[at++];
@@ -74,7 +67,7 @@ Letters lettersOf(QStringView text) {
 qsizetype matchEnd(QStringView chars, const Letters &letters, qsizetype from) {
     qsizetype at = from;
     for (const Letter &l : letters) {
-        if (at == chars.size() || isMark(chars[at]) || !l.matches(chars[at]))
+        if (at == chars.size() || isPassedOver(chars[at]) || !l.matches(chars[at]))
             return -1;
         const qsizetype end = skipMarks(chars, at + 1);
         if (!l.marksIn(chars.sliced(at + 1, end - at - 1)))

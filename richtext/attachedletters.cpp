@@ -40,7 +40,7 @@ QString bareLetters(QStringView text) {
     QString bare;
     bare.reserve(text.size());
     for (QChar c : text) {
-        if (!isArabicMark(c))
+        if (!isPassedOver(c))
             bare += c;
     }
     return bare;

@@ -15,5 +15,6 @@ bool attachesBefore(QStringView letters);
 // empty is one.
 bool attachesAfter(QStringView letters);
 
-// The letters of `text` without its marks (diacritics and tatweels).
+// The letters of `text` without what the find passes over (diacritics, tatweels, the loading's
+// break points).
 QString bareLetters(QStringView text);

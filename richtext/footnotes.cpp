@@ -22,6 +22,31 @@ QString footnoteText(const QTextDocument &document, int note) {
     return paragraphs.join(u'\n');
 }
 
+int footnoteOf(const QTextBlock &block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (const int note = it.fragment().charFormat().intProperty(FootnoteTextProperty))
+            return note;
+    }
+    return 0;
+}
+
+// The notes stand last, so they are looked for from the end: a document without them is
+// answered at its last paragraph.
+int runningTextEnd(const QTextDocument &document) {
+    QTextBlock notes;
+    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
+        if (footnoteOf(block) > 0) {
+            notes = block;
+        } else if (block.length() > 1) {
+            break;
+        } else if (notes.isValid() &&
+                   block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            return block.position();
+        }
+    }
+    return notes.isValid() ? notes.position() : document.characterCount() - 1;
+}
+
 int footnoteAt(const QTextDocument &document, int position) {
     for (const int at : {position + 1, position}) { // the character after the position, then before
         if (at < 1 || at >= document.characterCount())

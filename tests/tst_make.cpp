@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +49,13 @@ private slots:
     void replacesALinkAtTheOutput_data();
     void replacesALinkAtTheOutput();
     void aFullDiskLeavesNothing();
+    void aSignalDuringTheWriteLeavesNothing_data();
+    void aDebianPackage();
+    void namesThePackage_data();
+    void namesThePackage();
+    void refusesWhatThePackageCannotTake_data();
+    void refusesWhatThePackageCannotTake();
+    void aSignalDuringTheWriteLeavesNothing();
     void eachBookItsOwnStore_data();
     void eachBookItsOwnStore();
     void aMadeProgramCopiesOnlyThePlainProgram();
@@ -148,6 +157,57 @@ QSize pictureSize(QByteArrayView jpeg) {
     QByteArray bytes = jpeg.toByteArray();
     QBuffer buffer(&bytes);
     return QImageReader(&buffer, "jpeg").size();
+}
+
+// What book.ini needs beyond the title and the author for a Debian package.
+const QByteArray packageLines = "licence = CC-BY-SA-4.0\nmaintainer = Salma <salma@example.org>\n";
+
+// The fixture book in `dir`/book with `more` lines at the end of its book.ini.
+QString fixtureWith(const QString &dir, const QByteArray &more) {
+    const QString book = dir + "/book";
+    copyBook(fixture, book);
+    writeFile(book + "/book.ini", readAll(fixture + "/book.ini") + more);
+    return book;
+}
+
+// A stand-in program in `dir` for making packages quickly (a few bytes, not the program), with
+// the files the build carries beside the program for a package (packaging/).
+QString standInProgram(const QString &dir) {
+    QDir().mkpath(dir + "/packaging");
+    for (const char *carried : {"book-package", "copyright"})
+        QFile::copy(QStringLiteral(QAVELUND_BINARY_DIR "/packaging/") + carried,
+                    dir + "/packaging/" + carried);
+    writeFile(dir + "/qavelund", "a stand-in for the program\n");
+    return dir + "/qavelund";
+}
+
+// The maker run with --deb in `cwd`, and what it left there beside the book.
+struct MadeDeb {
+    Made made;
+    QStringList left;
+};
+
+MadeDeb makeDeb(const QString &book, const QString &cwd, const QStringList &more) {
+    QProcess maker;
+    maker.setProcessEnvironment(support::Scratch(support::Scratch::childProcess).environment());
+    maker.setWorkingDirectory(cwd);
+    maker.start(::maker, QStringList{book, "--deb"} + more);
+    if (!maker.waitForFinished(120000))
+        return {};
+    QStringList left = QDir(cwd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeAll("book");
+    left.removeAll("program");
+    return {{maker.exitCode(), QString::fromUtf8(maker.readAllStandardError())}, left};
+}
+
+// A command's standard output, empty when it fails.
+QString output(const QString &command, const QStringList &arguments) {
+    QProcess process;
+    process.start(command, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -343,7 +403,7 @@ void TestMake::refusesAFaultyBook_data() {
     QTest::newRow("no book.ini") << "book.ini" << QByteArray() << ": cannot be read";
     QTest::newRow("no author") << "book.ini" << QByteArray("title = كتاب\n")
                                << ": the book's author is missing";
-    QTest::newRow("a stray key") << "book.ini" << QByteArray("title = كتاب\nname = x\n")
+    QTest::newRow("a stray key") << "book.ini" << QByteArray("title = كتاب\ntitel = x\n")
                                  << ":2: not a line";
     QTest::newRow("markup") << "chapters/02.txt" << QByteArray("# عنوان\n\nنص **بلا نهاية\n")
                             << ":3:";
@@ -647,6 +707,209 @@ void TestMake::aFullDiskLeavesNothing() {
     const QString listing = QString::fromUtf8(shell.readAllStandardOutput());
     QCOMPARE(error, "qavelund-make: " + full + "/book: cannot be written: No space left on device\n");
     QCOMPARE(listing, QString("status 1\nbook\nan earlier book\n"));
+}
+
+void TestMake::aSignalDuringTheWriteLeavesNothing_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// A signal that ends the maker in the middle of writing the program takes the new file beside
+// the output with it: the write is stalled there by a planted library, and the maker signalled.
+void TestMake::aSignalDuringTheWriteLeavesNothing() {
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out"), mark = dir.filePath("stalled");
+    QVERIFY(QDir().mkpath(out));
+    writeFile(out + "/book", "an earlier book\n");
+    QProcessEnvironment env = support::Scratch(support::Scratch::childProcess).environment();
+    env.insert("LD_PRELOAD", STALL_WRITES);
+    env.insert("QAVELUND_STALL_MARK", mark);
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    QProcess maker;
+    maker.setProcessEnvironment(env);
+    maker.start(::maker, {fixture, "-o", out + "/book"});
+    QVERIFY(maker.waitForStarted());
+    QDeadlineTimer limit(60000);
+    while (!QFileInfo::exists(mark) && !limit.hasExpired() && maker.state() == QProcess::Running)
+        QTest::qWait(20);
+    QVERIFY2(QFileInfo::exists(mark), qPrintable(maker.readAllStandardError()));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 2); // the new file is there
+    QCOMPARE(::kill(pid_t(maker.processId()), signal), 0);
+    QVERIFY(maker.waitForFinished(30000));
+    QCOMPARE(maker.exitStatus(), QProcess::CrashExit); // ended by the signal itself
+    QCOMPARE(maker.exitCode(), signal);
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"book"});
+    QCOMPARE(readAll(out + "/book"), QByteArray("an earlier book\n"));
+}
+
+// The fixture book as a Debian package, as dpkg-deb reads it: its fields, the dependencies the
+// build carried beside the program, every file in its place, root's, the program in it the made
+// book and its desktop entry, AppStream file, icons and copyright file as the desktop and
+// Debian want them. (lintian is run on the package of the installed maker, in the package test.)
+void TestMake::aDebianPackage() {
+    QTemporaryDir dir;
+    const QString book = fixtureWith(dir.path(), packageLines + "version = 2:1.5-3\n");
+    const MadeDeb made = makeDeb(book, dir.path(), {"-o", dir.filePath("book.deb")});
+    QCOMPARE(made.made.error, QString());
+    QCOMPARE(made.made.exitCode, 0);
+    const QString deb = dir.filePath("book.deb");
+    QCOMPARE(QFileInfo(deb).permissions() & 0x0777, QFileDevice::Permissions(0x0644));
+    const QString carried = QString::fromUtf8(readAll(QAVELUND_BINARY_DIR "/packaging/book-package"));
+    QCOMPARE(output("dpkg-deb", {"-f", deb, "Package", "Version", "Maintainer", "Section"}),
+             QString("Package: dftr-alsahl\nVersion: 2:1.5-3\n"
+                     "Maintainer: Salma <salma@example.org>\nSection: text\n"));
+    QCOMPARE(output("dpkg-deb", {"-f", deb, "Depends", "Recommends", "Architecture"}), carried);
+    QVERIFY(output("dpkg-deb", {"-I", deb}).contains(" Description: Arabic e-book: دفتر الساحل\n"));
+    const QString id = "example.morvani.Qavelund.book_dftr_alsahl";
+    QStringList expected{"./usr/bin/dftr-alsahl",
+                         "./usr/share/applications/" + id + ".desktop",
+                         "./usr/share/doc/dftr-alsahl/changelog.Debian.gz",
+                         "./usr/share/doc/dftr-alsahl/copyright",
+                         "./usr/share/man/man1/dftr-alsahl.1.gz",
+                         "./usr/share/metainfo/" + id + ".metainfo.xml"};
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
+        expected << QString("./usr/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id);
+    QStringList files;
+    for (const QString &line : output("dpkg-deb", {"-c", deb}).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList columns = line.simplified().split(u' ');
+        const QString mode = columns.value(0), path = columns.last();
+        QVERIFY2(columns.value(1) == "root/root", qPrintable(line));
+        QCOMPARE(mode, mode.startsWith(u'd')                    ? "drwxr-xr-x"
+                       : path == "./usr/bin/dftr-alsahl" ? "-rwxr-xr-x"
+                                                         : "-rw-r--r--");
+        if (!mode.startsWith(u'd'))
+            files << path;
+    }
+    files.sort();
+    expected.sort();
+    QCOMPARE(files, expected);
+
+    const QString tree = dir.filePath("tree");
+    QCOMPARE(QProcess::execute("dpkg-deb", {"-x", deb, tree}), 0);
+    const QString program = tree + "/usr/bin/dftr-alsahl";
+    QCOMPARE(QFileInfo(program).permissions() & 0x0777, QFileDevice::Permissions(0x0755));
+    const std::unique_ptr<FilePackage> package = readFilePackage(program);
+    QVERIFY(package && package->appended);
+    QCOMPARE(blobOf(*package, "TXT", "BOOK").toByteArray(),
+             QByteArray("دفتر الساحل\nسلمى الرملي\n"));
+    QCOMPARE(QProcess::execute("desktop-file-validate",
+                               {tree + "/usr/share/applications/" + id + ".desktop"}),
+             0);
+    const QString entry = QString::fromUtf8(readAll(tree + "/usr/share/applications/" + id + ".desktop"));
+    QVERIFY(entry.contains("\nName=دفتر الساحل\n"));
+    QVERIFY(entry.contains("\nExec=dftr-alsahl\n"));
+    QVERIFY(entry.contains("\nIcon=" + id + "\n"));
+    QCOMPARE(QProcess::execute("appstreamcli", {"validate", "--no-net", "--pedantic",
+                                                tree + "/usr/share/metainfo/" + id + ".metainfo.xml"}),
+             0);
+    for (const int size : {16, 48, 512}) {
+        QImageReader icon(QString("%1/usr/share/icons/hicolor/%2x%2/apps/%3.png").arg(tree).arg(size).arg(id));
+        QCOMPARE(icon.size(), QSize(size, size));
+        QVERIFY(icon.read().hasAlphaChannel());
+    }
+    const QString copyright = QString::fromUtf8(readAll(tree + "/usr/share/doc/dftr-alsahl/copyright"));
+    QVERIFY(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+                                 "Upstream-Name: dftr-alsahl\nUpstream-Contact: Salma <salma@example.org>\n"));
+    const qsizetype bookStanza = copyright.indexOf("\n\nFiles: book.ini toc.txt chapters/* pages/* pictures/*\n");
+    QVERIFY(bookStanza > copyright.indexOf("\n\nFiles: *\n"));
+    QVERIFY(copyright.mid(bookStanza).contains("\nLicense: CC-BY-SA-4.0\n"));
+    for (const char *licence : {"MIT", "CC-BY-SA-4.0", "OFL-1.1", "bitstream-vera"})
+        QCOMPARE(copyright.count(QString("\n\nLicense: %1\n ").arg(licence)), 1);
+}
+
+void TestMake::namesThePackage_data() {
+    QTest::addColumn<QByteArray>("lines"); // of book.ini after the title and the author
+    QTest::addColumn<QString>("file");     // the package written, a pattern
+    QTest::addColumn<QString>("changelog");
+    QTest::newRow("an Arabic title") << QByteArray() << "dftr-alsahl_1\\.0_amd64\\.deb"
+                                     << "changelog.gz";
+    QTest::newRow("a Latin title") << QByteArray("title = Éloge de l'ombre — II\n")
+                                   << "eloge-de-l-ombre-ii_1\\.0_amd64\\.deb" << "changelog.gz";
+    QTest::newRow("digits first") << QByteArray("title = ١٠٠١ ليلة\n")
+                                  << "book-1001-lyla_1\\.0_amd64\\.deb" << "changelog.gz";
+    QTest::newRow("nothing to spell") << QByteArray("title = «؟!»\n")
+                                      << "book-[0-9a-f]{8}_1\\.0_amd64\\.deb" << "changelog.gz";
+    QTest::newRow("a long title") << QByteArray("title = " + QByteArray("كتاب ").repeated(20) + "\n")
+                                  << "ktab-ktab-ktab-ktab-ktab-ktab-ktab-ktab_1\\.0_amd64\\.deb"
+                                  << "changelog.gz";
+    QTest::newRow("its own name") << QByteArray("name = sea-notes\nversion = 0.9~rc1\n")
+                                  << "sea-notes_0\\.9~rc1_amd64\\.deb" << "changelog.gz";
+    QTest::newRow("an epoch and a revision") << QByteArray("version = 3:2.0-1\n")
+                                             << "dftr-alsahl_2\\.0-1_amd64\\.deb"
+                                             << "changelog.Debian.gz";
+}
+
+// The package's name, from the title or book.ini's own, and its file's name in the folder the
+// maker runs in when no -o is given, as Debian names a package's file.
+void TestMake::namesThePackage() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, file);
+    QFETCH(QString, changelog);
+    QTemporaryDir dir;
+    const QString book = fixtureWith(dir.path(), packageLines + lines);
+    const QString program = standInProgram(dir.filePath("program"));
+    const MadeDeb made = makeDeb(book, dir.path(), {"--program", program});
+    QVERIFY2(made.made.exitCode == 0, qPrintable(made.made.error)); // a long title is warned of
+    QCOMPARE(made.left.size(), 1);
+    QVERIFY2(QRegularExpression("^" + file + "$").match(made.left.first()).hasMatch(),
+             qPrintable(made.left.first()));
+    const QString name = made.left.first().section(u'_', 0, 0);
+    const QString listing = output("dpkg-deb", {"-c", dir.filePath(made.left.first())});
+    QVERIFY2(listing.contains(" ./usr/bin/" + name + "\n"), qPrintable(listing));
+    QVERIFY(listing.contains(" ./usr/share/doc/" + name + "/" + changelog + "\n"));
+}
+
+void TestMake::refusesWhatThePackageCannotTake_data() {
+    QTest::addColumn<QByteArray>("lines"); // of book.ini after the title and the author
+    QTest::addColumn<QString>("error");    // after "qavelund-make: BOOK/book.ini"
+    const QString badName = ": the name '%1' is not a package name";
+    QTest::newRow("a path in the name") << QByteArray("name = ../../bin/sh\n") << badName.arg("../../bin/sh");
+    QTest::newRow("a folder in the name") << QByteArray("name = a/b\n") << badName.arg("a/b");
+    QTest::newRow("capitals") << QByteArray("name = Sea\n") << badName.arg("Sea");
+    QTest::newRow("a space") << QByteArray("name = sea notes\n") << badName.arg("sea notes");
+    QTest::newRow("one letter") << QByteArray("name = s\n") << badName.arg("s");
+    QTest::newRow("a leading hyphen") << QByteArray("name = -sea\n") << badName.arg("-sea");
+    QTest::newRow("the program's own") << QByteArray("name = qavelund\n")
+                                       << ": the name 'qavelund' is the program's own package's";
+    QTest::newRow("a version with letters first") << QByteArray("version = one\n")
+                                                  << ": the version 'one' is not a Debian version";
+    QTest::newRow("a version with a slash") << QByteArray("version = 1.0/../../x\n")
+                                            << ": the version '1.0/../../x' is not a Debian version";
+    QTest::newRow("a field in the version") << QByteArray("version = 1.0, Depends: evil\n")
+                                            << ": the version '1.0, Depends: evil' is not a Debian version";
+    QTest::newRow("a control character") << QByteArray("author = Salma\x1b[2J\n")
+                                         << ":7: the author holds a control character";
+    QTest::newRow("a line separator") << QByteArray("title = a\u2028Depends: evil\n")
+                                      << ":7: the title holds a control character";
+    QTest::newRow("a field in the maintainer")
+        << QByteArray("maintainer = Salma <salma@example.org>, Depends: evil\n")
+        << ": the package needs who answers for it: `maintainer = Name <address>`";
+    QTest::newRow("no address") << QByteArray("maintainer = Salma\n")
+                                << ": the package needs who answers for it: `maintainer = Name <address>`";
+    QTest::newRow("a licence of words") << QByteArray("licence = all rights reserved\n")
+                                        << ": the licence 'all rights reserved' is not a licence's short name";
+    QTest::newRow("a licence without its text") << QByteArray("licence = CC-BY-NC-4.0\n")
+                                                << ": the licence CC-BY-NC-4.0 is neither one Debian keeps";
+}
+
+// A value of book.ini the package cannot take safely is refused before anything is written:
+// nothing from it may become a path part, a field or a line of its own in the package.
+void TestMake::refusesWhatThePackageCannotTake() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString book = fixtureWith(dir.path(), packageLines + lines);
+    const QString program = standInProgram(dir.filePath("program"));
+    const MadeDeb made = makeDeb(book, dir.path(), {"--program", program});
+    QCOMPARE(made.made.exitCode, 1);
+    QVERIFY2(made.made.error.startsWith("qavelund-make: " + book + "/book.ini" + error),
+             qPrintable(made.made.error));
+    QCOMPARE(made.made.error.count(u'\n'), 1);
+    QCOMPARE(made.left, QStringList());
 }
 
 void TestMake::eachBookItsOwnStore_data() {

@@ -12,6 +12,7 @@
 #include "platform/listbox.h"
 #include "print/print.h"
 #include "richtext/control/richedit.h"
+#include "support/chapters.h"
 #include "support/cups.h"
 #include "windows/book.h"
 #include "windows/main.h"
@@ -132,6 +133,7 @@ private slots:
     void chapterPrint_data();
     void chapterPrint();
     void chapterPrintBeforeAnyChapter();
+    void footnotesAtTheFootOfTheirPage();
     void wholeBook();
     void wholeBookOfNoChapters();
     void aRemovedDefaultIsNoticedAtTheNextPrint();
@@ -295,6 +297,102 @@ void TestPrint::chapterPrintBeforeAnyChapter() {
     const QString printed = cups::outputOf(jobs.first().id);
     QCOMPARE(pdf::pageCount(printed), 1);
     QVERIFY(pdf::ink(pdf::pageImage(printed, 1, pictureDpi)).isEmpty());
+}
+
+// Each note at the foot of the page its mark stands on, below the text and under a short rule
+// at the right; a note longer than a page goes on at the foot of the next, the notes after it
+// below it; nothing printed twice or lost, every page numbered at its foot.
+void TestPrint::footnotesAtTheFootOfTheirPage() {
+    constexpr int paragraphs = 100;
+    const QList<int> marks{3, 5, 40, 41, 70, 70};
+    const QList<int> words{5, 30, 1500, 4, 6, 40}; // the third longer than a page
+    const QString rtf = m_out.filePath(QStringLiteral("notes.rtf"));
+    QFile file(rtf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(support::chapterWithNotes(paragraphs, marks, words));
+    file.close();
+    bookf->RichEdit1->LoadFromFile(rtf);
+    const QString expected = sameJobInProcess(*bookf->RichEdit1, m_out.filePath(QStringLiteral("notes.pdf")));
+    clickPrint();
+    const QList<cups::Job> jobs = endedJobs(1);
+    QCOMPARE(jobs.size(), 1);
+    comparePages(jobs.first(), expected);
+
+    const QList<pdf::Page> pages = pdf::pages(expected);
+    QVERIFY(pages.size() > 3);
+    QMap<int, int> pageOf;   // a paragraph's or a note word's number: the page it is on
+    QMap<int, int> printed;  // the same: times printed
+    QMap<int, QList<int>> notesOnPage; // the notes on each page, from the top
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+        const pdf::Page &page = pages.at(k);
+        const QString where = QStringLiteral("page %1").arg(k + 1);
+        qreal textBottom = 0, notesTop = 1e9, lowest = 0;
+        QString lowestWord;
+        QMap<int, QPair<qreal, qreal>> noteSpan; // a note's top and bottom on the page
+        for (qsizetype w = 0; w < page.words.size(); ++w) {
+            const QRectF &box = page.boxes.at(w);
+            const int value = page.words.at(w).toInt();
+            if (box.bottom() > lowest) {
+                lowest = box.bottom();
+                lowestWord = page.words.at(w);
+            }
+            if (value > 1000 && value <= 1000 + paragraphs) {
+                textBottom = qMax(textBottom, box.bottom());
+            } else if (value > 10000) {
+                notesTop = qMin(notesTop, box.top());
+                auto span = noteSpan.value(value / 10000, {1e9, 0});
+                noteSpan[value / 10000] = {qMin(span.first, box.top()), qMax(span.second, box.bottom())};
+            } else {
+                continue;
+            }
+            ++printed[value];
+            pageOf[value] = k + 1;
+        }
+        QVERIFY2(textBottom < notesTop, qPrintable(where));
+        QCOMPARE(lowestWord, QString::number(k + 1)); // the page's number, at its foot
+        QList<int> order = noteSpan.keys();
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return noteSpan[a].first < noteSpan[b].first; });
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QVERIFY2(noteSpan[order.at(i - 1)].second <= noteSpan[order.at(i)].first + 1, qPrintable(where));
+        notesOnPage[k + 1] = order;
+        if (!noteSpan.isEmpty()) {
+            // the rule: a third of the block's width at its right, between the text and the notes
+            const QImage picture = pdf::pageImage(expected, k + 1, 72);
+            QRectF block(QPointF(0, 0), QSizeF(7 * 72, 10.5 * 72));
+            block.moveCenter(QRectF(QPointF(0, 0), page.size).center());
+            int rules = 0;
+            for (int y = int(qMax(textBottom, block.top())); y < int(notesTop); ++y) {
+                int from = -1, to = -1;
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qGray(picture.pixel(x, y)) < 200) {
+                        from = from < 0 ? x : from;
+                        to = x;
+                    }
+                }
+                if (from >= 0 && qAbs(to - block.right()) < 3 && qAbs(to - from - block.width() / 3) < 6)
+                    ++rules;
+            }
+            QVERIFY2(rules > 0, qPrintable(where));
+        }
+    }
+    // every paragraph and every note's word once
+    for (int n = 1; n <= paragraphs; ++n)
+        QVERIFY2(printed.value(1000 + n) == 1, qPrintable(QString::number(1000 + n)));
+    for (qsizetype note = 0; note < marks.size(); ++note) {
+        for (int w = 1; w <= words.at(note); ++w) {
+            const int word = 10000 * int(note + 1) + w;
+            QVERIFY2(printed.value(word) == 1, qPrintable(QString::number(word)));
+        }
+        // a note begins on its mark's page
+        QCOMPARE(pageOf.value(10000 * int(note + 1) + 1), pageOf.value(1000 + marks.at(note)));
+    }
+    // the long note goes on at the foot of the next page, the one after it below it there
+    const int longBegins = pageOf.value(30001), longEnds = pageOf.value(30000 + words.at(2));
+    QVERIFY(longEnds > longBegins);
+    QCOMPARE(notesOnPage.value(longBegins).last(), 3);
+    QCOMPARE(notesOnPage.value(longEnds).first(), 3);
+    QCOMPARE(pageOf.value(40001), longEnds);
+    QVERIFY(pageOf.value(1041) == longEnds && pageOf.value(1040) == longBegins);
 }
 
 // One job per chapter, in chapter order; the staged chapter is gone afterwards. Between pages the

@@ -120,6 +120,7 @@ private slots:
     void savedWhereNoFileCanBe();
     void numberedAndCentredOnThePaper();
     void aPageThatTakesNoLine();
+    void tableBordersAndShading();
     void aDeviceThatCannotBeOpened();
     void aPrintWhileSpooling();
     void aDocumentDroppedWhileSpooling();
@@ -273,6 +274,58 @@ void TestPrintDevice::emptyText() {
     QCOMPARE(pdf::pageCount(file), 1);
     QVERIFY(pdf::ink(pdf::pageImage(file, 1, 72)).isEmpty());
     QVERIFY(pdf::words(pdf::text(file)).isEmpty());
+}
+
+// A right-to-left table of two 1500-twip columns with borders all round and a shaded cell is
+// printed as the screen shows it: its lines where the borders are, the cell's colour under its
+// text, and each word of the text layer once.
+void TestPrintDevice::tableBordersAndShading() {
+    const QByteArray cell = "\\clbrdrt\\brdrs\\brdrw30\\clbrdrl\\brdrs\\brdrw30"
+                            "\\clbrdrb\\brdrs\\brdrw30\\clbrdrr\\brdrs\\brdrw30";
+    const QByteArray row = "\\trowd\\rtlrow" + cell + "\\cellx1500" + cell;
+    const auto document = readDocument(
+        "{\\rtf1\\ansi{\\colortbl;\\red200\\green220\\blue240;}\\pard before\\par " + row +
+        "\\clcbpat1\\cellx3000\\pard\\intbl A1\\cell B1\\cell\\row " + row +
+        "\\cellx3000\\pard\\intbl A2\\cell B2\\cell\\row\\pard after\\par}");
+    const QString file = m_out.filePath(QStringLiteral("table.pdf"));
+    printRichText(*document, QStringLiteral("print"), *pdfPrinter(file, 600));
+    QCOMPARE(pdf::pageCount(file), 1);
+
+    constexpr int dpi = 100;
+    const QImage page = pdf::pageImage(file, 1, dpi);
+    const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    QList<int> rows; // the horizontal lines at least 90 % of the table's width long
+    for (int y = 0; y < page.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < page.width(); ++x)
+            n += dark(x, y);
+        if (n >= 3000 * dpi / 1440 * 9 / 10 && (rows.isEmpty() || y > rows.last() + 3))
+            rows << y;
+    }
+    QCOMPARE(rows.size(), 3); // its top, its foot and the line between its rows
+    QList<int> columns; // the vertical lines from its top to its foot
+    for (int x = 0; x < page.width(); ++x) {
+        int n = 0;
+        for (int y = rows.first(); y <= rows.last(); ++y)
+            n += dark(x, y);
+        if (n >= (rows.last() - rows.first()) * 9 / 10 && (columns.isEmpty() || x > columns.last() + 3))
+            columns << x;
+    }
+    QCOMPARE(columns.size(), 3);
+    const int column = 1500 * dpi / 1440;
+    QVERIFY2(qAbs(columns.at(1) - columns.at(0) - column) <= 2 && qAbs(columns.at(2) - columns.at(1) - column) <= 2,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(columns.at(0)).arg(columns.at(1)).arg(columns.at(2))));
+    // the shading fills the second cell of the first row, on the left
+    int shaded = 0;
+    for (int y = rows.at(0); y < rows.at(1); ++y) {
+        for (int x = columns.at(0); x < columns.at(1); ++x)
+            shaded += qAbs(qGray(page.pixel(x, y)) - qGray(qRgb(200, 220, 240))) < 8;
+    }
+    QVERIFY2(shaded > column * (rows.at(1) - rows.at(0)) / 2, qPrintable(QString::number(shaded)));
+    QStringList words = pdf::words(pdf::text(file));
+    words.removeOne(QStringLiteral("1")); // the page's number
+    words.sort();
+    QCOMPARE(words, (QStringList{"A1", "A2", "B1", "B2", "after", "before"}));
 }
 
 // On paper a quarter inch tall the block ends 50 dots below its top, less than a line: the

@@ -105,6 +105,7 @@ private slots:
     void theLanguagesOwnVoice();
     void readsSentenceBySentenceFromTheCaret();
     void aSelectionLimitsWhatIsRead();
+    void aRightToLeftTableFromItsRight();
     void stops_data();
     void stops();
     void escapeStopsTheVoiceThenGoesBack_data();
@@ -229,6 +230,30 @@ void TestReadAloud::aSelectionLimitsWhatIsRead() {
     QCOMPARE(listener.said[0].text, part);
     QCOMPARE(bookf->RichEdit1->SelStart(), start);
     QCOMPARE(bookf->RichEdit1->SelLength(), int(part.size()));
+}
+
+// A right-to-left table is read as it is read on paper: each row from its first cell, on the
+// right; each sentence marked where it stands.
+void TestReadAloud::aRightToLeftTableFromItsRight() {
+    NEED_SPEECH();
+    bookf->RichEdit1->LoadFromData(
+        "{\\rtf1\\ansi\\ansicpg1256 \\pard\\rtlpar \\'c3\\'e6\\'e1\\'c7\\par "
+        "\\trowd\\rtlrow\\cellx2000\\cellx4000\\pard\\intbl\\rtlpar \\'c8\\'c7\\'c8\\cell "
+        "\\'cf\\'c7\\'d1\\cell\\row\\pard\\rtlpar \\'c2\\'ce\\'d1\\'c7\\par}");
+    const QString text = bookf->RichEdit1->document()->toPlainText();
+    bookf->RichEdit1->setFocus();
+    bookf->RichEdit1->SetSelStart(0);
+    Listener listener(reader());
+    pressF5();
+    QTRY_VERIFY_WITH_TIMEOUT(!listener.said.isEmpty(), choiceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 10000);
+    QStringList said;
+    for (const Said &sentence : listener.said) {
+        said << sentence.text;
+        QCOMPARE(text.mid(sentence.markStart, sentence.markEnd - sentence.markStart), sentence.text);
+    }
+    QCOMPARE(said, (QStringList{QStringLiteral("أولا"), QStringLiteral("باب"), QStringLiteral("دار"),
+                                QStringLiteral("آخرا")}));
 }
 
 void TestReadAloud::stops_data() {

@@ -6,6 +6,7 @@
 #include "content/bookname.h"
 #include "content/ownpackage.h"
 #include "reader/bookidentity.h"
+#include "reader/marks.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
 
@@ -97,6 +98,8 @@ private slots:
     void aFullDiskKeepsTheStore_data();
     void aFullDiskKeepsTheStore();
     void theThemeKept();
+    void marksKeptWithWhatTheyDoNotKnow();
+    void aNewEditionKeepsItsMarks();
 
 private:
     std::optional<QTemporaryDir> m_config;
@@ -410,6 +413,91 @@ void TestReaderStore::theThemeKept() {
     QVERIFY(store.save());
     QCOMPARE(ReaderStore::open(coast).theme(), "night");
     QVERIFY(!placeOf(coast));
+}
+
+namespace {
+
+Mark highlight(const QString &id, int chapter, int position, const QString &exact) {
+    Mark mark;
+    mark.id = id;
+    mark.chapter = chapter;
+    mark.position = position;
+    mark.length = int(exact.size());
+    mark.exact = exact;
+    mark.prefix = QStringLiteral("قبلها ");
+    mark.suffix = QStringLiteral(" بعدها");
+    mark.colour = 2;
+    mark.note = QStringLiteral("ملاحظة\nof two lines");
+    mark.made = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 250), Qt::UTC);
+    return mark;
+}
+
+} // namespace
+
+// The marks read as they were set, every field; beside them what a newer program wrote into a
+// mark, into the section, and a mark this one cannot read, written back as they were.
+void TestReaderStore::marksKeptWithWhatTheyDoNotKnow() {
+    Mark bookmark = highlight(QStringLiteral("b1"), 1, 0, QStringLiteral("أول السطر"));
+    bookmark.kind = Mark::Bookmark;
+    bookmark.colour = 0;
+    bookmark.note.clear();
+    bookmark.orphaned = true;
+    const QList<Mark> marks{highlight(QStringLiteral("h1"), 3, 120, QStringLiteral("البحر")),
+                            bookmark};
+    {
+        ReaderStore store = ReaderStore::open(coast);
+        store.setMarks(marks);
+        store.setLastMarkColour(2);
+        QVERIFY(store.save());
+    }
+    const QString file = ReaderStore::fileOf(coast);
+    QJsonObject root = json(file);
+    QJsonObject section = root.value("marks").toObject();
+    QJsonArray list = section.value("list").toArray();
+    QJsonObject first = list[0].toObject();
+    first.insert("tags", QJsonArray{"بحر"});
+    list[0] = first;
+    const QJsonObject unreadable{{"id", "x"}, {"kind", "underline"}, {"chapter", 1}};
+    list.append(unreadable);
+    section.insert("list", list);
+    section.insert("sortedBy", "chapter");
+    root.insert("marks", section);
+    writeFile(file, QJsonDocument(root).toJson());
+
+    ReaderStore store = ReaderStore::open(coast);
+    const QList<Mark> read = store.marks();
+    QCOMPARE(read.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Mark &a = read[i], &b = marks[i];
+        QCOMPARE(a.id, b.id);
+        QCOMPARE(a.kind, b.kind);
+        QCOMPARE(std::tuple(a.chapter, a.position, a.length), std::tuple(b.chapter, b.position, b.length));
+        QCOMPARE(QStringList({a.exact, a.prefix, a.suffix}), QStringList({b.exact, b.prefix, b.suffix}));
+        QCOMPARE(a.colour, b.colour);
+        QCOMPARE(a.note, b.note);
+        QCOMPARE(a.made, b.made);
+        QCOMPARE(a.orphaned, b.orphaned);
+    }
+    QCOMPARE(store.lastMarkColour(), 2);
+    store.setMarks(read);
+    QVERIFY(store.save());
+    QCOMPARE(json(file), root);
+}
+
+// A book made again, with other bytes, is the same book: its marks are there.
+void TestReaderStore::aNewEditionKeepsItsMarks() {
+    {
+        ReaderStore store = ReaderStore::open(coast);
+        store.setMarks({highlight(QStringLiteral("h1"), 2, 40, QStringLiteral("المنارة"))});
+        QVERIFY(store.save());
+    }
+    const QList<Mark> kept =
+        ReaderStore::open(made(coast.title, coast.author, QStringLiteral("12345678"))).marks();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept[0].exact, QStringLiteral("المنارة"));
+    QVERIFY(ReaderStore::open(made(coast.title, QStringLiteral("مؤلف آخر"), coast.edition))
+                .marks()
+                .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReaderStore)

@@ -677,6 +677,11 @@ void TestRichEdit::tableDrawnFoundAndCopied() {
     const int a1x = edit.cursorRect(at).x();
     at.setPosition(b1);
     QVERIFY2(a1x > edit.cursorRect(at).x(), "the first cell stands on the right");
+    // found in reading order: the first row's first cell, then its second, then the next row
+    QCOMPARE(edit.FindText("1", 0, edit.TextLength()).start, a1 + 1);
+    QCOMPARE(edit.FindText("1", a1 + 2, edit.TextLength() - a1 - 2).start, b1 + 1);
+    QCOMPARE(edit.FindText("2", b1 + 2, edit.TextLength() - b1 - 2).start,
+             edit.FindText("A2", 0, edit.TextLength()).start + 1);
 
     edit.SetSelStart(0);
     edit.SetSelLength(edit.TextLength());

@@ -47,6 +47,8 @@ private slots:
     void deepNestingIsBounded();
     void tables_data();
     void tables();
+    void readingOrder_data();
+    void readingOrder();
     void tableFormats();
     void footnotes();
     void pageParts_data();
@@ -219,6 +221,39 @@ void TestRtfReader::tables_data() {
         << QByteArray(R"({\rtf1 \trowd\cellx9\pard\intbl a\cell\row\pard mid\par)"
                       R"(\trowd\cellx9\pard\intbl b\cell\row})")
         << QStringLiteral("\na\nmid\nb\n") << 2;
+}
+
+// The characters as they are read: a right-to-left row from its first cell, on the right, its
+// merged cells once; every position once, and back.
+void TestRtfReader::readingOrder_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("read");
+    QTest::newRow("right-to-left rows")
+        << QByteArray(R"({\rtf1 \trowd\rtlrow\cellx2000\cellx4000\pard\intbl a\cell b\cell\row)"
+                      R"(\trowd\rtlrow\cellx2000\cellx4000\pard\intbl c\cell d\cell\row\pard after})")
+        << QStringList{"a", "b", "c", "d", "after"};
+    QTest::newRow("merged each way") << fixture("cases/table-formats.rtf")
+        << QStringList{"before", "أ", "ب", "ج", "د", "ه", "و", "ز", "after"};
+    QTest::newRow("left to right, as it stands")
+        << QByteArray(R"({\rtf1 \trowd\cellx2000\cellx4000\pard\intbl a\cell b\cell\row})")
+        << QStringList{"a", "b"};
+}
+
+void TestRtfReader::readingOrder() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, read);
+    const auto document = readDocument(rtf);
+    const QString characters = document->toPlainText();
+    const ReadingOrder order(*document, characters);
+    QCOMPARE(order.text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts), read);
+    QList<bool> seen(characters.size(), false);
+    for (int i = 0; i < characters.size(); ++i) {
+        const int position = order.position(i);
+        QVERIFY(position >= 0 && position < characters.size() && !seen[position]);
+        seen[position] = true;
+        QCOMPARE(order.index(position), i);
+        QCOMPARE(order.text().at(i), characters.at(position));
+    }
 }
 
 void TestRtfReader::tables() {

@@ -4,6 +4,7 @@
 #include "platform/guard.h"
 #include "platform/messages.h"
 #include "richtext/control/richedit.h"
+#include "richtext/plaintext.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -68,19 +69,28 @@ void ReadAloud::stop() {
 }
 
 // The selection alone when there is one; else from the sentence the caret stands in (or the
-// next one, between two) to the end of the text.
+// next one, between two) to the end of the text. The text is read in reading order, a
+// right-to-left table's rows from their right; each sentence stands within one paragraph or
+// cell, so its positions in the document follow each other too.
 QList<TextSpan> ReadAloud::sentencesToRead() const {
-    const QString text = m_view->document()->toPlainText();
+    const ReadingOrder order(*m_view->document(), m_view->document()->toPlainText());
+    const QString &text = order.text();
+    const auto inDocument = [&order](QList<TextSpan> sentences) {
+        for (TextSpan &sentence : sentences)
+            sentence.start = order.position(sentence.start);
+        return sentences;
+    };
     if (m_view->SelLength() != 0) {
-        const int start = m_view->SelStart();
-        return splitSentences(text, start, start + m_view->SelLength());
+        const int start = order.index(m_view->SelStart());
+        return inDocument(splitSentences(text, start, start + m_view->SelLength()));
     }
-    const int caret = m_view->SelStart();
-    const int paragraph = int(text.lastIndexOf(u'\n', caret - 1)) + 1;
+    const int caret = order.index(m_view->SelStart());
+    // (a search from -1 would start at the text's end)
+    const int paragraph = caret > 0 ? int(text.lastIndexOf(u'\n', caret - 1)) + 1 : 0;
     QList<TextSpan> sentences = splitSentences(text, paragraph, int(text.size()));
     while (!sentences.isEmpty() && sentences.first().end() < caret)
         sentences.removeFirst();
-    return sentences;
+    return inDocument(sentences);
 }
 
 void ReadAloud::sayNext() {

@@ -97,6 +97,7 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     if (isVisible())
         layOut();
     m_text = document()->toRawText();
+    m_reading = ReadingOrder(*document(), m_text);
     if (m_chapterColours)
         drawChapterColours();
     m_selStart = 0;
@@ -156,7 +157,16 @@ void RichEdit::handSelectionToView() {
 }
 
 FindResult RichEdit::FindText(const QString &text, int start, int length, FindMode mode) const {
-    return arabicFind(m_text, text, start, length, mode);
+    // In reading order, so a right-to-left table's cells are found from the right; the range
+    // from after the character before `start` to after its last one, as a find after a
+    // selection goes on after it.
+    const auto after = [this](int position) {
+        return position <= 0 || position >= m_text.size() ? position : m_reading.index(position - 1) + 1;
+    };
+    const int from = after(start);
+    const int end = after(start + length);
+    const FindResult found = arabicFind(m_reading.text(), text, from, qMax(0, end - from), mode);
+    return found.start < 0 ? found : FindResult{m_reading.position(found.start), found.length};
 }
 
 // Waiting for the show, there is nothing to scroll: the show brings the caret into view.

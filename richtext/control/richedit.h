@@ -3,6 +3,7 @@
 
 #include "platform/colour.h"
 #include "richtext/arabicfind.h"
+#include "richtext/plaintext.h"
 
 #include <QImage>
 #include <QRgb>
@@ -45,7 +46,8 @@ public:
     void SetSelLength(int length);
 
     // The first match of `text` lying wholly within start … start + length, by the Arabic-aware
-    // find (see arabicFind): its start, -1 when there is none, and the positions it covers.
+    // find (see arabicFind): its start, -1 when there is none, and the positions it covers. The
+    // text is searched in reading order: a right-to-left table's rows from their right.
     FindResult FindText(const QString &text, int start, int length, FindMode mode = {}) const;
     void ScrollCaret();
     // Scrolls so that the line holding the position stands `fromTop` of the view's height below
@@ -152,6 +154,7 @@ private:
     void drawChapterColours();
 
     QString m_text;     // the document's characters, position for position
+    ReadingOrder m_reading; // the same in reading order, for the find
     int m_selStart = 0; // the selection last placed; the one there is while waiting for the show
     int m_selLength = 0;
     int m_waitingScroll = -1; // the position ScrollTo was given while waiting, -1 for none

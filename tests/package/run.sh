@@ -6,7 +6,8 @@
 # desktop entry, AppStream file, icons and manual page checked, the installed program's command
 # line tried without a display, its version matched against the project's, and the program
 # started on the X display (DISPLAY): its menu must come up, and the menu's exit button must
-# end it with exit code 0. Last, every source file must carry its licence line, and every signal
+# end it with exit code 0. The installed qavelund-make makes a book, and the book's own Debian
+# package (--deb), which is checked, installed, started and purged as well. Last, every source file must carry its licence line, and every signal
 # of the program must reach its handler through connectGuarded.
 # Usage: run.sh BUILD-DIR
 set -u
@@ -217,6 +218,92 @@ if PATH=$root/usr/bin:$PATH XDG_RUNTIME_DIR=$work/runtime \
 else
     cat "$work/make.log"
     fail "qavelund-make"
+fi
+
+# The book's own Debian package, made by the installed qavelund-make (--deb) from the installed
+# program: lintian as for the program's package, installed into the fresh root beside it (its
+# dependencies checked against this machine's), started (--version names the book), found as a
+# desktop entry, and purged leaving nothing behind. On CI, as root, it is also installed for real
+# with apt and purged again.
+book_dir=$work/book-for-deb
+cp -r "$source_dir/tests/fixtures/makebook" "$book_dir"
+printf 'licence = CC-BY-SA-4.0\nmaintainer = Salma <salma@example.org>\nversion = 1.2\n' >>"$book_dir/book.ini"
+book_deb=$work/book.deb
+book=dftr-alsahl
+book_id=$id.book_dftr_alsahl
+if PATH=$root/usr/bin:$PATH XDG_RUNTIME_DIR=$work/runtime \
+    "$root/usr/bin/qavelund-make" "$book_dir" --deb -o "$book_deb" >"$work/makedeb.log" 2>&1; then
+    ok "the installed qavelund-make made the book's package"
+    lintian --fail-on error,warning "$book_deb" >"$work/lintian-book.log" 2>"$work/lintian-book.err"
+    code=$?
+    if [ "$code" = 0 ] && ! grep -Eq '^[EW]: ' "$work/lintian-book.log"; then
+        ok "lintian on the book's package: no error, no warning"
+    else
+        cat "$work/lintian-book.log" "$work/lintian-book.err"
+        fail "lintian on the book's package (exit code $code)"
+    fi
+    # The dependencies are the program's, as the build worked them out and carried them.
+    [ "$(dpkg-deb -f "$book_deb" Package Version Depends)" = "Package: $book
+Version: 1.2
+$(grep '^Depends: ' "$root/usr/share/qavelund/book-package")" ] ||
+        fail "the book's package: $(dpkg-deb -f "$book_deb" Package Version Depends)"
+    book_depends=$(dpkg-deb -f "$book_deb" Depends)
+    for need in libc6 libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin zlib1g; do
+        [[ ", $book_depends," == *", $need "* || ", $book_depends," == *", $need,"* ]] ||
+            fail "the book's Depends lacks $need"
+    done
+    dpkg-deb -c "$book_deb" | grep -q " ./usr/bin/$book\$" || fail "the book's package holds no /usr/bin/$book"
+    find "$root" | sort >"$work/root-before"
+    if PATH=$PATH:/usr/sbin:/sbin dpkg --admindir="$admin" --instdir="$root" --force-not-root \
+        --force-script-chrootless -i "$book_deb" >"$work/dpkg-book.log" 2>&1; then
+        ok "the book's package installed into the fresh root"
+        version=$(nodisplay LC_ALL=C.UTF-8 "$root/usr/bin/$book" --version 2>&1)
+        [ "$version" = "دفتر الساحل — سلمى الرملي, made with Qavelund $project" ] &&
+            ok "the installed book says its title" || fail "the installed book's --version: $version"
+        entry=$root/usr/share/applications/$book_id.desktop
+        if desktop-file-validate "$entry" && grep -qx "Exec=$book" "$entry" &&
+            grep -qx "Name=دفتر الساحل" "$entry" && grep -qx "Icon=$book_id" "$entry" &&
+            [ -f "$root/usr/share/icons/hicolor/48x48/apps/$book_id.png" ]; then
+            ok "the book is a desktop entry with its icon"
+        else
+            fail "the book's desktop entry: $(cat "$entry")"
+        fi
+        appstreamcli validate --no-net "$root/usr/share/metainfo/$book_id.metainfo.xml" >/dev/null &&
+            ok "the book's AppStream file is valid" || fail "the book's AppStream file"
+        PATH=$PATH:/usr/sbin:/sbin dpkg --admindir="$admin" --instdir="$root" --force-not-root \
+            --force-script-chrootless --purge "$book" >>"$work/dpkg-book.log" 2>&1 ||
+            fail "dpkg --purge $book: $(cat "$work/dpkg-book.log")"
+        find "$root" | sort >"$work/root-after"
+        if cmp -s "$work/root-before" "$work/root-after"; then
+            ok "the book purged, nothing left behind"
+        else
+            fail "the purge left: $(diff "$work/root-before" "$work/root-after")"
+        fi
+    else
+        cat "$work/dpkg-book.log"
+        fail "dpkg -i the book's package"
+    fi
+    if [ -n "${CI:-}" ] && [ "$(id -u)" = 0 ]; then
+        if apt-get install -y -q -o DPkg::Lock::Timeout=120 "$book_deb" >"$work/apt.log" 2>&1 &&
+            [ -x "/usr/bin/$book" ] && [ -f "/usr/share/applications/$book_id.desktop" ] &&
+            [ "$(nodisplay LC_ALL=C.UTF-8 "$book" --version 2>&1)" = "دفتر الساحل — سلمى الرملي, made with Qavelund $project" ]; then
+            ok "apt installed the book and it says its title"
+        else
+            cat "$work/apt.log"
+            fail "apt install ./book.deb"
+        fi
+        apt-get purge -y -q -o DPkg::Lock::Timeout=120 "$book" >>"$work/apt.log" 2>&1
+        if dpkg-query -W "$book" >/dev/null 2>&1 || [ -e "/usr/bin/$book" ] ||
+            [ -e "/usr/share/doc/$book" ] || [ -e "/usr/share/applications/$book_id.desktop" ] ||
+            ls /usr/share/icons/hicolor/*/apps/"$book_id.png" >/dev/null 2>&1; then
+            fail "apt purge left the book behind"
+        else
+            ok "apt purged the book, nothing left behind"
+        fi
+    fi
+else
+    cat "$work/makedeb.log"
+    fail "qavelund-make --deb"
 fi
 
 "$(dirname "$0")/../../scripts/spdx" check && ok "every source file carries its licence line" ||

@@ -15,19 +15,32 @@ constexpr qint64 largestCap = 4096; // MB: more than any book, less than the mac
 
 QString helpText() {
     return say("Usage: qavelund-make BOOK_DIR -o FILE [OPTION]...\n"
+               "       qavelund-make BOOK_DIR --deb [-o FILE.deb] [OPTION]...\n"
                "Makes a book directory into one program a reader runs: a copy of the program "
                "with the book appended.\n\n"
                "Options:\n"
-               "  -o, --output FILE    The program to write.\n"
+               "  -o, --output FILE    The program to write (with --deb, the package).\n"
+               "  --deb                Write a Debian package of the program instead, which "
+               "installs it\n"
+               "                       with a menu entry (by default NAME_VERSION_ARCH.deb "
+               "here; book.ini\n"
+               "                       then needs licence and maintainer, and takes name and "
+               "version).\n"
                "  --program FILE       The program to copy (by default qavelund beside this "
                "tool).\n"
                "  --max-file-size MB   The largest file of the book taken, in MB (%1).\n"
                "  -h, --help           Show this help and exit.\n",
                "الاستعمال: qavelund-make مجلد_الكتاب -o ملف [خيار]...\n"
+               "           qavelund-make مجلد_الكتاب --deb [-o ملف.deb] [خيار]...\n"
                "يصنع من مجلد كتاب برنامجا واحدا يشغّله القارئ: نسخة من البرنامج أُلحق بها "
                "الكتاب.\n\n"
                "الخيارات:\n"
-               "  -o, --output ملف     البرنامج المراد كتابته.\n"
+               "  -o, --output ملف     البرنامج المراد كتابته (والحزمة مع --deb).\n"
+               "  --deb                اكتب بدلا منه حزمة دبيان للبرنامج تثبّته مع مدخل في "
+               "القائمة\n"
+               "                       (NAME_VERSION_ARCH.deb هنا إن لم يُذكر ملف؛ ويحتاج "
+               "book.ini\n"
+               "                       حينئذ إلى licence وmaintainer، ويقبل name وversion).\n"
                "  --program ملف        البرنامج المنسوخ (qavelund الذي بجانب هذه الأداة إن لم "
                "يُذكر).\n"
                "  --max-file-size MB   أكبر ملف يُقبل من الكتاب، بالميغابايت (%1).\n"
@@ -53,7 +66,8 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments) {
                                  QStringLiteral("file"));
     const QCommandLineOption program(QStringLiteral("program"), {}, QStringLiteral("file"));
     const QCommandLineOption largest(QStringLiteral("max-file-size"), {}, QStringLiteral("MB"));
-    cli.addOptions({help, out, program, largest});
+    const QCommandLineOption deb(QStringLiteral("deb"));
+    cli.addOptions({help, out, program, largest, deb});
     if (!cli.parse(arguments)) {
         const QStringList unknown = cli.unknownOptionNames();
         return mistaken(
@@ -70,7 +84,7 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments) {
         return mistaken(books.isEmpty()
                             ? say("no book directory given", "لم يُذكر مجلد كتاب")
                             : say("one book directory at a time", "مجلد كتاب واحد في كل مرة"));
-    if (!cli.isSet(out))
+    if (!cli.isSet(out) && !cli.isSet(deb))
         return mistaken(
             say("no program to write (-o FILE)", "لم يُذكر البرنامج المراد كتابته (-o ملف)"));
     bool number = true;
@@ -84,5 +98,5 @@ std::variant<Options, int> readCommandLine(const QStringList &arguments) {
                    cli.isSet(program)
                        ? cli.value(program)
                        : QCoreApplication::applicationDirPath() + QStringLiteral("/qavelund"),
-                   largestMb * megabyte};
+                   largestMb * megabyte, cli.isSet(deb)};
 }

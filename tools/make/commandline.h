@@ -8,9 +8,10 @@
 // What the maker is asked to do.
 struct Options {
     QString book;
-    QString out;
+    QString out;        // with deb, empty for the package's own name in the current folder
     QString program;    // the program copied
     qint64 largestFile; // in bytes
+    bool deb = false;   // a Debian package of the made program rather than the program
 };
 
 // The maker's command line (the program's own arguments first). The help (on stdout, exit

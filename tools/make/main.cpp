@@ -2,12 +2,13 @@
 // qavelund-make: makes an author's book into one program a reader runs. It copies the installed
 // program and appends the book to the copy: the chapters, the table of contents, the pages and
 // the window backgrounds drawn with the book's title and author (or the author's own pictures).
-// A fault in the book is refused with one line naming the file and the fault, and nothing is
-// written.
+// With --deb it writes a Debian package of that program instead. A fault in the book is refused
+// with one line naming the file and the fault, and nothing is written.
 
 #include "appendbook.h"
 #include "bookinfo.h"
 #include "commandline.h"
+#include "debpackage.h"
 #include "content/blobnames.h"
 #include "content/bookname.h"
 #include "pack/bookerror.h"
@@ -86,7 +87,15 @@ void makeBook(const Options &options) {
         std::fprintf(stderr, "qavelund-make: %s: %s\n", qPrintable(say("warning", "تنبيه")),
                      qPrintable(warning));
     const QByteArray bytes = programBytes(options.program);
-    writeProgram(options.out, {bytes, appendedPackage(package, quint64(bytes.size()))});
+    const QByteArray appended = appendedPackage(package, quint64(bytes.size()));
+    if (!options.deb) {
+        writeProgram(options.out, {bytes, appended});
+        return;
+    }
+    // The splash at twice the size, the largest picture to draw the icon from.
+    const QByteArrayView splash = pictures.at(pictures.size() / 2).bytes;
+    const BookPackage deb = bookPackage(book, info, bytes + appended, splash, options.program);
+    writeProgram(options.out.isEmpty() ? deb.fileName : options.out, {deb.bytes}, 0644);
 }
 
 // Points fontconfig, before Qt starts it, at a configuration that knows no installed font, as the
