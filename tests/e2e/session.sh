@@ -35,7 +35,7 @@ setpriv --reuid="$uid" --regid="$gid" --clear-groups \
     env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user" LANG="${LANG:-C.UTF-8}" \
     QAVELUND_PLAY="$home/qavelund-play" \
     ${SPEECHD_ADDRESS:+SPEECHD_ADDRESS="$SPEECHD_ADDRESS"} ${SPEECHD_CMD:+SPEECHD_CMD="$SPEECHD_CMD"} \
-    ${QAVELUND_TITLE:+QAVELUND_TITLE="$QAVELUND_TITLE"} \
+    ${QAVELUND_TITLE:+QAVELUND_TITLE="$QAVELUND_TITLE"} ${PRINTER:+PRINTER="$PRINTER"} \
     "$home/e2e/desktop.sh" --wm "$home/e2e/journeys.sh" "$home/qavelund" "$home/blobs" \
     "$home/artifacts"
 rc=$?
