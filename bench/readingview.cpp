@@ -19,7 +19,7 @@ void benchReadingView(int chapter) {
     const QString title = Form1->contents.line(chapter - 1);
     text->ScrollToTop(text->TextLength() / 2);
     const auto into = [&] {
-        view->enter(text, title);
+        view->enter(text, chapter, title);
         text->grab();
     };
     const auto back = [&] {
@@ -37,7 +37,7 @@ void benchReadingView(int chapter) {
                                             runs,
                                             [&] {
                                                 if (!view->isActive())
-                                                    view->enter(text, title);
+                                                    view->enter(text, chapter, title);
                                             },
                                             back));
 }

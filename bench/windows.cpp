@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The reader and the whole-book search in the program's own windows: opening the largest
-// chapter from the list, searching the book for a frequent word and for one it lacks, opening
-// a hit of the largest chapter, walking to it from the hit before; and the same search on synthetic books of 12 and 1000 chapters,
+// chapter from the list (and again with 100 highlights in it), searching the book for a frequent
+// word and for one it lacks, opening a hit of the largest chapter, walking to it from the hit
+// before; and the same search on synthetic books of 12 and 1000 chapters,
 // run by programs built around those books.
 
 #include "bench.h"
@@ -72,6 +73,22 @@ void benchZoom() {
     view->ZoomReset();
 }
 
+// Highlights `count` spans spread over the chapter on show as the reader does (selected, then
+// Ctrl+M's command), every other one in another colour; their ids.
+QStringList highlightLargest(int count) {
+    RichEdit *view = bookf->RichEdit1;
+    const int step = view->TextLength() / (count + 1);
+    for (int i = 1; i <= count; ++i) {
+        view->SetSelStart(i * step);
+        view->SetSelLength(24);
+        bookf->marks.highlightSelection(i % 2);
+    }
+    QStringList ids;
+    for (const Mark &m : bookf->marks.marks())
+        ids << m.id;
+    return ids;
+}
+
 } // namespace
 
 void benchWindows() {
@@ -79,13 +96,23 @@ void benchWindows() {
     bookf->Show();
     const int largest = largestChapter();
     // From the user's change of row, another chapter on show before, to the first screen drawn.
-    report("open.largest_ms",
-           medianMs(
-               runs, [&] { bookf->ListBox1->SelectRow(largest == 1 ? 1 : 0); },
-               [&] {
-                   bookf->ListBox1->SelectRow(largest - 1);
-                   bookf->RichEdit1->grab();
-               }));
+    const auto openLargest = [&] {
+        return medianMs(
+            runs, [&] { bookf->ListBox1->SelectRow(largest == 1 ? 1 : 0); },
+            [&] {
+                bookf->ListBox1->SelectRow(largest - 1);
+                bookf->RichEdit1->grab();
+            });
+    };
+    const double bare = openLargest();
+    report("open.largest_ms", bare);
+    // The same with 100 highlights in the chapter, found again in its text at each opening.
+    const QStringList marked = highlightLargest(100);
+    const double withMarks = openLargest();
+    report("open.largest_marks_ms", withMarks);
+    report("open.largest_marks_ratio", withMarks / bare);
+    for (const QString &id : marked)
+        bookf->marks.remove(id);
     benchZoom();
     benchReadingView(largest);
     bookf->hide();

@@ -27,8 +27,9 @@ int captionWidth(const QWidget &box) {
 // sizes itself to what its layout needs, so an empty row of that width goes below its text.
 class Box : public QMessageBox {
 public:
-    Box(Icon icon, const QString &title, const QString &text)
-        : QMessageBox(icon, title, text, QMessageBox::Ok) {
+    Box(Icon icon, const QString &title, const QString &text,
+        StandardButtons buttons = QMessageBox::Ok)
+        : QMessageBox(icon, title, text, buttons) {
         auto *grid = static_cast<QGridLayout *>(layout());
         grid->addItem(new QSpacerItem(captionWidth(*this), 0, QSizePolicy::Fixed,
                                       QSizePolicy::Minimum),
@@ -36,14 +37,21 @@ public:
     }
 };
 
-void showBox(QMessageBox::Icon icon, const QString &text) {
+// Returns the button that closed the box.
+int showBox(QMessageBox::Icon icon, const QString &text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
     // The window the box was opened over has the keyboard again once it goes.
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    Box box(icon, caption(), text);
+    Box box(icon, caption(), text, buttons);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    if (buttons & QMessageBox::Yes) {
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int answer = box.exec();
     if (previous && previous->isVisible())
         previous->activateWindow();
+    return answer;
 }
 
 } // namespace
@@ -64,4 +72,9 @@ void showErrorBox(const QString &message) {
 
 void showMessage(const QString &text) {
     showBox(QMessageBox::NoIcon, text);
+}
+
+bool askQuestion(const QString &text) {
+    return showBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }

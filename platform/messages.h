@@ -3,10 +3,10 @@
 
 #include <QString>
 
-// The two message boxes of the program. Both are captioned with the application's title, carry
-// one OK button, stay above the stay-on-top windows and return once they are dismissed; timers
-// keep ticking meanwhile. A box is never narrower than its caption needs, and a screen reader
-// announces it as an alert.
+// The message boxes of the program. Each is captioned with the application's title, stays above
+// the stay-on-top windows and returns once it is dismissed; timers keep ticking meanwhile. A box
+// is never narrower than its caption needs, and a screen reader announces it as an alert. The
+// two plain ones carry one OK button.
 
 // The caption of both boxes from now on; the application sets its title here.
 void setBoxCaption(const QString &caption);
@@ -20,3 +20,7 @@ void showErrorBox(const QString &message);
 
 // The plain message box: the text as it is, no icon.
 void showMessage(const QString &text);
+
+// The question box: the text with a question icon and the buttons yes and no, yes the default
+// (Enter) and no the answer of Escape; true for yes.
+bool askQuestion(const QString &text);

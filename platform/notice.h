@@ -15,6 +15,8 @@ public:
     Notice(QWidget *window, const QRect &rect);
 
     void say(const QString &text);
+    // The room for the next text said, in a window whose size changes.
+    void SetArea(const QRect &rect) { m_area = rect; }
 
 private:
     QRect m_area; // the line's room: the text stands at its right-hand end

@@ -19,6 +19,12 @@ enum class ReaderCommand {
     BookSize,
     SaveAsPdf,
     SearchTheBook,
+    Find,
+    Print,
+    Bookmark,
+    Highlight,
+    HighlightWithNote,
+    MarksList,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -52,4 +58,16 @@ inline constexpr std::array readerCommands{
                      CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::SearchTheBook, u"البحث في الكتاب",
                      {Qt::CTRL | Qt::SHIFT | Qt::Key_F}, CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::Find, u"البحث في الفصل", {Qt::CTRL | Qt::Key_F},
+                     CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::Print, u"طباعة الفصل", {Qt::CTRL | Qt::Key_P},
+                     CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::Bookmark, u"إضافة علامة", {Qt::CTRL | Qt::Key_B},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::Highlight, u"تظليل", {Qt::CTRL | Qt::Key_M},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::HighlightWithNote, u"تظليل مع ملاحظة",
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_M}, CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::MarksList, u"علامات الكتاب", {Qt::CTRL | Qt::SHIFT | Qt::Key_B},
+                     CommandReach::Reader},
 };

@@ -30,10 +30,13 @@ struct Theme {
     // The chapters' own colours in the view: none keeps them; else the chapter's black is
     // drawn in the ink and every other colour it gives (its headings') in this one.
     std::optional<Rgb> headings;
+    // The four colours a reader highlights text in, drawn under the text in the view only.
+    std::array<Rgb, 4> highlights;
 };
 
 inline constexpr std::array themes{
-    Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {}},
+    Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {},
+          {0xFFE27A, 0xBFE8A6, 0xF9C9A0, 0xF2BDD8}},
 };
 
 // The colour of a quiet hint on a theme's paper: its ink halfway to the paper.

@@ -133,6 +133,26 @@ void ReaderStore::setPlace(const ReaderPlace &place) {
     m_root.insert("place", section);
 }
 
+std::optional<QRect> ReaderStore::readingWindow() const {
+    const QJsonObject section = m_root.value("window").toObject();
+    const std::optional<int> x = number(section, "x", -(1 << 20));
+    const std::optional<int> y = number(section, "y", -(1 << 20));
+    const std::optional<int> width = number(section, "width", 1);
+    const std::optional<int> height = number(section, "height", 1);
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    return QRect(*x, *y, *width, *height);
+}
+
+void ReaderStore::setReadingWindow(const QRect &geometry) {
+    QJsonObject section = m_root.value("window").toObject();
+    section.insert("x", geometry.x());
+    section.insert("y", geometry.y());
+    section.insert("width", geometry.width());
+    section.insert("height", geometry.height());
+    m_root.insert("window", section);
+}
+
 QString ReaderStore::theme() const {
     const QJsonValue theme = m_root.value("settings").toObject().value("theme");
     return theme.isString() ? theme.toString() : QString::fromUtf16(palette::themes.front().name);

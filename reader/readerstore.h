@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -32,6 +33,8 @@ struct FindChoices {
 // sections, each the home of one kind of state:
 //   "book"      the identity it was written for (and the edition, the checksum of the bytes)
 //   "place"     where the reader stood (ReaderPlace)
+//   "window"    the reading window's place and size on the desktop ("x", "y", "width",
+//               "height"), out of full screen
 //   "settings"  the reading settings: "theme", the palette's row (palette.h); "wholeWords"
 //               and "allForms", the find's choices (FindChoices)
 //   "marks"     the reader's marks: "list", each one a Mark (marks.h) in the order they are
@@ -60,6 +63,10 @@ public:
     // The find's choices kept; none chosen when none is kept.
     FindChoices findChoices() const;
     void setFindChoices(const FindChoices &choices);
+
+    // The reading window's place and size, when the store holds a whole one of some size.
+    std::optional<QRect> readingWindow() const;
+    void setReadingWindow(const QRect &geometry);
 
     // The marks kept, in the order they were set; a stored mark that is not whole is left out
     // of the list but kept in the store, written back as it was read.

@@ -47,6 +47,13 @@ int contextMatched(QStringView chars, qsizetype at, qsizetype end, QStringView p
     return matched;
 }
 
+// Whether a character is part of what a line says: not white space, a paragraph's or a line's
+// end, nor a table's frame or an object the document holds in place of a character.
+bool showsAWord(QChar c) {
+    const char16_t u = c.unicode();
+    return !c.isSpace() && u != 0xFDD0 && u != 0xFDD1 && u != QChar::ObjectReplacementCharacter;
+}
+
 qint64 distance(qsizetype position, int kept) {
     return std::abs(qint64(position) - kept);
 }
@@ -79,7 +86,9 @@ TextQuote quoteOf(QStringView chars, TextSpan span, int context) {
 }
 
 TextSpan firstWords(QStringView chars, int position, int most) {
-    const qsizetype begin = std::clamp<qsizetype>(position, 0, chars.size());
+    qsizetype begin = std::clamp<qsizetype>(position, 0, chars.size());
+    while (begin < chars.size() && !showsAWord(chars[begin]))
+        ++begin;
     qsizetype end = begin;
     while (end < chars.size() && end - begin < most && chars[end] != QChar::ParagraphSeparator &&
            chars[end] != QChar::LineSeparator && chars[end] != u'\n')

@@ -28,7 +28,8 @@ struct TextQuote {
 TextQuote quoteOf(QStringView chars, TextSpan span, int context);
 
 // A bookmark's words: from `position` the first words of its line (paragraph), at most
-// `most` characters, cut after a whole word where one ends.
+// `most` characters, cut after a whole word where one ends. From an empty line, or white space,
+// the words of the first line after it that has any.
 TextSpan firstWords(QStringView chars, int position, int most);
 
 // Where the quoted passage kept at `kept` stands now in `chars`, or none when it is gone.

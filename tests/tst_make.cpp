@@ -53,6 +53,8 @@ private slots:
     void aDebianPackage();
     void namesThePackage_data();
     void namesThePackage();
+    void theBooksLicence_data();
+    void theBooksLicence();
     void refusesWhatThePackageCannotTake_data();
     void refusesWhatThePackageCannotTake();
     void aSignalDuringTheWriteLeavesNothing();
@@ -861,6 +863,51 @@ void TestMake::namesThePackage() {
     const QString listing = output("dpkg-deb", {"-c", dir.filePath(made.left.first())});
     QVERIFY2(listing.contains(" ./usr/bin/" + name + "\n"), qPrintable(listing));
     QVERIFY(listing.contains(" ./usr/share/doc/" + name + "/" + changelog + "\n"));
+}
+
+void TestMake::theBooksLicence_data() {
+    QTest::addColumn<QByteArray>("licence");
+    QTest::addColumn<QByteArray>("text"); // licence.txt beside book.ini, if any
+    QTest::addColumn<QString>("field");   // the book's stanza's License field, to its end
+    QTest::addColumn<QString>("last");    // the file's last paragraph
+    QTest::newRow("one Debian keeps")
+        << QByteArray("GPL-3+") << QByteArray()
+        << "License: GPL-3+\n On Debian systems, the full text of this licence is in\n"
+           " /usr/share/common-licenses/GPL-3.\nComment:"
+        << "License: bitstream-vera";
+    QTest::newRow("one of the program's") << QByteArray("MIT") << QByteArray()
+                                          << "License: MIT\nComment:" << "License: bitstream-vera";
+    QTest::newRow("its own text") << QByteArray("LicenseRef-Sea")
+                                  << QByteArray("Anyone may read it.\n\n  No one may sell it.\n")
+                                  << "License: LicenseRef-Sea\nComment:"
+                                  << "License: LicenseRef-Sea\n Anyone may read it.\n .\n No one may sell it.\n";
+}
+
+// The book's licence in the copyright file: pointed to when Debian keeps its text, quoted once
+// from the program's own licences, or the book's own text in a paragraph of its own.
+void TestMake::theBooksLicence() {
+    QFETCH(QByteArray, licence);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, field);
+    QFETCH(QString, last);
+    QTemporaryDir dir;
+    const QString book = fixtureWith(dir.path(), "licence = " + licence +
+                                                     "\nmaintainer = Salma <salma@example.org>\n");
+    if (!text.isEmpty())
+        writeFile(book + "/licence.txt", text);
+    const MadeDeb made = makeDeb(book, dir.path(),
+                                 {"--program", standInProgram(dir.filePath("program")), "-o",
+                                  dir.filePath("book.deb")});
+    QCOMPARE(made.made.error, QString());
+    QCOMPARE(made.made.exitCode, 0);
+    QCOMPARE(QProcess::execute("dpkg-deb", {"-x", dir.filePath("book.deb"), dir.filePath("tree")}), 0);
+    const QString copyright =
+        QString::fromUtf8(readAll(dir.filePath("tree/usr/share/doc/dftr-alsahl/copyright")));
+    const QString stanza = "\n\nFiles: book.ini toc.txt chapters/* pages/* pictures/*\n";
+    QVERIFY2(copyright.mid(copyright.indexOf(stanza)).contains("\n" + field), qPrintable(copyright));
+    const QString paragraph = copyright.mid(copyright.lastIndexOf("\n\n") + 2);
+    QVERIFY2(paragraph.startsWith(last), qPrintable(paragraph));
+    QCOMPARE(copyright.count("\n\nLicense: " + licence + "\n"), licence == "GPL-3+" ? 0 : 1);
 }
 
 void TestMake::refusesWhatThePackageCannotTake_data() {

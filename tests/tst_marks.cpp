@@ -209,6 +209,11 @@ void TestMarks::aBookmarkQuotesItsLinesFirstWords() {
     QCOMPARE(bookmark.length, int(bookmark.exact.size()));
     QCOMPARE(bookmark.prefix, harbour.right(31) + paragraph);
     QCOMPARE(bookmark.suffix, text.sliced(at + bookmark.length, markContext));
+    // From an empty line (a table's frame, white space) the first words after it.
+    const QString spaced = chapter({harbour, QString(), QStringLiteral(" \uFDD0 "), grandmother});
+    const Mark below = bookmarkOf(spaced, 2, int(harbour.size()) + 1);
+    QCOMPARE(below.position, int(spaced.indexOf(grandmother)));
+    QCOMPARE(below.exact, QStringLiteral("قالت الجدة إن البحر يحفظ أسرار من يحبه، ثم سكتت"));
     // A short line is quoted whole, up to its end.
     QCOMPARE(bookmarkOf(chapter({QStringLiteral("الفصل الأول"), harbour}), 1, 0).exact,
              QStringLiteral("الفصل الأول"));

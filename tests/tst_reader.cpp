@@ -969,8 +969,13 @@ void TestReader::copy() {
     const QPoint at = bookf->RichEdit1->viewport()->mapTo(bookf, QPoint(100, 20));
     QTest::mouseClick(bookf->windowHandle(), Qt::RightButton, {}, at);
     QTRY_VERIFY(bookf->PopupMenu1->isVisible());
-    // Copy, then read aloud and save as PDF beside it.
-    QCOMPARE(bookf->PopupMenu1->actions(), (QList<QAction *>{bookf->N1, bookf->N2, bookf->N3}));
+    // Copy, then read aloud and save as PDF beside it; the marks' commands after a separator.
+    QCOMPARE(bookf->PopupMenu1->actions().mid(0, 3),
+             (QList<QAction *>{bookf->N1, bookf->N2, bookf->N3}));
+    QVERIFY(bookf->PopupMenu1->actions().at(3)->isSeparator());
+    QCOMPARE(bookf->PopupMenu1->actions().mid(4),
+             (QList<QAction *>{bookf->N4, bookf->N5, bookf->N6->menuAction(), bookf->N7,
+                               bookf->N8, bookf->N9}));
     QCOMPARE(bookf->N1->text(), "نسخ");
     QCOMPARE(bookf->N2->text(), "قراءة بصوت مسموع");
     QCOMPARE(bookf->N3->text(), "حفظ بصيغة PDF");

@@ -98,6 +98,8 @@ private slots:
     void aFullDiskKeepsTheStore_data();
     void aFullDiskKeepsTheStore();
     void theThemeKept();
+    void theReadingWindowKept_data();
+    void theReadingWindowKept();
     void marksKeptWithWhatTheyDoNotKnow();
     void aNewEditionKeepsItsMarks();
 
@@ -413,6 +415,33 @@ void TestReaderStore::theThemeKept() {
     QVERIFY(store.save());
     QCOMPARE(ReaderStore::open(coast).theme(), "night");
     QVERIFY(!placeOf(coast));
+}
+
+void TestReaderStore::theReadingWindowKept_data() {
+    QTest::addColumn<QByteArray>("window");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("whole") << QByteArray(R"({"x": -40, "y": 30, "width": 900, "height": 700})") << true;
+    QTest::newRow("no height") << QByteArray(R"({"x": 10, "y": 30, "width": 900})") << false;
+    QTest::newRow("no width") << QByteArray(R"({"x": 10, "y": 30, "width": 0, "height": 700})") << false;
+    QTest::newRow("a word") << QByteArray(R"({"x": "left", "y": 30, "width": 900, "height": 700})") << false;
+}
+
+// The reading window's place and size, kept whole or not at all; the other sections stay.
+void TestReaderStore::theReadingWindowKept() {
+    QFETCH(QByteArray, window);
+    QFETCH(bool, whole);
+    keep(coast, {3, 120, 1});
+    QJsonObject root = json(ReaderStore::fileOf(coast));
+    root.insert("window", QJsonDocument::fromJson(window).object());
+    writeFile(ReaderStore::fileOf(coast), QJsonDocument(root).toJson());
+    ReaderStore store = ReaderStore::open(coast);
+    QCOMPARE(store.readingWindow().has_value(), whole);
+    if (whole)
+        QCOMPARE(*store.readingWindow(), QRect(-40, 30, 900, 700));
+    store.setReadingWindow(QRect(5, 6, 700, 500));
+    QVERIFY(store.save());
+    QCOMPARE(ReaderStore::open(coast).readingWindow(), QRect(5, 6, 700, 500));
+    QCOMPARE(placeOf(coast), (ReaderPlace{3, 120, 1}));
 }
 
 namespace {

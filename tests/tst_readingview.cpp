@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The reader's reading view and its paging on the find book: in and out at the same line and
-// selection, the column on the whole screen, PageDown and PageUp by whole lines in both views,
-// the next chapter offered at the end of a chapter, and the reader's commands (read aloud, the
-// hit walk) in it.
+// The reader's reading window and its paging on the find book: in and out at the same line and
+// selection, full screen and back, the column and the open book's two pages, the text re-flowed
+// as the window changes size, the lines a screen holds, PageDown and PageUp by whole lines in
+// both views, the next chapter offered at the end of a chapter, the window's place kept between
+// runs, and the reader's commands (read aloud, the hit walk, the find bar, copy) in it.
 
 #include "gui/findbook.h"
 #include "gui/gui.h"
@@ -15,16 +16,22 @@
 #include "windows/book.h"
 #include "windows/layout.h"
 #include "windows/readaloud.h"
+#include "windows/findbar.h"
+#include "windows/readingfoot.h"
 #include "windows/readingview.h"
 #include "windows/search.h"
 #include "windows/windowset.h"
 #include "windows/work.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -50,9 +57,20 @@ private slots:
     void inAndOutAtTheSameLine_data();
     void inAndOutAtTheSameLine();
     void aDoubleClickBelowTheTitleStripStaysIn();
-    void theColumnOnTheWholeScreen_data();
-    void theColumnOnTheWholeScreen();
-    void aThemeDrawsTheWholeScreen();
+    void fullScreenAndBack();
+    void theColumnInTheWindow_data();
+    void theColumnInTheWindow();
+    void twoPagesTurnedTogether();
+    void resizedTheTextReflows();
+    void aScreenOfLines();
+    void theWindowKeptBetweenRuns();
+    void theFindBarKeepsTheFocus();
+    void copyInTheWindow();
+    void aThemeDrawsTheWholeWindow();
+    void theFootsWords_data();
+    void theFootsWords();
+    void progressOnAKnownChapter();
+    void theBarOfTheBook();
     void pagingByWholeLines_data();
     void pagingByWholeLines();
     void theNextChapterOffered_data();
@@ -102,7 +120,10 @@ void TestReadingView::enter(const QString &how) {
 }
 
 void TestReadingView::leave(const QString &how) {
-    QTest::keyClick(bookf->RichEdit1, how == "F11" ? Qt::Key_F11 : Qt::Key_Escape);
+    if (how == "close")
+        bookf->readingView->close();
+    else
+        QTest::keyClick(bookf->RichEdit1, Qt::Key_Escape);
     QTRY_VERIFY(!bookf->readingView->isVisible());
     QTRY_VERIFY(bookf->RichEdit1->hasFocus());
 }
@@ -116,8 +137,8 @@ void TestReadingView::inAndOutAtTheSameLine_data() {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     QTest::addColumn<int>("pagesBefore");
-    QTest::newRow("F11, F11") << "F11"
-                              << "F11" << 3;
+    QTest::newRow("F11, the close button") << "F11"
+                                           << "close" << 3;
     QTest::newRow("the title strip, Escape") << "double-click"
                                              << "Escape" << 5;
     QTest::newRow("from the top, Escape") << "F11"
@@ -173,58 +194,243 @@ void TestReadingView::aDoubleClickBelowTheTitleStripStaysIn() {
     QCOMPARE(bookf->RichEdit1->parentWidget(), bookf);
 }
 
-void TestReadingView::theColumnOnTheWholeScreen_data() {
-    QTest::addColumn<int>("sizeSteps");
-    QTest::newRow("the book's size") << 0;
-    QTest::newRow("a step larger, in the reading view") << 1;
-    QTest::newRow("a step smaller, in the reading view") << -1;
+// The line at the top of the view is the top line of the window before (set at another measure,
+// it may start earlier).
+static void sameTopLine(const RichEdit &text, int top) {
+    const QList<pagecheck::Line> lines = pagecheck::lines(text);
+    const int first = pagecheck::firstBelow(lines, pagecheck::viewTop(text));
+    QVERIFY(lines[first].start <= top);
+    QVERIFY(first + 1 == lines.size() || lines[first + 1].start > top);
+    QVERIFY(pagecheck::topLineWhole(text));
 }
 
-// The whole screen in the paper colour, the chapter's title at the head, the column centred
-// below it, a full line of running text holding about seventy characters at every text size,
-// the line at the top kept through a change of size.
-void TestReadingView::theColumnOnTheWholeScreen() {
-    QFETCH(int, sizeSteps);
+// F11 in the window takes it to the whole screen and back to its place and size, the line at
+// the top kept both ways; Escape from the whole screen goes back to the reader at that line.
+void TestReadingView::fullScreenAndBack() {
+    RichEdit *text = bookf->RichEdit1;
+    ReadingView *view = bookf->readingView;
     open(lastRow);
-    QTest::keyClick(bookf->RichEdit1, Qt::Key_PageDown);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    const int top = text->TopPosition();
     enter("F11");
-    const int top = bookf->RichEdit1->TopPosition();
-    for (int i = 0; i < qAbs(sizeSteps); ++i)
-        gui::commandKey(bookf->RichEdit1, sizeSteps > 0 ? Qt::Key_Equal : Qt::Key_Minus,
-                        Qt::ControlModifier);
-    QCOMPARE(bookf->RichEdit1->SizeStep(), sizeSteps);
-    const QList<pagecheck::Line> lines = pagecheck::lines(*bookf->RichEdit1);
-    const int first = pagecheck::firstBelow(lines, pagecheck::viewTop(*bookf->RichEdit1));
-    QVERIFY(lines[first].start <= top &&
-            (first + 1 == lines.size() || lines[first + 1].start > top));
-    QVERIFY(pagecheck::topLineWhole(*bookf->RichEdit1));
+    QVERIFY(!view->isFullScreen());
+    QVERIFY(!view->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const QRect placed = view->geometry();
+    QVERIFY(placed.width() < view->screen()->geometry().width());
+    gui::commandKey(text, Qt::Key_F11);
+    QTRY_VERIFY(view->isFullScreen());
+    QTRY_COMPARE(view->geometry(), view->screen()->geometry());
+    sameTopLine(*text, top);
+    gui::commandKey(text, Qt::Key_F11);
+    QTRY_VERIFY(!view->isFullScreen());
+    QTRY_COMPARE(view->geometry(), placed);
+    sameTopLine(*text, top);
+    gui::commandKey(text, Qt::Key_F11);
+    QTRY_VERIFY(view->isFullScreen());
+    leave("Escape");
+    QCOMPARE(text->TopPosition(), top);
+    QVERIFY(text->verticalScrollBar()->isVisible());
+}
+
+void TestReadingView::theColumnInTheWindow_data() {
+    QTest::addColumn<int>("sizeSteps");
+    QTest::newRow("the book's size") << 0;
+    QTest::newRow("a step larger, in the window") << 1;
+    QTest::newRow("a step smaller, in the window") << -1;
+}
+
+// One page: the column centred in the window, no scroll bar, a full line of running text holding
+// about sixty-eight characters at every text size, the line at the top kept through a change of
+// size; the window's title is the chapter's.
+void TestReadingView::theColumnInTheWindow() {
+    QFETCH(int, sizeSteps);
     ReadingView *view = bookf->readingView;
     RichEdit *text = bookf->RichEdit1;
-    QCOMPARE(view->geometry(), bookf->screen()->geometry());
-    QCOMPARE(view->title->text(), Form1->contents.line(lastRow));
-    QVERIFY(view->title->isVisible());
-    QVERIFY(view->title->height() > view->title->fontMetrics().height());
-    QVERIFY(text->geometry().top() > view->title->geometry().bottom());
-    QVERIFY(text->geometry().bottom() < view->height());
+    view->SetLayout({.pages = 1});
+    open(lastRow);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    enter("F11");
+    const int top = text->TopPosition();
+    for (int i = 0; i < qAbs(sizeSteps); ++i)
+        gui::commandKey(text, sizeSteps > 0 ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(text->SizeStep(), sizeSteps);
+    sameTopLine(*text, top);
+    QCOMPARE(view->windowTitle(), Form1->contents.line(lastRow));
+    QVERIFY(!text->verticalScrollBar()->isVisible());
+    QCOMPARE(view->pagesShown(), 1);
     const int left = text->geometry().left();
     const int right = view->width() - 1 - text->geometry().right();
     QVERIFY2(qAbs(left - right) <= 1, qPrintable(QString("%1 against %2").arg(left).arg(right)));
-    QVERIFY(left > 100);
 
     const QTextBlock paragraph = text->document()->findBlockByNumber(1);
     QVERIFY(paragraph.layout()->lineCount() > 2);
     const int characters = paragraph.layout()->lineAt(0).textLength();
-    QVERIFY2(characters >= 60 && characters <= 75, qPrintable(QString::number(characters)));
-
-    const QImage shown = view->grab().toImage();
-    const QRgb paper = QColor::fromRgb(palette::themes.front().paper).rgb();
-    QCOMPARE(shown.pixel(left / 2, view->height() / 2), paper);
-    QCOMPARE(shown.pixel(view->width() - right / 2, view->height() - 2), paper);
+    QVERIFY2(characters >= 58 && characters <= 75, qPrintable(QString::number(characters)));
 }
 
-// In another row of the palette the whole screen is the row's: no pixel of the paper row's
-// paper, the title in the row's ink.
-void TestReadingView::aThemeDrawsTheWholeScreen() {
+// A window wide enough for two measures shows two pages, the first on the right, the second
+// going on from its first line not wholly shown; PageDown turns both (the new top line is the
+// first the second page did not show whole), PageUp turns them back. Neither page cuts a line.
+void TestReadingView::twoPagesTurnedTogether() {
+    ReadingView *view = bookf->readingView;
+    RichEdit *text = bookf->RichEdit1;
+    view->SetLayout({.measure = 45});
+    open(lastRow);
+    enter("F11");
+    view->resize(view->screen()->availableGeometry().width() - 40, view->height());
+    QTRY_COMPARE(view->pagesShown(), 2);
+    QWidget *facing = view->findChild<QWidget *>("FacingPage");
+    QVERIFY(facing && facing->isVisible());
+    QVERIFY(facing->geometry().right() < text->geometry().left());
+    QCOMPARE(facing->size(), text->size());
+    const palette::Rgb ink = palette::themes.front().ink;
+    QVERIFY(gui::pixelsOf(facing, ink) > 0);
+
+    const QList<pagecheck::Line> lines = pagecheck::lines(*text);
+    const int before = pagecheck::viewTop(*text);
+    const int second = pagecheck::firstBelow(lines, pagecheck::viewBottom(*text));
+    const int third = pagecheck::firstBelow(lines, lines[second].top + text->viewport()->height());
+    QVERIFY(second > 0 && third > second);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QCOMPARE(pagecheck::firstBelow(lines, pagecheck::viewTop(*text)), third);
+    QVERIFY(pagecheck::topLineWhole(*text));
+    QTest::keyClick(text, Qt::Key_PageUp);
+    QCOMPARE(pagecheck::viewTop(*text), before);
+
+    // Narrower than two measures, one page.
+    view->resize(text->width() + 100, view->height());
+    QTRY_COMPARE(view->pagesShown(), 1);
+    QVERIFY(!facing->isVisible());
+}
+
+// Narrower, the text re-flows into more lines; shorter, the chapter takes more pages; the line at
+// the top stays the top line.
+void TestReadingView::resizedTheTextReflows() {
+    ReadingView *view = bookf->readingView;
+    RichEdit *text = bookf->RichEdit1;
+    view->SetLayout({.pages = 1});
+    open(lastRow);
+    enter("F11");
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    const int top = text->TopPosition();
+    const QTextBlock paragraph = text->document()->findBlockByNumber(1);
+    const int linesBefore = paragraph.layout()->lineCount();
+    const RichEdit::PagePlace before = text->PagesAt();
+    QVERIFY(before.page > 1 && before.pages > before.page);
+    view->resize(text->width() / 2 + 60, view->height() * 2 / 3);
+    QTRY_VERIFY(paragraph.layout()->lineCount() > linesBefore);
+    sameTopLine(*text, top);
+    QTRY_VERIFY(text->PagesAt().pages > before.pages);
+}
+
+// Full screen at the book's size, a page holds at least 20 whole lines on a 1024-line screen
+// (26 on a 1080-line one), the pitch of its running text at most 1.9 times the type's size.
+void TestReadingView::aScreenOfLines() {
+    ReadingView *view = bookf->readingView;
+    RichEdit *text = bookf->RichEdit1;
+    open(lastRow);
+    const QTextBlock paragraph = text->document()->findBlockByNumber(1);
+    const auto pitch = [&] {
+        text->document()->documentLayout()->blockBoundingRect(paragraph);
+        return paragraph.layout()->lineAt(1).y() - paragraph.layout()->lineAt(0).y();
+    };
+    const qreal book = pitch();
+    enter("F11");
+    gui::commandKey(text, Qt::Key_F11);
+    QTRY_VERIFY(view->isFullScreen());
+    QTRY_COMPARE(view->geometry(), view->screen()->geometry());
+    const QList<pagecheck::Line> lines = pagecheck::lines(*text);
+    int whole = 0;
+    for (const pagecheck::Line &line : lines)
+        whole += line.top >= pagecheck::viewTop(*text) && line.bottom <= pagecheck::viewBottom(*text);
+    const int screen = view->screen()->geometry().height();
+    QVERIFY2(whole >= (screen >= 1080 ? 26 : screen >= 1024 ? 20 : 0),
+             qPrintable(QString::number(whole)));
+    qInfo("%d whole lines on a page of a %d-line screen", whole, screen);
+    QVERIFY(paragraph.layout()->lineCount() > 2);
+    QTextCursor at(paragraph);
+    at.movePosition(QTextCursor::NextCharacter);
+    const QFont face = at.charFormat().font().resolve(text->document()->defaultFont());
+    const qreal size = face.pointSizeF() * text->logicalDpiY() / 72;
+    QVERIFY2(pitch() <= 1.9 * size, qPrintable(QString("%1 for %2").arg(pitch()).arg(size)));
+    // Back in the reader, the book's own spacing.
+    leave("Escape");
+    QCOMPARE(pitch(), book);
+}
+
+// The window's place and size, moved and resized by the user, are the next run's.
+void TestReadingView::theWindowKeptBetweenRuns() {
+    QTemporaryDir config;
+    const auto run = [&] {
+        m_session.reset();
+        m_session.emplace();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        createWindows(m_session->app);
+        bookf->Show();
+        QVERIFY(QTest::qWaitForWindowActive(bookf));
+        open(1);
+        enter("F11");
+    };
+    run();
+    const QRect kept(60, 50, 700, 560);
+    bookf->readingView->setGeometry(kept);
+    QTRY_COMPARE(bookf->readingView->geometry(), kept);
+    leave("Escape");
+    run();
+    QTRY_COMPARE(bookf->readingView->geometry(), kept);
+}
+
+// Ctrl+F opens the window's find bar with its box focused; Enter finds the word in the chapter,
+// selects it and draws it selected while the keys stay in the box; Escape closes the bar, the
+// next Escape goes back to the reader.
+void TestReadingView::theFindBarKeepsTheFocus() {
+    RichEdit *text = bookf->RichEdit1;
+    ReadingView *view = bookf->readingView;
+    open(lastRow);
+    enter("F11");
+    gui::commandKey(text, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(view->findBar->isVisible());
+    QTRY_VERIFY(view->findBar->box->hasFocus());
+    QVERIFY(text->geometry().top() >= view->findBar->geometry().bottom());
+    const QString word = text->document()->findBlockByNumber(1).text().section(u' ', 2, 2);
+    view->findBar->box->SetText(word);
+    const FindResult first = text->FindText(word, 0, text->TextLength());
+    QVERIFY(first.start >= 0);
+    QTest::keyClick(view->findBar->box, Qt::Key_Return);
+    QTRY_COMPARE(text->SelStart(), first.start);
+    QCOMPARE(text->SelLength(), first.length);
+    QVERIFY(view->findBar->box->hasFocus());
+    QVERIFY(gui::pixelsOf(text->viewport(), palette::themes.front().selection) > 0);
+    const FindResult second = text->FindText(word, first.start + first.length,
+                                             text->TextLength() - first.start - first.length);
+    QTest::keyClick(view->findBar->box, Qt::Key_Return);
+    QTRY_COMPARE(text->SelStart(), second.start >= 0 ? second.start : first.start);
+    QVERIFY(view->findBar->box->hasFocus());
+
+    QTest::keyClick(view->findBar->box, Qt::Key_Escape);
+    QTRY_VERIFY(!view->findBar->isVisible());
+    QTRY_VERIFY(text->hasFocus());
+    QVERIFY(view->isVisible());
+    leave("Escape");
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+// Ctrl+C in the window copies the selection.
+void TestReadingView::copyInTheWindow() {
+    RichEdit *text = bookf->RichEdit1;
+    open(1);
+    enter("F11");
+    text->SetSelStart(20);
+    text->SetSelLength(12);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), text->Text().mid(20, 12));
+}
+
+// In another row of the palette the whole window is the row's: no pixel of the paper row's paper.
+void TestReadingView::aThemeDrawsTheWholeWindow() {
     open(lastRow);
     bookf->applyTheme(gui::dusk);
     enter("F11");
@@ -233,7 +439,106 @@ void TestReadingView::aThemeDrawsTheWholeScreen() {
     const QImage shown = view->grab().toImage();
     QCOMPARE(shown.pixel(bookf->RichEdit1->geometry().left() / 2, view->height() / 2),
              QColor::fromRgb(gui::dusk.paper).rgb()); // beside the column
-    QVERIFY(gui::pixelsOf(view->title, gui::dusk.ink) > 0);
+}
+
+void TestReadingView::theFootsWords_data() {
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no minute") << timeLeftText(499) << "أقل من دقيقة باقية في الفصل";
+    QTest::newRow("one") << timeLeftText(1400) << "نحو دقيقة باقية في الفصل";
+    QTest::newRow("two") << timeLeftText(2300) << "نحو دقيقتين باقية في الفصل";
+    QTest::newRow("five") << timeLeftText(5000) << "نحو 5 دقائق باقية في الفصل";
+    QTest::newRow("twelve") << timeLeftText(11600) << "نحو 12 دقيقة باقية في الفصل";
+    QTest::newRow("a page") << pageText(3, 1, 12) << "صفحة 3 من 12";
+    QTest::newRow("two pages") << pageText(3, 2, 12) << "صفحة 3–4 من 12";
+    QTest::newRow("the last page of two") << pageText(12, 2, 12) << "صفحة 12 من 12";
+    QTest::newRow("a share") << shareText(0.349) << "34٪ من الكتاب";
+}
+
+// What the foot says, at a thousand characters a minute.
+void TestReadingView::theFootsWords() {
+    QFETCH(QString, said);
+    QFETCH(QString, expected);
+    QCOMPARE(said, expected);
+}
+
+// On the long last chapter: its title, the page among the pages PageDown walks through, the
+// share of the book before the top line, the time its characters from there take.
+void TestReadingView::progressOnAKnownChapter() {
+    RichEdit *text = bookf->RichEdit1;
+    ReadingView *view = bookf->readingView;
+    qint64 total = 0, before = 0;
+    for (int row = 0; row < bookf->ListBox1->count(); ++row) {
+        open(row);
+        total += text->TextLength();
+        if (row < lastRow)
+            before += text->TextLength();
+    }
+    open(lastRow);
+    view->SetLayout({.pages = 1});
+    enter("F11");
+    ReadingFoot *foot = view->foot;
+    QTRY_VERIFY(foot->share->isVisible());
+    int pages = 1;
+    while (text->PageDown())
+        ++pages;
+    text->ScrollToTop(0);
+    QCOMPARE(foot->title->text(), Form1->contents.line(lastRow));
+    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 1 من %1").arg(pages));
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QTest::keyClick(text, Qt::Key_PageDown);
+    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 3 من %1").arg(pages));
+    const int top = text->TopPosition();
+    QCOMPARE(foot->share->text(), QStringLiteral("%1٪ من الكتاب").arg((before + top) * 100 / total));
+    QCOMPARE(foot->timeLeft->text(), timeLeftText(text->TextLength() - top));
+    QVERIFY(foot->geometry().top() >= text->geometry().bottom());
+}
+
+// A click on the bar opens the chapter under it; the arrows step from chapter to chapter; a
+// screen reader finds a slider saying the share and the chapter.
+void TestReadingView::theBarOfTheBook() {
+    RichEdit *text = bookf->RichEdit1;
+    ReadingView *view = bookf->readingView;
+    open(1);
+    enter("F11");
+    BookBar *bar = view->foot->bar;
+    QTRY_VERIFY(bar->isVisible());
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(said);
+    QCOMPARE(said->role(), QAccessible::Slider);
+    QVERIFY(said->valueInterface());
+    QCOMPARE(said->text(QAccessible::Value),
+             view->foot->share->text() + QStringLiteral("، الفصل 2: ") + Form1->contents.line(1));
+
+    // The middle of the bar lies in the long last chapter: half the book's characters before it.
+    const int chapters = bookf->ListBox1->count();
+    std::vector<int> lengths;
+    for (int row = 0; row < chapters; ++row) {
+        open(row);
+        lengths.push_back(text->TextLength());
+    }
+    open(0);
+    const int total = std::accumulate(lengths.begin(), lengths.end(), 0);
+    const int before = std::accumulate(lengths.begin(), lengths.end() - 1, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
+    const int middle = total / 2 - before;
+    QVERIFY2(qAbs(text->TopPosition() - middle) < total / bar->width() + 200,
+             qPrintable(QString("%1 against %2").arg(text->TopPosition()).arg(middle)));
+    QVERIFY(inReadingView());
+
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 2);
+    QCOMPARE(text->TopPosition(), 0);
+    QTest::keyClick(bar, Qt::Key_Home);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), 0);
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), 1);
+    QTest::keyClick(bar, Qt::Key_End);
+    QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
+    QVERIFY(bar->hasFocus());
+    QVERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
 }
 
 void TestReadingView::pagingByWholeLines_data() {
@@ -290,7 +595,7 @@ void TestReadingView::theNextChapterOffered() {
     QVERIFY(text->hasFocus());
     QCOMPARE(inReadingView(), reading);
     if (reading)
-        QCOMPARE(bookf->readingView->title->text(), Form1->contents.line(6));
+        QCOMPARE(bookf->readingView->windowTitle(), Form1->contents.line(6));
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
@@ -362,7 +667,7 @@ void TestReadingView::theHitWalkInTheReadingView() {
     QCOMPARE(bookf->RichEdit1->SelLength(), hit.HitLength);
     QCOMPARE(bookf->RichEdit1->Line(0), findbook::headings[hit.HitChapter - 1]);
     QVERIFY(inReadingView());
-    QCOMPARE(bookf->readingView->title->text(), Form1->contents.line(hit.HitChapter - 1));
+    QCOMPARE(bookf->readingView->windowTitle(), Form1->contents.line(hit.HitChapter - 1));
     QVERIFY(bookf->RichEdit1->hasFocus());
     QCOMPARE(QApplication::activeWindow(), bookf->readingView);
     QVERIFY(m_session->boxes.seen.isEmpty());

@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QToolTip>
+#include <QMimeData>
 #include <QtTest>
 #include <functional>
 
@@ -102,6 +104,11 @@ private slots:
     void tableDrawnFoundAndCopied();
     void footnoteAtAClick();
     void rightToLeftListHangsItsLabel();
+    void highlightsDrawnUnderTheText();
+    void aNoteShownAtItsMark();
+    void marksGoWithTheirText();
+    void aHighlightFarDownDrawnInSight_data();
+    void aHighlightFarDownDrawnInSight();
 
 private:
     QString write(const QByteArray &bytes);
@@ -731,3 +738,176 @@ void TestRichEdit::footnoteAtAClick() {
 
 QTEST_MAIN(TestRichEdit)
 #include "tst_richedit.moc"
+
+namespace {
+
+// The pixels of the grab in exactly that colour, within the rectangle.
+int pixelsOf(const QImage &shot, const QRect &within, QRgb colour) {
+    int n = 0;
+    const QRect r = within.intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+// The rectangle the span's characters are drawn in (the span on one line).
+QRect spanRect(const RichEdit &edit, int start, int length) {
+    QTextCursor at(edit.document());
+    at.setPosition(start);
+    const QRect from = edit.cursorRect(at);
+    at.setPosition(start + length);
+    const QRect to = edit.cursorRect(at);
+    return QRect(QPoint(qMin(from.left(), to.left()), from.top()),
+                 QPoint(qMax(from.right(), to.right()), from.bottom()));
+}
+
+constexpr QRgb paperColour = 0xFFFFEC;
+constexpr QRgb yellow = 0xFFE27A;
+constexpr QRgb selectionColour = 0x308CC6;
+
+} // namespace
+
+// A highlight is drawn under its words and nowhere else; the selection over it shows as the
+// selection; the find and the copy see the text alone, and the document (the one printed)
+// carries no colour of it.
+void TestRichEdit::highlightsDrawnUnderTheText() {
+    RichEdit edit;
+    edit.SetColours({paperColour, 0x000000, selectionColour, 0xFFFFFF});
+    showText(edit, 200,
+             "{\\rtf1\\ansi\\\ansicpg1256 \\rtlpar " + escaped(QString::fromUtf8(
+                 "كان المطر يهطل على المدينة طوال الليل، والناس نيام.")) + "\\par}");
+    const QString word = QString::fromUtf8("المدينة");
+    const int start = int(edit.Text().indexOf(word));
+    QVERIFY(start > 0);
+    const QString before = edit.document()->toHtml();
+    edit.SetHighlights({{start, int(word.size()), yellow, {}}});
+    QCOMPARE(edit.Highlights().size(), 1);
+    QCOMPARE(edit.HighlightAt(start + 2), 0);
+    QCOMPARE(edit.HighlightAt(start + int(word.size())), -1);
+
+    const QRect under = spanRect(edit, start, int(word.size()));
+    QImage shot = edit.viewport()->grab().toImage();
+    QVERIFY2(pixelsOf(shot, under, yellow) > under.width() * under.height() / 3,
+             "the highlight's colour fills its words");
+    const QRect rest(0, under.bottom() + 4, shot.width(), shot.height() - under.bottom() - 4);
+    QCOMPARE(pixelsOf(shot, rest, yellow), 0);
+    QCOMPARE(pixelsOf(shot, QRect(0, 0, shot.width(), under.top() - 1), yellow), 0);
+
+    edit.activateWindow();
+    edit.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    edit.SetSelStart(start);
+    edit.SetSelLength(int(word.size()));
+    shot = edit.viewport()->grab().toImage();
+    QVERIFY2(pixelsOf(shot, under, selectionColour) > under.width() * under.height() / 3,
+             "the selection shows over the highlight");
+    QGuiApplication::clipboard()->setText("before");
+    edit.CopyToClipboard();
+    QCOMPARE(QGuiApplication::clipboard()->text(), word);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(!copied->html().contains(QStringLiteral("#ffe27a"), Qt::CaseInsensitive));
+    QCOMPARE(edit.FindText(word, 0, edit.TextLength()).start, start);
+    QCOMPARE(edit.document()->toHtml(), before);
+}
+
+// A note's mark stands at the end of the highlight's line, in the view; pointing at it, or at
+// the highlight's words, shows the note; a highlight without a note has no mark.
+void TestRichEdit::aNoteShownAtItsMark() {
+    RichEdit edit;
+    edit.SetColours({paperColour, 0x000000, selectionColour, 0xFFFFFF});
+    showText(edit, 200,
+             "{\\rtf1\\ansi\\\ansicpg1256 \\rtlpar " +
+                 escaped(QString::fromUtf8("قصير")) + "\\par " +
+                 escaped(QString::fromUtf8("سطر ثان فيه كلمات")) + "\\par}");
+    const QString word = QString::fromUtf8("كلمات");
+    const int start = int(edit.Text().indexOf(word));
+    const QString note = QString::fromUtf8("ملاحظة القارئ: see p. 12");
+    edit.SetHighlights({{0, 4, yellow, {}}, {start, int(word.size()), yellow, note}});
+    QVERIFY(edit.NoteMarkRect(0).isEmpty());
+    const QRect mark = edit.NoteMarkRect(1);
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(edit.viewport()->rect().contains(mark));
+    const QRect words = spanRect(edit, start, int(word.size()));
+    QVERIFY2(mark.center().y() >= words.top() && mark.center().y() <= words.bottom(),
+             "on the highlight's line");
+    QVERIFY2(mark.right() <= words.left(), "past its end, on the left of a right-to-left line");
+    const QImage shot = edit.viewport()->grab().toImage();
+    QCOMPARE(shot.pixel(mark.center()) & 0xFFFFFF, QColor::fromRgb(yellow).darker(130).rgb() & 0xFFFFFF);
+
+    const auto pointAt = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, edit.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(edit.viewport(), &help);
+    };
+    pointAt(mark.center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), note);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    pointAt(words.center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), note);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    pointAt(spanRect(edit, 1, 2).center()); // the first highlight: no note
+    QTest::qWait(50);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+// Another text takes the marks of the one before away; a bookmark's ribbon stands beside its
+// line, at the start edge of the view.
+void TestRichEdit::marksGoWithTheirText() {
+    RichEdit edit;
+    edit.SetColours({paperColour, 0x000000, selectionColour, 0xFFFFFF});
+    showText(edit, 200,
+             "{\\rtf1\\ansi\\\ansicpg1256 \\rtlpar " + escaped(QString::fromUtf8("سطر أول")) +
+                 "\\par " + escaped(QString::fromUtf8("سطر ثان")) + "\\par}");
+    const int second = int(edit.Text().indexOf(QString::fromUtf8("سطر ثان")));
+    edit.SetBookmarks({second});
+    edit.SetHighlights({{0, 3, yellow, QStringLiteral("n")}});
+    const QImage shot = edit.viewport()->grab().toImage();
+    const QRect line = spanRect(edit, second, 3);
+    const QColor ribbon = QColor::fromRgb(selectionColour);
+    QCOMPARE(QColor(shot.pixel(shot.width() - 2, line.center().y())), ribbon);
+    QVERIFY(QColor(shot.pixel(shot.width() - 2, spanRect(edit, 0, 3).center().y())) != ribbon);
+
+    edit.LoadFromFile(write("{\\rtf1 another text\\par}"));
+    QVERIFY(edit.Highlights().isEmpty());
+    QVERIFY(edit.extraSelections().isEmpty());
+    const QImage after = edit.viewport()->grab().toImage();
+    QCOMPARE(pixelsOf(after, after.rect(), yellow), 0);
+    QCOMPARE(pixelsOf(after, QRect(after.width() - 4, 0, 4, after.height()), selectionColour), 0);
+}
+
+void TestRichEdit::aHighlightFarDownDrawnInSight_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("scrolled to") << "scroll";
+    QTest::newRow("paged to") << "page";
+    QTest::newRow("a larger text") << "zoom";
+}
+
+// A highlight far below the first screen is drawn once its words come into sight, however the
+// view got there.
+void TestRichEdit::aHighlightFarDownDrawnInSight() {
+    QFETCH(QString, how);
+    RichEdit edit;
+    edit.SetColours({paperColour, 0x000000, selectionColour, 0xFFFFFF});
+    showText(edit, 200, pagedText(60, 0, 0));
+    const int deep = int(edit.Text().indexOf(QStringLiteral("word3 "), edit.TextLength() * 4 / 5));
+    QVERIFY(deep > 0);
+    edit.SetHighlights({{deep, 5, yellow, {}}});
+    QCOMPARE(pixelsOf(edit.viewport()->grab().toImage(), edit.viewport()->rect(), yellow), 0);
+    if (how == "scroll") {
+        edit.ScrollTo(deep, 0.5);
+    } else if (how == "page") {
+        while (edit.viewport()->rect().intersects(spanRect(edit, deep, 5)) == false && edit.PageDown())
+            ;
+    } else {
+        edit.ScrollTo(deep, 0.9);
+        edit.ZoomBy(2);
+        edit.ScrollTo(deep, 0.5);
+    }
+    const QRect under = spanRect(edit, deep, 5);
+    QVERIFY(edit.viewport()->rect().contains(under));
+    QVERIFY(pixelsOf(edit.viewport()->grab().toImage(), under, yellow) > under.width() * under.height() / 3);
+}

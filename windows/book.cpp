@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "book.h"
 
+#include "chapterfind.h"
 #include "content/staging.h"
 #include "findchoices.h"
+#include "marks.h"
+#include "noteeditor.h"
 #include "platform/colour.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
@@ -17,7 +20,9 @@
 #include "readaloud.h"
 #include "reader/palette.h"
 #include "readercommands.h"
+#include "readingfoot.h"
 #include "readingview.h"
+#include "richtext/loading.h"
 #include "richtext/attachedletters.h"
 #include "richtext/control/richedit.h"
 #include "textwarmup.h"
@@ -28,6 +33,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -52,10 +58,18 @@ Tbookf::Tbookf()
       PopupMenu1(new QMenu(this)), N1(PopupMenu1->addAction(QStringLiteral("نسخ"))),
       N2(PopupMenu1->addAction(hotSpot("Label8")->accessibleName())),
       N3(PopupMenu1->addAction(QStringLiteral("حفظ بصيغة PDF"))),
+      N4((PopupMenu1->addSeparator(), PopupMenu1->addAction(QStringLiteral("إضافة علامة")))),
+      N5(PopupMenu1->addAction(QStringLiteral("تظليل"))),
+      N6(PopupMenu1->addMenu(QStringLiteral("تظليل بلون"))),
+      N7(PopupMenu1->addAction(QStringLiteral("تظليل مع ملاحظة"))),
+      N8(PopupMenu1->addAction(QStringLiteral("تعديل الملاحظة"))),
+      N9(PopupMenu1->addAction(QStringLiteral("حذف التظليل"))),
       readAloud(new ReadAloud(RichEdit1)),
-      readingView(new ReadingView(this)),
+      readingView(new ReadingView(this, {[this] { return escapeTaken(); },
+                                         [this] { return findModeOf(CheckBox1, CheckBox2); }})),
       notice(new Notice(this, QRect(124, 560, 570, 26))),
       findNotice(new Notice(this, QRect(436, 196, 131, 25))),
+      marks(RichEdit1, [this](const QString &text) { notice->say(text); }),
       m_emptyHint(new QLabel(QStringLiteral("اختر فصلًا من القائمة لتبدأ القراءة"))),
       m_keyPreview(this, [this](int key) { FormKeyDown(key); }),
       m_walk(this, place(new QWidget(this), "Shape1"), hotSpot("Label6"), hotSpot("Label7"),
@@ -70,9 +84,23 @@ Tbookf::Tbookf()
     connectGuarded(N1, &QAction::triggered, this, [this] { N1Click(); });
     connectGuarded(N2, &QAction::triggered, this, [this] { readAloud->toggle(); });
     connectGuarded(N3, &QAction::triggered, this, [this] { saveAsPdf(); });
+    connectGuarded(N4, &QAction::triggered, this, [this] { marks.toggleBookmark(); });
+    connectGuarded(N5, &QAction::triggered, this, [this] { marks.highlightSelection(); });
+    N6->setLayoutDirection(Qt::RightToLeft);
+    for (int colour = 0; colour < markColours; ++colour) {
+        QAction *in = N6->addAction(highlightColourName(colour));
+        connectGuarded(in, &QAction::triggered, this,
+                       [this, colour] { marks.highlightSelection(colour); });
+    }
+    connectGuarded(N7, &QAction::triggered, this, [this] { marks.highlightWithNote(); });
+    connectGuarded(N8, &QAction::triggered, this, [this] { marks.editNote(m_menuHighlight); });
+    connectGuarded(N9, &QAction::triggered, this, [this] { marks.remove(m_menuHighlight); });
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
+    connectGuarded(readingView, &ReadingView::left, this, [this] { keepReadingWindow(); });
+    connectGuarded(readingView, &ReadingView::placeChosen, this,
+                   [this](int chapter, int position) { goToPlace(chapter, position); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     // The hint stands in the middle of the view, over it rather than in its document, so the
@@ -144,6 +172,7 @@ void Tbookf::restorePlace() {
     if (m_store)
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
+    marks.take(&*m_store, m_chapterOnShow);
     applyTheme(palette::theme(m_store->theme()));
     const FindChoices choices = m_store->findChoices();
     CheckBox1->setChecked(choices.wholeWords);
@@ -157,7 +186,7 @@ void Tbookf::restorePlace() {
         return;
     const StagedUse chapter(staged::chapterToShow(place->chapter));
     RichEdit1->LoadFromData(chapter.bytes());
-    m_chapterOnShow = place->chapter;
+    chapterOnShow(place->chapter);
     ListBox1->MarkRow(place->chapter - 1);
     RichEdit1->SetSelStart(place->top);
     RichEdit1->ScrollTo(RichEdit1->SelStart(), 0);
@@ -172,8 +201,9 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
     RichEdit1->SetChapterColours(theme.headings);
     Edit1->SetColours(colours);
     readAloud->SetMarkColour(theme.readAloud);
+    marks.SetColours(theme.highlights);
     setRoleColour(*m_emptyHint, QPalette::WindowText, palette::quietInk(theme));
-    readingView->SetPaper(theme.paper);
+    readingView->SetTheme(theme);
     m_walk.SetPaper(theme.paper);
     for (HotSpot *spot : findChildren<HotSpot *>())
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
@@ -190,7 +220,9 @@ void Tbookf::keepPlace() {
         m_store->setFindChoices(choices);
     if (m_chapterOnShow != 0)
         m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
-    if (chosen || m_chapterOnShow != 0)
+    if (readingView->isActive())
+        m_store->setReadingWindow(readingView->keptGeometry());
+    if (chosen || m_chapterOnShow != 0 || readingView->isActive())
         m_store->save();
 }
 
@@ -276,9 +308,18 @@ void Tbookf::runCommand(ReaderCommand command) {
         break;
     case ReaderCommand::ReadingView:
         if (readingView->isActive())
-            readingView->leave();
+            readingView->toggleFullScreen();
         else
             enterReadingView();
+        break;
+    case ReaderCommand::Find:
+        if (readingView->isActive())
+            readingView->openFind();
+        else
+            Edit1->setFocus();
+        break;
+    case ReaderCommand::Print:
+        Label5Click();
         break;
     case ReaderCommand::LargerText:
         RichEdit1->ZoomBy(1);
@@ -294,6 +335,18 @@ void Tbookf::runCommand(ReaderCommand command) {
         break;
     case ReaderCommand::SearchTheBook:
         searchTheBook();
+        break;
+    case ReaderCommand::Bookmark:
+        marks.toggleBookmark();
+        break;
+    case ReaderCommand::Highlight:
+        marks.highlightSelection();
+        break;
+    case ReaderCommand::HighlightWithNote:
+        marks.highlightWithNote();
+        break;
+    case ReaderCommand::MarksList:
+        showMarks();
         break;
     }
 }
@@ -359,27 +412,17 @@ void Tbookf::ListBox1Click() {
 // shown a third down the view. A find that started over says so quietly in the find row; only a
 // chapter without the word says so in a box.
 void Tbookf::Button2Click() {
-    int start = 0;
-    if (RichEdit1->SelLength() != 0)
-        start = RichEdit1->SelStart() + RichEdit1->SelLength();
-    const int length = RichEdit1->TextLength();
-    const FindMode mode = findModeOf(CheckBox1, CheckBox2);
-    FindResult found = RichEdit1->FindText(Edit1->Text(), start, length - start, mode);
-    const bool startedOver = found.start == -1 && start > 0;
-    if (startedOver)
-        found = RichEdit1->FindText(Edit1->Text(), 0, length, mode);
-    if (found.start == -1) {
+    const ChapterFound result = findInChapter(*RichEdit1, Edit1->Text(), findModeOf(CheckBox1, CheckBox2));
+    if (result.found.start == -1) {
         showMessage(noSearchResults());
         return;
     }
-    if (startedOver)
-        findNotice->say(QStringLiteral("عاد البحث إلى أول الفصل"));
+    if (result.startedOver)
+        findNotice->say(findStartedOver());
     else
         findNotice->hide(); // a start-over said before is no longer true
     RichEdit1->setFocus();
-    RichEdit1->SetSelStart(found.start);
-    RichEdit1->ScrollTo(found.start, hitFromTop);
-    RichEdit1->SetSelLength(found.length);
+    showFound(*RichEdit1, result.found);
 }
 
 // The pop-up menu's copy: the selection to the clipboard.
@@ -387,9 +430,51 @@ void Tbookf::N1Click() {
     RichEdit1->CopyToClipboard();
 }
 
-// A right-click in the text opens the pop-up menu there.
+// A right-click in the text opens the pop-up menu there: the highlight commands want a
+// selection, and those of a highlight show over one.
 void Tbookf::RichEdit1ContextPopup(QPoint at) {
+    m_menuHighlight = marks.highlightAt(RichEdit1->PositionAt(at));
+    N4->setText(marks.bookmarkAtTop() ? QStringLiteral("إزالة العلامة")
+                                      : QStringLiteral("إضافة علامة"));
+    N4->setEnabled(m_chapterOnShow != 0);
+    const bool selected = m_chapterOnShow != 0 && RichEdit1->SelLength() != 0;
+    for (QAction *highlight : {N5, N6->menuAction(), N7})
+        highlight->setEnabled(selected);
+    const QList<QAction *> colours = N6->actions();
+    for (int colour = 0; colour < colours.size(); ++colour) {
+        colours[colour]->setCheckable(true);
+        colours[colour]->setChecked(colour == marks.lastColour());
+    }
+    N8->setVisible(!m_menuHighlight.isEmpty());
+    N9->setVisible(!m_menuHighlight.isEmpty());
     PopupMenu1->popup(RichEdit1->viewport()->mapToGlobal(at));
+}
+
+void Tbookf::showMarks() {
+    MarksList list(RichEdit1, marks, [this](int n) { return chapterTitle(n); });
+    const bool chosen = list.exec() == QDialog::Accepted && !list.chosen().isEmpty();
+    RichEdit1->window()->activateWindow();
+    RichEdit1->setFocus();
+    if (chosen)
+        openMark(list.chosen());
+}
+
+// The hit road: the chapter staged and its marks anchored first, since the mark's words may
+// stand elsewhere in this edition than where they were last found.
+void Tbookf::openMark(const QString &id) {
+    const Mark *mark = marks.mark(id);
+    if (!mark || mark->chapter > ListBox1->count())
+        return;
+    if (mark->chapter != m_chapterOnShow) {
+        ListBox1->MarkRow(mark->chapter - 1);
+        loadHit({mark->position, mark->length, mark->chapter});
+        mark = marks.mark(id);
+    }
+    if (!mark || mark->orphaned)
+        return;
+    RichEdit1->setFocus();
+    moveToHit({mark->position, mark->length, mark->chapter});
+    RichEdit1->SetSelLength(mark->length);
 }
 
 // The print button: prints the whole chapter the text view holds, whatever is selected, and
@@ -406,14 +491,50 @@ void Tbookf::Image1DblClick(QPoint at) {
 }
 
 void Tbookf::enterReadingView() {
-    if (!readingView->isActive())
-        readingView->enter(RichEdit1, chapterTitle(m_chapterOnShow));
+    if (!readingView->isActive()) {
+        readingView->enter(RichEdit1, m_chapterOnShow, chapterTitle(m_chapterOnShow),
+                           m_store ? m_store->readingWindow() : std::nullopt);
+        // The chapters' lengths, once a run, after the window is on the screen.
+        if (!m_bookLengths)
+            QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
+    }
+}
+
+// Each chapter's length in characters, as the text view would hold it.
+void Tbookf::measureBook() {
+    if (m_bookLengths)
+        return;
+    std::vector<int> lengths;
+    for (int n = 1; n <= ListBox1->count(); ++n) {
+        const StagedUse chapter(staged::chapterToShow(n));
+        lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+    }
+    m_bookLengths.emplace(std::move(lengths));
+    readingView->SetBook(*m_bookLengths);
+}
+
+// A place chosen on the reading window's bar of the book: its chapter shown, its line at the top.
+void Tbookf::goToPlace(int chapter, int position) {
+    if (chapter != m_chapterOnShow) {
+        ListBox1->MarkRow(chapter - 1);
+        ListBox1Click();
+    }
+    RichEdit1->ScrollToTop(position);
+}
+
+// The reading window's place and size, for its next opening in this run and the next runs.
+void Tbookf::keepReadingWindow() {
+    if (!m_store)
+        return;
+    m_store->setReadingWindow(readingView->keptGeometry());
+    m_store->save();
 }
 
 void Tbookf::chapterOnShow(int n) {
     m_chapterOnShow = n;
+    marks.chapterShown(n);
     if (readingView->isActive())
-        readingView->chapterChanged(chapterTitle(n));
+        readingView->chapterChanged(n, chapterTitle(n));
 }
 
 // The title of chapter n in the work store; none for a chapter the book does not hold.

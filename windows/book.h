@@ -7,6 +7,8 @@
 #include "reader/commands.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
+#include "readingfoot.h"
+#include "readermarks.h"
 #include "skin.h"
 
 #include <QString>
@@ -49,7 +51,7 @@ QString noSearchResults();
 
 // The reader: the chapter list across the top, the chapter on show below it, and between them
 // the find box with its find button. A right-click in the text offers copy, read aloud and
-// save as PDF. F11, or a double-click on the title strip above the list, shows the text alone
+// save as PDF, and sets bookmarks and highlights (with their notes) on the text. F11, or a double-click on the title strip above the list, shows the text alone
 // on the whole screen; PageDown at the end of a chapter offers the next one.
 class Tbookf : public SkinnedForm {
     Q_OBJECT
@@ -93,13 +95,28 @@ public:
     QAction *const N1;          // its item copy
     QAction *const N2;          // and read aloud
     QAction *const N3;          // and save as PDF (Ctrl+Shift+S)
+    QAction *const N4;          // and a bookmark at the top line set or taken away (Ctrl+B)
+    QAction *const N5;          // and the selection highlighted (Ctrl+M)
+    QMenu *const N6;            // and highlighted in a colour chosen from it
+    QAction *const N7;          // and highlighted with a note (Ctrl+Shift+M)
+    QAction *const N8;          // and, over a highlight, its note edited
+    QAction *const N9;          // and the highlight taken away
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
-    // The text view alone on the whole screen.
+    // The reading window, which borrows the text view.
     ReadingView *const readingView;
     // The quiet line under the text: a print sent says so there.
     Notice *const notice;
     // And the one in the find row: a find that started over from the chapter's beginning.
     Notice *const findNotice;
+    // The reader's bookmarks and highlights, drawn over the text view.
+    ReaderMarks marks;
+
+    // The book's marks listed (Ctrl+Shift+B), over the window the text view stands in; a mark
+    // chosen there is opened as a search hit is.
+    void showMarks();
+    // Opens mark `id` in the text view: its chapter staged when another is on show, its words
+    // selected and a third down the view.
+    void openMark(const QString &id);
 
 protected:
     bool escapeTaken() override;
@@ -124,6 +141,9 @@ private:
     void restorePlace();
     void keepPlace();
     void enterReadingView();
+    void keepReadingWindow();
+    void measureBook();
+    void goToPlace(int chapter, int position);
     void walkHits(int step);
     void searchTheBook();
     void chapterOnShow(int n);
@@ -138,9 +158,11 @@ private:
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     std::optional<ReaderStore> m_store; // the book's, read at this run's first showing
+    std::optional<BookLengths> m_bookLengths; // the chapters' lengths, measured once a run
     bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run
     bool m_atContents = false; // the showing under way focuses the chapter list
+    QString m_menuHighlight;   // the highlight the pop-up menu was opened over, its id
 };
 
 extern Tbookf *bookf;

@@ -12,8 +12,8 @@ bool breaksParagraph(QChar c) {
     return c == QChar::ParagraphSeparator || c == u'\n' || c == QChar::LineSeparator;
 }
 
-// A number with the noun it counts. The units from 3 to 10 take the plural, the others the
-// singular; one and two are said by the noun alone.
+} // namespace
+
 QString counted(int n, const QString &one, const QString &two, const QString &singular,
                 const QString &plural, const QString &accusative) {
     if (n == 1)
@@ -24,8 +24,6 @@ QString counted(int n, const QString &one, const QString &two, const QString &si
     const QString &noun = tens >= 3 && tens <= 10 ? plural : tens >= 11 ? accusative : singular;
     return QString::number(n) + u' ' + noun;
 }
-
-} // namespace
 
 HitExcerpt hitExcerpt(const QString &text, int start, int length, int reach) {
     start = qBound(0, start, int(text.size()));

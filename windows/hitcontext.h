@@ -24,3 +24,8 @@ QString excerptHtml(const HitExcerpt &excerpt);
 // numbers: "نتيجة واحدة في فصل واحد", "نتيجتان في فصلين", "5 نتائج في 3 فصول",
 // "888 نتيجة في 12 فصلًا".
 QString hitCountText(int hits, int chapters);
+
+// A number with the noun it counts: one and two said by the noun alone, 3 to 10 with the plural,
+// 11 and above with the accusative singular, the rest with the singular.
+QString counted(int n, const QString &one, const QString &two, const QString &singular,
+                const QString &plural, const QString &accusative);

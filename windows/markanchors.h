@@ -9,7 +9,8 @@
 // Marks made from a chapter's text (its document's toRawText(), the positions the view's
 // cursor and selection speak in) and found again in it.
 
-// A highlight of positions position … position + length of chapter `chapter`, with its quote.
+// A highlight of positions position … position + length of chapter `chapter`, with its quote;
+// the positions hold text (a mark without words could not be found again, nor kept).
 Mark highlightOf(QStringView chars, int chapter, int position, int length, int colour,
                  const QString &note = {});
 // A bookmark at the line that begins at `position`, quoting its first words.

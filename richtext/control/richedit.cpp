@@ -12,13 +12,16 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -35,6 +38,8 @@ qreal sizeFactor(int step) {
 // Tells the chapter's colours as the view draws them apart from the view's other extra
 // selections (the read-aloud mark's property is UserProperty + 26).
 constexpr int chapterColourProperty = QTextFormat::UserProperty + 27;
+// And the reader's highlights.
+constexpr int highlightProperty = QTextFormat::UserProperty + 28;
 
 constexpr int wheelStep = 120; // one notch of the wheel, in eighths of a degree
 constexpr qreal inchesPerMetre = 39.37;
@@ -64,6 +69,7 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_foot(new QLabel(this)
                    [this](int, int maximum) { keepRoomPastTheEnd(maximum); });
     connectGuarded(bar, &QScrollBar::valueChanged, this, [this](int value) {
         giveBackRoom(value);
+        drawHighlights();
         if (!m_scrolling)
             hideFootLine();
     });
@@ -85,6 +91,9 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     loaded->setParent(this);
     // Marks laid on the old document go with it: the view would paint them on its ruins.
     setExtraSelections({});
+    m_highlights.clear();
+    m_highlightsInSight.clear();
+    m_bookmarks.clear();
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
@@ -110,8 +119,12 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
 
 void RichEdit::SetText(const QString &text) {
     hideFootLine();
+    m_highlights.clear();
+    m_highlightsChanged = true;
+    m_bookmarks.clear();
     m_roomEnd = 0;
     setPlainText(text);
+    drawHighlights();
 }
 
 int RichEdit::TextLength() const {
@@ -208,6 +221,7 @@ void RichEdit::SetSizeStep(int step) {
     applySize();
     if (!waitingForShow())
         ScrollTo(top, 0);
+    drawHighlights();
     emit sizeStepChanged(top);
 }
 
@@ -304,9 +318,16 @@ void RichEdit::wheelEvent(QWheelEvent *event) {
 // Lays the document out at the view's width. The scroll bar stays on meanwhile: most chapters
 // need it, and making room for it after the layout would lay the text out a second time.
 void RichEdit::layOut() {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (m_scrollBarShown)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     document()->setLayoutEnabled(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (m_scrollBarShown)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void RichEdit::SetScrollBarShown(bool shown) {
+    m_scrollBarShown = shown;
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void RichEdit::showEvent(QShowEvent *event) {
@@ -317,30 +338,117 @@ void RichEdit::showEvent(QShowEvent *event) {
     handSelectionToView();
     if (m_waitingScroll >= 0)
         ScrollTo(std::exchange(m_waitingScroll, -1), m_waitingScrollFromTop);
+    drawHighlights();
+}
+
+std::optional<qreal> RichEdit::nextPageTop(qreal top) const {
+    const int height = viewport()->height();
+    const std::optional<TextLine> fold = textlines::below(*document(), top + height);
+    if (!fold)
+        return std::nullopt;
+    // A line taller than the view can only be shown a view at a time.
+    return fold->top > top ? fold->top : top + height;
+}
+
+qreal RichEdit::wholeLinesBottom(qreal top) const {
+    const qreal end = top + viewport()->height();
+    const std::optional<TextLine> fold = textlines::below(*document(), end);
+    if (!fold || fold->top <= top)
+        return end;
+    const std::optional<TextLine> above = textlines::previous(*fold);
+    return above && above->bottom > top ? above->bottom : end;
 }
 
 bool RichEdit::PageDown() {
     if (waitingForShow())
         return false;
-    const int top = verticalScrollBar()->value();
-    const std::optional<TextLine> fold = textlines::below(*document(), top + viewport()->height());
-    if (!fold)
-        return false;
-    // A line taller than the view can only be shown a view at a time.
-    scrollTopTo(fold->top > top ? fold->top : top + viewport()->height());
+    qreal top = verticalScrollBar()->value();
+    for (int page = 0; page < m_pagesTurned; ++page) {
+        const std::optional<qreal> next = nextPageTop(top);
+        if (!next)
+            return false;
+        top = *next;
+    }
+    scrollTopTo(top);
     return true;
 }
 
-bool RichEdit::PageUp() {
+RichEdit::PagePlace RichEdit::PagesAt() const {
+    PagePlace place;
+    if (waitingForShow())
+        return place;
+    const qreal shown = verticalScrollBar()->value();
+    place.pages = 0;
+    for (std::optional<qreal> top = 0; top; top = nextPageTop(*top)) {
+        ++place.pages;
+        if (*top <= shown)
+            place.page = place.pages;
+    }
+    return place;
+}
+
+void RichEdit::SetWholeLines(bool whole) {
+    m_wholeLines = whole;
+    viewport()->update();
+}
+
+// The view's own drawing of the text, the cut line at the foot left out when whole lines are asked.
+void RichEdit::paintText(QPaintEvent *event) {
+    if (!m_wholeLines || waitingForShow()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
     const int top = verticalScrollBar()->value();
-    if (waitingForShow() || top == 0)
+    const int bottom = qFloor(wholeLinesBottom(top)) - top;
+    QPaintEvent within(event->region().intersected(QRect(0, 0, viewport()->width(), bottom)));
+    QTextEdit::paintEvent(&within);
+}
+
+void RichEdit::DrawPageAfter(QPainter &painter, int after) const {
+    if (waitingForShow())
+        return;
+    std::optional<qreal> top = verticalScrollBar()->value();
+    for (int page = 0; page < after && top; ++page)
+        top = nextPageTop(*top);
+    if (!top)
+        return;
+    const qreal bottom = wholeLinesBottom(*top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(0, *top, viewport()->width(), bottom - *top);
+    for (const ExtraSelection &s : extraSelections())
+        context.selections.append({s.cursor, s.format});
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QTextCharFormat selected;
+        selected.setBackground(palette().brush(group, QPalette::Highlight));
+        selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+        context.selections.append({cursor, selected});
+    }
+    painter.save();
+    painter.translate(0, -*top);
+    painter.setClipRect(context.clip);
+    document()->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+bool RichEdit::PageUp() {
+    if (waitingForShow() || verticalScrollBar()->value() == 0)
         return false;
+    for (int page = 0; page < m_pagesTurned && verticalScrollBar()->value() > 0; ++page)
+        pageUpOnce();
+    return true;
+}
+
+void RichEdit::pageUpOnce() {
+    const int top = verticalScrollBar()->value();
     const std::optional<TextLine> first = textlines::below(*document(), top);
     const std::optional<TextLine> before =
         first ? textlines::previous(*first) : textlines::last(*document());
     if (!before) {
         scrollTopTo(0);
-        return true;
+        return;
     }
     // The view's top may rise to here with the line before the top line still whole.
     const qreal highest = before->bottom - viewport()->height();
@@ -349,7 +457,6 @@ bool RichEdit::PageUp() {
          up = textlines::previous(*up))
         line = *up;
     scrollTopTo(textlines::previous(line) ? line.top : 0);
-    return true;
 }
 
 void RichEdit::ScrollToTop(int position) {
@@ -397,6 +504,7 @@ void RichEdit::resizeEvent(QResizeEvent *event) {
         verticalScrollBar()->setMaximum(m_naturalEnd);
     }
     QTextEdit::resizeEvent(event);
+    drawHighlights();
 }
 
 void RichEdit::ShowFootLine(const QString &text) {
@@ -491,14 +599,22 @@ QString RichEdit::Line(int i) const {
 }
 
 void RichEdit::SetColours(const TextColours &colours) {
+    m_colours = colours;
     // The selection shows only while the control has the focus: out of focus it is drawn
-    // in the background colour.
+    // in the background colour, unless it is to show all the same.
     QPalette p = withTextColours(palette(), colours);
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor::fromRgb(colours.paper));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor::fromRgb(colours.ink));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               QColor::fromRgb(m_selectionUnfocused ? colours.selection : colours.paper));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               QColor::fromRgb(m_selectionUnfocused ? colours.selectedInk : colours.ink));
     setPalette(p);
     if (m_chapterColours)
         drawChapterColours();
+}
+
+void RichEdit::ShowSelectionUnfocused(bool shown) {
+    m_selectionUnfocused = shown;
+    SetColours(m_colours);
 }
 
 void RichEdit::SetChapterColours(std::optional<QRgb> others) {
@@ -530,4 +646,186 @@ void RichEdit::drawChapterColours() {
         }
     }
     setExtraSelections(selections);
+}
+
+void RichEdit::SetHighlights(const QList<TextHighlight> &highlights) {
+    m_highlights = highlights;
+    m_highlightsChanged = true;
+    drawHighlights();
+    viewport()->update();
+}
+
+void RichEdit::SetBookmarks(const QList<int> &positions) {
+    m_bookmarks = positions;
+    viewport()->update();
+}
+
+// The highlights go first among the view's extra selections, so that the chapter's colours and
+// the read-aloud mark, drawn after them, show over them. Only those in the paragraphs in sight
+// are handed to the view: it measures every extra selection it is given, which would lay the
+// whole chapter out at its opening.
+void RichEdit::drawHighlights() {
+    if (m_highlights.isEmpty() && m_highlightsInSight.isEmpty() && !m_highlightsChanged)
+        return;
+    QList<ExtraSelection> selections;
+    QList<int> inSight;
+    const int length = TextLength();
+    const std::pair<int, int> sight = positionsInSight();
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const TextHighlight &h = m_highlights[i];
+        const int start = qBound(0, h.start, length);
+        const int end = qBound(start, h.start + h.length, length);
+        if (end == start || end < sight.first || start > sight.second)
+            continue;
+        inSight << i;
+        ExtraSelection s{QTextCursor(document()), {}};
+        s.cursor.setPosition(start);
+        s.cursor.setPosition(end, QTextCursor::KeepAnchor);
+        s.format.setBackground(QColor::fromRgb(h.colour));
+        s.format.setProperty(highlightProperty, true);
+        selections.append(s);
+    }
+    if (inSight == m_highlightsInSight && !m_highlightsChanged)
+        return;
+    m_highlightsInSight = inSight;
+    m_highlightsChanged = false;
+    for (const ExtraSelection &s : extraSelections())
+        if (!s.format.hasProperty(highlightProperty))
+            selections.append(s);
+    setExtraSelections(selections);
+}
+
+// From the first position of the paragraph at the top of the view to the last of the one at
+// its foot; none while the text waits for the show.
+std::pair<int, int> RichEdit::positionsInSight() const {
+    if (waitingForShow())
+        return {1, 0};
+    const int top = verticalScrollBar()->value();
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int first = layout->hitTest(QPointF(0, top), Qt::FuzzyHit);
+    const int last = qMax(layout->hitTest(QPointF(0, top + viewport()->height()), Qt::FuzzyHit),
+                          layout->hitTest(QPointF(viewport()->width(), top + viewport()->height()),
+                                          Qt::FuzzyHit));
+    const QTextBlock from = document()->findBlock(qMax(0, first));
+    const QTextBlock to = document()->findBlock(qMax(0, last));
+    return {from.position(), to.position() + to.length()};
+}
+
+int RichEdit::HighlightAt(int position) const {
+    for (qsizetype i = m_highlights.size() - 1; i >= 0; --i) {
+        const TextHighlight &h = m_highlights[i];
+        if (position >= h.start && position < h.start + h.length)
+            return int(i);
+    }
+    return -1;
+}
+
+int RichEdit::PositionAt(QPoint at) const {
+    if (waitingForShow())
+        return -1;
+    const QPointF inDocument(at.x() + horizontalScrollBar()->value(),
+                             at.y() + verticalScrollBar()->value());
+    return document()->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+}
+
+// Only a line laid out already: what is out of sight is never laid out for a mark.
+QRectF RichEdit::lineRectAt(int position) const {
+    if (waitingForShow() || position < 0 || position > TextLength())
+        return {};
+    const QTextBlock block = document()->findBlock(position);
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return {};
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return {};
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
+    const bool rightToLeft = block.textDirection() == Qt::RightToLeft;
+    QRectF text = line.naturalTextRect().translated(origin);
+    // The line's whole height, its text's end edge: where a mark at its end stands.
+    text.setTop(origin.y() + line.y());
+    text.setHeight(line.height());
+    if (rightToLeft)
+        text.setRight(text.left());
+    else
+        text.setLeft(text.right());
+    return text.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+// A small round mark just past the end of the line the highlight ends on, within the view.
+QRect RichEdit::NoteMarkRect(int i) const {
+    if (i < 0 || i >= m_highlights.size() || m_highlights[i].note.isEmpty())
+        return {};
+    const TextHighlight &h = m_highlights[i];
+    const int end = qMax(h.start, h.start + h.length - 1);
+    const QRectF line = lineRectAt(end);
+    if (line.height() <= 0)
+        return {};
+    const int size = qBound(6, qRound(line.height() / 5), 10);
+    const bool rightToLeft = document()->findBlock(end).textDirection() == Qt::RightToLeft;
+    int x = rightToLeft ? qRound(line.left()) - size - 1 : qRound(line.right()) + 1;
+    x = qBound(0, x, viewport()->width() - size);
+    // High in the line, as a note's sign stands, clear of the letters of a full line's end.
+    return QRect(x, qRound(line.top()) + 2, size, size);
+}
+
+// A thin ribbon down the line's start edge, at the view's border.
+QRect RichEdit::bookmarkRect(int position) const {
+    const QRectF line = lineRectAt(position);
+    if (line.height() <= 0)
+        return {};
+    const int width = 4;
+    const bool rightToLeft = document()->findBlock(position).textDirection() == Qt::RightToLeft;
+    const int x = rightToLeft ? viewport()->width() - width : 0;
+    return QRect(x, qRound(line.top()), width, qRound(line.height()));
+}
+
+// Over the text the view drew: the notes' marks and the bookmarks' ribbons in sight.
+void RichEdit::paintEvent(QPaintEvent *event) {
+    paintText(event);
+    if (m_bookmarks.isEmpty() && m_highlights.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = palette().color(QPalette::Active, QPalette::Text);
+    const QRect view = viewport()->rect();
+    for (int i = 0; i < m_highlights.size(); ++i) {
+        const QRect mark = NoteMarkRect(i);
+        if (mark.isEmpty() || !view.intersects(mark))
+            continue;
+        painter.setPen(QPen(ink, 1));
+        painter.setBrush(QColor::fromRgb(m_highlights[i].colour).darker(130));
+        painter.drawEllipse(QRectF(mark).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
+    for (int position : std::as_const(m_bookmarks)) {
+        const QRect ribbon = bookmarkRect(position);
+        if (!ribbon.isEmpty() && view.intersects(ribbon))
+            painter.drawRect(ribbon);
+    }
+}
+
+// Pointing at a note's mark, or at its highlight's text, shows the note.
+bool RichEdit::viewportEvent(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTextEdit::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    int shown = -1;
+    for (int i = 0; i < m_highlights.size() && shown < 0; ++i) {
+        if (NoteMarkRect(i).adjusted(-3, -3, 3, 3).contains(help->pos()))
+            shown = i;
+    }
+    if (shown < 0) {
+        const int under = HighlightAt(PositionAt(help->pos()));
+        if (under >= 0 && !m_highlights[under].note.isEmpty())
+            shown = under;
+    }
+    if (shown < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), m_highlights[shown].note, viewport());
+    return true;
 }

@@ -6,12 +6,25 @@
 #include "richtext/plaintext.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRgb>
 #include <QTextEdit>
 #include <memory>
 #include <optional>
 
 class QLabel;
+
+// A reader's highlight as the view draws it: a span of the text on a colour, with its note
+// (empty for none). The view draws it over the text, never as the selection, so find and copy
+// go on as over any text; the document, the one printed, stays as it was.
+struct TextHighlight {
+    int start = 0;
+    int length = 0;
+    QRgb colour = 0;
+    QString note;
+
+    bool operator==(const TextHighlight &) const = default;
+};
 
 // The rich-text control: a read-only, right-to-left, word-wrapping view of one document
 // loaded from a file. The program changes its content and selection only through the verbs
@@ -79,6 +92,23 @@ public:
     // keys PageDown and PageUp (without Shift or Ctrl) run them.
     bool PageDown();
     bool PageUp();
+    // Pages shown side by side, turned together: PageDown moves past them all (false when the end
+    // of the text is on any of them), PageUp back by as many. One unless set.
+    void SetPagesTurned(int pages) { m_pagesTurned = qMax(1, pages); }
+    int PagesTurned() const { return m_pagesTurned; }
+    // Only the lines wholly in view drawn: the cut one at the foot is left blank.
+    void SetWholeLines(bool whole);
+    // Draws, from the painter's origin, the page `after` pages on from the one in view (1: the
+    // next), as PageDown would show it in a view of this size: whole lines, the selection and
+    // the marks as the view draws them. Nothing past the end of the text.
+    void DrawPageAfter(QPainter &painter, int after) const;
+    // Where the view stands among the chapter's pages (screens of whole lines from its start, as
+    // PageDown walks them): the page holding the top line, from 1, and the number of pages.
+    struct PagePlace {
+        int page = 1;
+        int pages = 1;
+    };
+    PagePlace PagesAt() const;
     // Scrolls the line holding the position to the top of the view, whole, with room past the
     // end of the text when the line is on a short last page.
     void ScrollToTop(int position);
@@ -102,10 +132,32 @@ public:
     QString Line(int i) const;
 
     void SetColours(const TextColours &colours);
+    // The selection drawn as selected while the focus is elsewhere in the window (a find bar
+    // beside the view keeps it), instead of in the background colour.
+    void ShowSelectionUnfocused(bool shown);
+    // The vertical scroll bar, as needed (the default) or never.
+    void SetScrollBarShown(bool shown);
     // The chapter's own colours as the view draws them: with none, as the chapter gives them;
     // else the chapter's black in the view's ink and every other colour it gives in `others`.
     // The document keeps its own (it is the one printed): the view draws the change over it.
     void SetChapterColours(std::optional<QRgb> others);
+
+    // The reader's highlights and bookmarks of the text on show, drawn over it in the view
+    // alone: a highlight on its colour under the text, with a small mark at the end of its
+    // last line when it has a note (pointing at the mark or the text shows the note); a
+    // bookmark as a small ribbon beside the line holding its position. Loading another text
+    // takes them away.
+    void SetHighlights(const QList<TextHighlight> &highlights);
+    const QList<TextHighlight> &Highlights() const { return m_highlights; }
+    void SetBookmarks(const QList<int> &positions);
+    // The highlight covering the position (the last made, of those overlapping), -1 for none:
+    // an index into Highlights().
+    int HighlightAt(int position) const;
+    // The text position of the character under a point of the viewport, -1 off the text.
+    int PositionAt(QPoint at) const;
+    // Where the note's mark of highlight i is drawn, in the viewport's coordinates; empty for
+    // a highlight without a note or one out of the laid-out text.
+    QRect NoteMarkRect(int i) const;
 
 signals:
     // PageDown pressed with the end of the text in view.
@@ -119,11 +171,13 @@ protected:
     // without the break points the loading put into overlong runs.
     QMimeData *createMimeDataFromSelection() const override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     using QTextEdit::append;
@@ -152,6 +206,18 @@ private:
     void giveBackRoom(int value);
     void hideFootLine();
     void drawChapterColours();
+    void pageUpOnce();
+    void paintText(QPaintEvent *event);
+    // The top of the page after the one whose top is at `top`; none at the end of the text.
+    std::optional<qreal> nextPageTop(qreal top) const;
+    // The bottom of the last line wholly within the page from `top`.
+    qreal wholeLinesBottom(qreal top) const;
+    void drawHighlights();
+    std::pair<int, int> positionsInSight() const;
+    // The laid-out line holding the position, in the document's coordinates; invalid when
+    // there is none.
+    QRectF lineRectAt(int position) const;
+    QRect bookmarkRect(int position) const;
 
     QString m_text;     // the document's characters, position for position
     ReadingOrder m_reading; // the same in reading order, for the find
@@ -169,4 +235,13 @@ private:
     int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line
     std::optional<QRgb> m_chapterColours; // SetChapterColours
+    TextColours m_colours;
+    bool m_selectionUnfocused = false;
+    bool m_scrollBarShown = true;
+    int m_pagesTurned = 1;
+    bool m_wholeLines = false;
+    QList<TextHighlight> m_highlights;    // SetHighlights
+    QList<int> m_highlightsInSight;       // those handed to the view, by their index
+    bool m_highlightsChanged = false;     // SetHighlights gave others since
+    QList<int> m_bookmarks;               // SetBookmarks
 };

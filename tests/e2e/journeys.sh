@@ -142,13 +142,13 @@ minimise_and_restore() {
 }
 
 # The clipboard after the text view's pop-up menu ran copy, with a marker in the clipboard before.
-# The pop-up menu: a window of the program two items high (copy, then read aloud); sets X, Y,
-# WIDTH and HEIGHT to it.
+# The pop-up menu: a window of the program far smaller than its windows (copy first, then read
+# aloud, save as PDF and the marks' items); sets X, Y, WIDTH and HEIGHT to it.
 pop_up() {
     local id
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
         geometry "$id"
-        [ "$HEIGHT" -lt 100 ] && return 0
+        [ "$HEIGHT" -lt 320 ] && [ "$WIDTH" -lt 400 ] && return 0
     done
     return 1
 }
@@ -159,8 +159,8 @@ copy_from_text_view() {
     sleep 0.2
     click bookf RichEdit1 right
     if wait_for 5000 pop_up >/dev/null && pop_up; then
-        # Copy, the upper of the two items.
-        click_at $((X + WIDTH / 2)) $((Y + HEIGHT / 4))
+        # Copy, the first item, a line of the menu's text high.
+        click_at $((X + WIDTH / 2)) $((Y + 12))
     else
         echo "no pop-up menu" >&2
     fi

@@ -122,11 +122,15 @@ QString roff(QString value) {
     return QStringLiteral("\\&") + value.replace(u'\\', QLatin1String("\\e"));
 }
 
-// The icon: the middle square of the splash, with the rounded corners of the program's own.
+// The icon: the whole splash across the program icon's rounded tile, the splash's middle square
+// blurred behind it (shrunk and grown again) filling the tile above and below, so no part of the
+// title drawn on it is cut off.
 QByteArray iconPng(const QImage &splash, int size) {
     const int side = std::min(splash.width(), splash.height());
-    const QImage square = splash.copy((splash.width() - side) / 2, (splash.height() - side) / 2,
-                                      side, side);
+    const QImage behind = splash.copy((splash.width() - side) / 2, (splash.height() - side) / 2,
+                                      side, side)
+                              .scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
@@ -136,8 +140,9 @@ QByteArray iconPng(const QImage &splash, int size) {
     tile.addRoundedRect(QRectF(8 * unit, 8 * unit, size - 16 * unit, size - 16 * unit), 44 * unit,
                         44 * unit);
     p.setClipPath(tile);
-    p.drawImage(QRectF(0, 0, size, size),
-                square.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(0, 0, behind);
+    const QImage whole = splash.scaledToWidth(size, Qt::SmoothTransformation);
+    p.drawImage(0, (size - whole.height()) / 2, whole);
     p.end();
     QByteArray png;
     QBuffer buffer(&png);
