@@ -7,7 +7,6 @@
 #include "platform/colour.h"
 #include "platform/guard.h"
 #include "richtext/control/richedit.h"
-#include "richtext/viewspacing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
@@ -21,6 +20,13 @@
 #include <QTextDocument>
 
 namespace {
+
+// The text view's line pitch (none: the book's), in the face the reader's settings give it.
+void setPitch(RichEdit &text, std::optional<qreal> pitch) {
+    ViewStyle style = text.Style();
+    style.linePitch = pitch;
+    text.SetViewStyle(style);
+}
 
 constexpr int margin = 24;     // above the text and below it, and at least beside it
 constexpr int pageGap = 56;    // between two pages side by side
@@ -90,7 +96,7 @@ void ReadingView::SetLayout(const ReadingLayout &layout) {
     if (!m_text)
         return;
     const int top = m_text->TopPosition();
-    setViewSpacing(*m_text->document(), m_layout.lineSpacing);
+    setPitch(*m_text, m_layout.lineSpacing);
     placeColumns();
     m_text->ScrollToTop(top);
     m_shownAt = -1;
@@ -113,6 +119,7 @@ void ReadingView::enter(RichEdit *text, int chapter, const QString &heading,
     m_home = text->parentWidget();
     m_homeRect = text->geometry();
     m_homeFrame = text->frameStyle();
+    m_homePitch = text->Style().linePitch;
     m_cameWith = text->TopPosition();
     m_text = text;
     static_cast<FacingPage *>(m_facing)->text = text;
@@ -156,7 +163,7 @@ void ReadingView::leave() {
         removeAction(action);
     m_text = nullptr;
     static_cast<FacingPage *>(m_facing)->text = nullptr;
-    setViewSpacing(*text->document(), std::nullopt);
+    setPitch(*text, m_homePitch);
     text->SetPagesTurned(1);
     text->SetWholeLines(false);
     text->SetScrollBarShown(true);
@@ -221,7 +228,7 @@ void ReadingView::chapterChanged(int chapter, const QString &heading) {
     m_title = heading;
     setWindowTitle(heading.isEmpty() ? QGuiApplication::applicationDisplayName() : heading);
     const int top = m_text->TopPosition();
-    setViewSpacing(*m_text->document(), m_layout.lineSpacing);
+    setPitch(*m_text, m_layout.lineSpacing);
     QFont face = faceOf(m_text->document()->firstBlock().next());
     face.setPixelSize(qMax(11, QFontInfo(face).pixelSize() * 4 / 5));
     foot->SetFace(face);
