@@ -34,6 +34,8 @@ private slots:
     void makesTheFixtureBook();
     void aTableOfContentsInWindows1256();
     void aMarkdownChapter();
+    void takesAByteOrderMark_data();
+    void takesAByteOrderMark();
     void refusesAMarkdownChapter_data();
     void refusesAMarkdownChapter();
     void aWordProcessorsChapter_data();
@@ -294,6 +296,33 @@ void TestMake::aTableOfContentsInWindows1256() {
 
 // A chapter in Markdown is made into the RTF the program reads: its heading, emphasis, link,
 // lists and table are there as the reader shows them, right to left.
+void TestMake::takesAByteOrderMark_data() {
+    QTest::addColumn<QString>("file");
+    for (const char *file : {"book.ini", "toc.txt", "chapters/01.txt", "pages/1.htm"})
+        QTest::newRow(file) << file;
+}
+
+// A UTF-8 file that begins with a byte-order mark, as Windows editors write one, makes the same
+// book as without it: the mark is no part of the text, and the table of contents is not taken
+// for Windows-1256.
+void TestMake::takesAByteOrderMark() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    copyBook(fixture, dir.filePath("marked"));
+    const QString changed = dir.filePath("marked/") + file;
+    writeFile(changed, "\xEF\xBB\xBF" + readAll(changed));
+    const Made plain = make(fixture, dir.filePath("plain"));
+    QCOMPARE(plain.exitCode, 0);
+    const Made marked = make(dir.filePath("marked"), dir.filePath("book"));
+    QCOMPARE(marked.error, QString());
+    QCOMPARE(marked.exitCode, 0);
+    const std::unique_ptr<FilePackage> expected = readFilePackage(dir.filePath("plain")),
+                                       made = readFilePackage(dir.filePath("book"));
+    QCOMPARE(made->blobs.size(), expected->blobs.size());
+    for (const PackageEntry &e : expected->blobs)
+        QVERIFY2(blobOf(*made, e.kind, e.name) == QByteArrayView(e.data, e.size), e.name);
+}
+
 void TestMake::refusesAMarkdownChapter_data() {
     QTest::addColumn<QByteArray>("line5"); // the chapter's fifth line, after a heading and a paragraph
     QTest::addColumn<QString>("fault");    // the message after the file's path
