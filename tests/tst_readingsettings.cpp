@@ -286,6 +286,13 @@ void TestReadingSettings::theReadingWindowTakesThem() {
     gui::commandKey(view, Qt::Key_F11);
     QTRY_VERIFY(bookf->readingView->isActive());
     QCOMPARE(view->Style().linePitch, std::optional<qreal>(1.8));
+    // The settings' box there shows the window's spacing, chosen by none.
+    bookf->N10->trigger();
+    auto *box = bookf->findChild<QDialog *>("ReadingSettings");
+    QVERIFY(box);
+    QCOMPARE(box->findChildren<QComboBox *>().at(2)->currentIndex(),
+             int(LineSpacing::Comfortable));
+    box->hide();
     settings.spacing = LineSpacing::Compact;
     settings.face = ReadingFace::Amiri;
     bookf->setReadingSettings(settings);

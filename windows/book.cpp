@@ -275,7 +275,11 @@ void Tbookf::showReadingSettings() {
         connectGuarded(this, &Tbookf::readingSettingsChanged, panel,
                        [panel](const ReadingSettings &settings) { panel->setSettings(settings); });
     }
-    m_settingsBox->findChild<ReadingSettingsPanel *>()->setSettings(m_settings);
+    // The spacing shown unchosen is that of the window the text stands in.
+    auto *panel = m_settingsBox->findChild<ReadingSettingsPanel *>();
+    panel->setUnchosenSpacing(readingView->isActive() ? LineSpacing::Comfortable
+                                                      : LineSpacing::Book);
+    panel->setSettings(m_settings);
     m_settingsBox->show();
     m_settingsBox->raise();
     m_settingsBox->activateWindow();

@@ -93,6 +93,11 @@ void ReadingSettingsPanel::setSettings(const ReadingSettings &settings) {
     m_diacritics->setChecked(settings.diacritics);
 }
 
+void ReadingSettingsPanel::setUnchosenSpacing(LineSpacing unchosen) {
+    m_unchosen = unchosen;
+    setSettings(m_settings);
+}
+
 // What the controls show, as the reader's choice. The spacing counts as chosen once the
 // reader has changed it from what was shown.
 void ReadingSettingsPanel::choose() {

@@ -29,6 +29,8 @@ public:
     explicit ReadingSettingsPanel(LineSpacing unchosen, QWidget *parent = nullptr);
 
     void setSettings(const ReadingSettings &settings);
+    // The spacing shown while the reader has chosen none, from now on.
+    void setUnchosenSpacing(LineSpacing unchosen);
     const ReadingSettings &settings() const { return m_settings; }
 
 signals:
@@ -37,7 +39,7 @@ signals:
 private:
     void choose();
 
-    const LineSpacing m_unchosen;
+    LineSpacing m_unchosen;
     ReadingSettings m_settings;
     bool m_showing = false; // setSettings is filling the controls
     QComboBox *const m_theme;

@@ -100,6 +100,7 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
     delete std::exchange(m_book, nullptr);
+    m_shownStyle = {};
     hideFootLine();
     m_roomEnd = 0;
     setDocument(loaded.release());
@@ -123,6 +124,7 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
 
 void RichEdit::SetText(const QString &text) {
     delete std::exchange(m_book, nullptr);
+    m_shownStyle = {};
     hideFootLine();
     m_highlights.clear();
     m_highlightsChanged = true;
@@ -712,6 +714,11 @@ void RichEdit::restyle() {
         return;
     if (!m_book)
         m_book = document()->clone(this);
+    // Only what changes is set again: the runs for another face, the paragraphs for another
+    // pitch, or for the same pitch in another face (it is measured in the face drawn).
+    const bool faces = m_style.face != m_shownStyle.face;
+    const bool pitches =
+        m_style.linePitch != m_shownStyle.linePitch || (faces && m_style.linePitch);
     QTextDocument *shown = document();
     {
         const QSignalBlocker sameText(this);
@@ -719,7 +726,7 @@ void RichEdit::restyle() {
         edit.beginEditBlock();
         for (QTextBlock block = m_book->begin(); block.isValid(); block = block.next()) {
             // Each run's face first: the pitch is measured in the face the line is drawn in.
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
+            for (auto it = block.begin(); faces && !it.atEnd(); ++it) {
                 const QTextFragment run = it.fragment();
                 QTextCharFormat format = run.charFormat();
                 if (!m_style.face.isEmpty() && holdsArabic(run.text())) {
@@ -730,6 +737,8 @@ void RichEdit::restyle() {
                 edit.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
                 edit.setCharFormat(format);
             }
+            if (!pitches)
+                continue;
             QTextBlockFormat blockFormat = block.blockFormat();
             if (m_style.linePitch)
                 blockFormat.setLineHeight(100 * *m_style.linePitch /
@@ -740,6 +749,7 @@ void RichEdit::restyle() {
         }
         edit.endEditBlock();
     }
+    m_shownStyle = m_style;
     if (own)
         delete std::exchange(m_book, nullptr);
     if (!waitingForShow())

@@ -260,6 +260,7 @@ private:
     bool m_scrolling = false; // the control itself is scrolling for the foot line
     std::optional<QRgb> m_chapterColours; // SetChapterColours
     ViewStyle m_style;
+    ViewStyle m_shownStyle; // the style the document shown is drawn in now
     // The document as loaded, kept while the one shown is drawn in a style of the view's own.
     QTextDocument *m_book = nullptr;
     TextColours m_colours;
