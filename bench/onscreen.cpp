@@ -2,7 +2,7 @@
 // What the user waits for in the reader and the search window, read from the screen, each to
 // the screen's first change and to its settling: the first chapter opened after the start
 // (cold) and a later one, from the click on its row to its text painted; the largest chapter
-// into the reading view, from F11 to the whole screen painted; the memory of the process tree
+// into the reading window, from F11 to the screen painted with it; the memory of the process tree
 // with that chapter open; and a whole-book search of the most frequent word, from Enter to its
 // rows painted. The reader's figures stand beside the same steps in the bare reader
 // (barereader.cpp: a plain list and text view at the reader's rectangles, the same documents
@@ -51,8 +51,8 @@ Change openRow(const layout::Window &window, int row) {
     return change;
 }
 
-// F11 with the text view focused: the milliseconds to the whole screen's first change and its
-// settling.
+// F11 with the text view focused: the milliseconds to the screen's first change and its
+// settling, the reading window painted.
 Change intoReadingView() {
     const QImage before = grabScreen();
     QElapsedTimer clock;
@@ -60,7 +60,7 @@ Change intoReadingView() {
     player::key(XK_F11);
     const Change change = waitForSettled(grabScreen, before, clock, 20000);
     if (change.firstMs < 0)
-        fail("the reading view did not show");
+        fail("the reading window did not show");
     return change;
 }
 
@@ -68,9 +68,9 @@ void backFromReadingView() {
     const QImage before = grabScreen();
     QElapsedTimer clock;
     clock.start();
-    player::key(XK_F11);
+    player::key(XK_Escape);
     if (waitForSettled(grabScreen, before, clock, 20000).firstMs < 0)
-        fail("the reading view did not go");
+        fail("the reading window did not go");
 }
 
 // The milliseconds from Enter in the search window's box to the list's rows changing.
@@ -205,9 +205,9 @@ void benchOnScreen(const QString &path, const Probe &menu, int runs) {
     report("open.onscreen_ms", median(laterMs));
     reportBeside("open.settled_ms", "open.settled_floor_ms", "open.settled_ratio", laterSettledMs,
                  bareLaterMs);
-    report("reader.view_in_onscreen_ms", median(viewMs));
-    reportBeside("reader.view_in_settled_ms", "reader.view_in_settled_floor_ms",
-                 "reader.view_in_settled_ratio", viewSettledMs, bareViewMs);
+    report("reader.window_open_first_ms", median(viewMs));
+    reportBeside("reader.window_open_ms", "reader.window_open_floor_ms", "reader.window_open_ratio",
+                 viewSettledMs, bareViewMs);
     reportBeside("reader.chapter_rss_mb", "reader.chapter_rss_floor_mb", "reader.chapter_rss_ratio",
                  rssMb, bareRssMb);
     reportBeside("reader.chapter_pss_mb", "reader.chapter_pss_floor_mb", "reader.chapter_pss_ratio",

@@ -33,6 +33,9 @@ void setViewSpacing(QTextDocument &document, std::optional<qreal> pitch) {
     if (viewSpacing(document) == pitch)
         return;
     const QSignalBlocker quiet(document);
+    // Not a step to undo: the stack would grow with every change of spacing.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -60,6 +63,7 @@ void setViewSpacing(QTextDocument &document, std::optional<qreal> pitch) {
         cursor.setBlockFormat(format);
     }
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 std::optional<qreal> viewSpacing(const QTextDocument &document) {

@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int margin = 24;     // above the text and below it, and at least beside it
+constexpr int margin = 24;     // at least beside the text
+constexpr int headRoom = 12;   // above the text
+constexpr int footRoom = 8;    // between the text and the foot, and below the foot
 constexpr int pageGap = 56;    // between two pages side by side
 constexpr int findBarHeight = 44;
 
@@ -268,13 +270,13 @@ void ReadingView::placeColumns() {
     findBar->setGeometry(0, 0, width(), bar);
     const int column = qMax(1, qMin(columnWidth(), width() - 2 * margin));
     const bool two = m_layout.pages == 2 && width() >= 2 * (column + margin) + pageGap;
-    const int top = bar + margin;
+    const int top = bar + headRoom;
     const int footHeight = foot->heightFor();
-    const int height = qMax(1, this->height() - top - margin - footHeight - margin / 2);
+    const int height = qMax(1, this->height() - top - 2 * footRoom - footHeight);
     const int right = two ? width() / 2 + pageGap / 2 : (width() - column) / 2;
     m_text->setGeometry(right, top, column, height);
     const int footLeft = two ? width() / 2 - pageGap / 2 - column : right;
-    foot->setGeometry(footLeft, this->height() - margin / 2 - footHeight,
+    foot->setGeometry(footLeft, this->height() - footRoom - footHeight,
                       right + column - footLeft, footHeight);
     m_text->SetPagesTurned(two ? 2 : 1);
     m_facing->setGeometry(width() / 2 - pageGap / 2 - column, top, column, height);
