@@ -68,6 +68,9 @@ ReadingView::ReadingView(QWidget *reader, Reader asks)
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setMinimumSize(320, 240);
+    m_footDue.setSingleShot(true);
+    m_footDue.setInterval(0);
+    connectGuarded(&m_footDue, &QTimer::timeout, this, [this] { sayWhereTheReaderIs(); });
     connectGuarded(foot->bar, &BookBar::placeChosen, this,
                    [this](int chapter, int position) { emit placeChosen(chapter, position); });
 }
@@ -127,15 +130,17 @@ void ReadingView::enter(RichEdit *text, int chapter, const QString &heading,
                                    });
     text->viewport()->installEventFilter(this);
     addActions(text->actions()); // the reader's keys from the find bar too
-    text->setParent(this);
-    text->setFrameStyle(QFrame::NoFrame);
-    text->SetScrollBarShown(false);
-    text->SetWholeLines(true);
-    text->show();
     const bool onScreen = kept && QGuiApplication::screenAt(kept->center()) != nullptr;
-    if (!isVisible())
-        setGeometry(onScreen ? *kept : firstPlace());
-    chapterChanged(chapter, heading);
+    text->LayOutOnce([&] {
+        text->setParent(this);
+        text->setFrameStyle(QFrame::NoFrame);
+        text->SetScrollBarShown(false);
+        text->SetWholeLines(true);
+        if (!isVisible())
+            setGeometry(onScreen ? *kept : firstPlace());
+        takeChapter(chapter, heading);
+    });
+    text->show();
     show();
     raise();
     activateWindow();
@@ -158,13 +163,15 @@ void ReadingView::leave() {
         removeAction(action);
     m_text = nullptr;
     static_cast<FacingPage *>(m_facing)->text = nullptr;
-    setViewSpacing(*text->document(), std::nullopt);
-    text->SetPagesTurned(1);
-    text->SetWholeLines(false);
-    text->SetScrollBarShown(true);
-    text->setParent(m_home);
-    text->setGeometry(m_homeRect);
-    text->setFrameStyle(m_homeFrame);
+    text->LayOutOnce([&] {
+        setViewSpacing(*text->document(), std::nullopt);
+        text->SetPagesTurned(1);
+        text->SetWholeLines(false);
+        text->SetScrollBarShown(true);
+        text->setParent(m_home);
+        text->setGeometry(m_homeRect);
+        text->setFrameStyle(m_homeFrame);
+    });
     text->show();
     text->ScrollToTop(top);
     m_home->window()->activateWindow();
@@ -218,22 +225,33 @@ bool ReadingView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ReadingView::chapterChanged(int chapter, const QString &heading) {
+    const int top = m_text->TopPosition();
+    m_text->LayOutOnce([&] { takeChapter(chapter, heading); });
+    m_text->ScrollToTop(top);
+    m_facing->update();
+    sayWhereTheReaderIs(); // at once: the bar steps on from this chapter
+
+}
+
+// The chapter's title on the window, its text in the window's spacing, the column measured for
+// it; the foot's words in its face.
+void ReadingView::takeChapter(int chapter, const QString &heading) {
     m_shownAt = -1;
     m_chapter = chapter;
     m_title = heading;
     setWindowTitle(heading.isEmpty() ? QGuiApplication::applicationDisplayName() : heading);
-    const int top = m_text->TopPosition();
     setViewSpacing(*m_text->document(), m_layout.lineSpacing);
     QFont face = faceOf(m_text->document()->firstBlock().next());
     face.setPixelSize(qMax(11, QFontInfo(face).pixelSize() * 4 / 5));
     foot->SetFace(face);
     placeColumns();
-    m_text->ScrollToTop(top);
-    m_facing->update();
-    updateFoot();
 }
 
 void ReadingView::updateFoot() {
+    m_footDue.start();
+}
+
+void ReadingView::sayWhereTheReaderIs() {
     if (!m_text)
         return;
     const RichEdit::PagePlace place = m_text->PagesAt();
