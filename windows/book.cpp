@@ -152,7 +152,11 @@ void Tbookf::fillChapterList() {
 // first showing is on the screen, the text machinery is made ready for the first chapter.
 void Tbookf::FormShow() {
     if (!m_shown)
-        whenOnScreen(*this, [this] { warmUpText(*RichEdit1); });
+        whenOnScreen(*this, [this] {
+            warmUpText(*RichEdit1);
+            // The chapters' lengths for the reading window's foot, off the way of its F11.
+            QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
+        });
     takeShownSize();
     Edit1->Clear();
     applyLastHit();
@@ -494,8 +498,9 @@ void Tbookf::enterReadingView() {
     if (!readingView->isActive()) {
         readingView->enter(RichEdit1, m_chapterOnShow, chapterTitle(m_chapterOnShow),
                            m_store ? m_store->readingWindow() : std::nullopt);
-        // The chapters' lengths, once a run, after the window is on the screen.
-        if (!m_bookLengths)
+        if (m_bookLengths)
+            readingView->SetBook(*m_bookLengths);
+        else // the reader's first showing has not measured them yet
             QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
     }
 }
@@ -510,7 +515,8 @@ void Tbookf::measureBook() {
         lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
     }
     m_bookLengths.emplace(std::move(lengths));
-    readingView->SetBook(*m_bookLengths);
+    if (readingView->isActive())
+        readingView->SetBook(*m_bookLengths);
 }
 
 // A place chosen on the reading window's bar of the book: its chapter shown, its line at the top.

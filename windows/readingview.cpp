@@ -147,7 +147,7 @@ void ReadingView::enter(RichEdit *text, int chapter, const QString &heading,
     text->setFocus();
     text->ScrollToTop(m_cameWith);
     m_shownAt = text->verticalScrollBar()->value();
-    updateFoot();
+    sayWhereTheReaderIs(); // in the window's first painting
 }
 
 void ReadingView::leave() {
@@ -252,6 +252,7 @@ void ReadingView::updateFoot() {
 }
 
 void ReadingView::sayWhereTheReaderIs() {
+    m_footDue.stop();
     if (!m_text)
         return;
     const RichEdit::PagePlace place = m_text->PagesAt();
