@@ -158,10 +158,12 @@ CommandLine::CommandLine(int argc, char **argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (!m_parser.parse(arguments) || !m_parser.positionalArguments().isEmpty()) {
-        print(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(command), mistake(m_parser, arguments)) +
+        // A made book is told by its own command, whose --help is the book's.
+        const QString named = aboutTheBook(argc > 0 ? argv[0] : nullptr).command;
+        print(stderr, QStringLiteral("%1: %2\n").arg(named, mistake(m_parser, arguments)) +
                           say("Try '%1 --help' for more information.\n",
                               "للمزيد من المعلومات: '%1 --help'\n")
-                              .arg(QLatin1String(command)));
+                              .arg(named));
         m_answered = 2;
     } else if (isSet("help")) {
         print(stdout, helpText(aboutTheBook(argc > 0 ? argv[0] : nullptr)));

@@ -3,9 +3,9 @@
 // holding a plain list and a plain read-only text view at the reader's rectangles, and nothing
 // else. It links Qt and the program's loading rule alone: the list holds the titles of the table
 // of contents (the first argument), a click on row n shows the document of argument n + 1, read
-// by the reader's own loading function; F11 puts the text view alone in a window of its own,
-// decorated and at the reading window's first place (seven tenths of the screen's width, nine
-// tenths of its height, centred), and Escape takes it back.
+// by the reader's own loading function; F11 puts the text view into a window of its own at the
+// place and size the reading window first takes (seven tenths of the screen's free width, nine
+// tenths of its height, centred), and F11 or Escape takes it back.
 
 #include "richtext/loading.h"
 #include "richtext/paragraphlist.h"
@@ -70,24 +70,27 @@ int main(int argc, char *argv[]) {
         text.setDocument(loaded.get());
         shown = std::move(loaded);
     });
-    QShortcut fullScreen(QKeySequence(Qt::Key_F11), &window, [&] {
-        if (!text.parentWidget())
-            return;
-        text.setParent(nullptr, Qt::Window);
-        const QRect area = window.screen()->availableGeometry();
-        const QSize size(area.width() * 7 / 10, area.height() * 9 / 10);
-        text.setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
-        text.show();
-    });
-    QShortcut back(QKeySequence(Qt::Key_Escape), &window, [&] {
+    const auto back = [&] {
         if (text.parentWidget())
             return;
         text.setParent(&window);
         text.setGeometry(textRect);
         text.show();
+    };
+    QShortcut reading(QKeySequence(Qt::Key_F11), &window, [&] {
+        if (!text.parentWidget()) {
+            back();
+            return;
+        }
+        const QRect area = window.screen()->availableGeometry();
+        const QSize size(area.width() * 7 / 10, area.height() * 9 / 10);
+        text.setParent(nullptr, Qt::Window);
+        text.setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        text.show();
     });
-    back.setContext(Qt::ApplicationShortcut);
-    fullScreen.setContext(Qt::ApplicationShortcut);
+    reading.setContext(Qt::ApplicationShortcut);
+    QShortcut escape(QKeySequence(Qt::Key_Escape), &window, back);
+    escape.setContext(Qt::ApplicationShortcut);
 
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     window.move((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);

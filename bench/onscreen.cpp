@@ -2,11 +2,12 @@
 // What the user waits for in the reader and the search window, read from the screen, each to
 // the screen's first change and to its settling: the first chapter opened after the start
 // (cold) and a later one, from the click on its row to its text painted; the largest chapter
-// into the reading window, from F11 to the screen painted with it; the memory of the process tree
+// into the reading window, from F11 to the screen painted; the memory of the process tree
 // with that chapter open; and a whole-book search of the most frequent word, from Enter to its
 // rows painted. The reader's figures stand beside the same steps in the bare reader
 // (barereader.cpp: a plain list and text view at the reader's rectangles, the same documents
-// read by the same loading function), from the same runs, and their ratio to it.
+// read by the same loading function, F11 putting the text view into a window of the reading
+// window's place and size), from the same runs, and their ratio to it.
 
 #include "bench.h"
 #include "screen.h"
@@ -51,8 +52,7 @@ Change openRow(const layout::Window &window, int row) {
     return change;
 }
 
-// F11 with the text view focused: the milliseconds to the screen's first change and its
-// settling, the reading window painted.
+// F11: the milliseconds to the screen's first change and its settling.
 Change intoReadingView() {
     const QImage before = grabScreen();
     QElapsedTimer clock;
@@ -60,17 +60,18 @@ Change intoReadingView() {
     player::key(XK_F11);
     const Change change = waitForSettled(grabScreen, before, clock, 20000);
     if (change.firstMs < 0)
-        fail("the reading window did not show");
+        fail("the reading view did not show");
     return change;
 }
 
+// Escape: back to the reader.
 void backFromReadingView() {
     const QImage before = grabScreen();
     QElapsedTimer clock;
     clock.start();
     player::key(XK_Escape);
     if (waitForSettled(grabScreen, before, clock, 20000).firstMs < 0)
-        fail("the reading window did not go");
+        fail("the reading view did not go");
 }
 
 // The milliseconds from Enter in the search window's box to the list's rows changing.
@@ -123,7 +124,7 @@ struct ReaderRun {
 };
 
 // The same steps in either reader once it is on the screen: a chapter, another, the largest
-// (its memory read once it stands), into the reading view and back.
+// (its memory read once it stands), into the reading window and back.
 ReaderRun readerSteps(const layout::Window &window, qint64 pid, int largestRow) {
     ReaderRun run;
     QThread::msleep(300);

@@ -16,8 +16,11 @@
 #include "support/player.h"
 #include "support/processes.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace screen;
 
@@ -35,11 +38,22 @@ void readMemory(Run &run, qint64 pid) {
     run.pssMb = support::treeProportionalMb(pid);
 }
 
-// One start of a program; with menu set, also waits for the main menu, reads the memory and
+// Empties the page cache, so that the next start reads from the disk what no running process
+// keeps mapped (the system's Qt libraries stay in memory while another program uses them).
+// Only root may; false otherwise.
+bool dropPageCache() {
+    ::sync();
+    QFile control(QStringLiteral("/proc/sys/vm/drop_caches"));
+    return control.open(QIODevice::WriteOnly) && control.write("3\n") == 2;
+}
+
+// One start of a program, cold with the page cache dropped first; with menu set, also waits for the main menu, reads the memory and
 // leaves through the menu's close hot-spot.
-Run start(const QString &path, const Probe &splash, const Probe *menu) {
+Run start(const QString &path, const Probe &splash, const Probe *menu, bool cold = false) {
     const auto look = [] { return grab(layout::splash, QRect({0, 0}, layout::splash.shownSize)); };
     const QImage empty = look();
+    if (cold)
+        dropPageCache();
     QElapsedTimer clock;
     clock.start();
     Program program(path);
@@ -99,6 +113,27 @@ void measure(const QString &program) {
     report("startup.pss_mb", median(pssMb));
     report("startup.pss_floor_mb", median(pssFloorMb));
     report("startup.pss_ratio", median(pssMb) / median(pssFloorMb));
+    // The same cold, interleaved.
+    if (!dropPageCache()) {
+        std::fprintf(stderr, "qavelund-startup-bench: the cold start figures need root\n");
+    } else {
+        std::vector<double> coldMs, coldFloorMs, coldSettledMs, coldSettledFloorMs;
+        for (int i = 0; i < runs; ++i) {
+            const Run r = start(program, splash, &menu, true);
+            coldMs.push_back(r.splashMs);
+            coldSettledMs.push_back(r.settledMs);
+            const Run bare = start(QStringLiteral(BARE_WINDOW), splash, nullptr, true);
+            coldFloorMs.push_back(bare.splashMs);
+            coldSettledFloorMs.push_back(bare.settledMs);
+        }
+        report("startup.cold_splash_ms", median(coldMs));
+        report("startup.cold_splash_floor_ms", median(coldFloorMs));
+        report("startup.cold_splash_ratio", median(coldMs) / median(coldFloorMs));
+        report("startup.cold_splash_settled_ms", median(coldSettledMs));
+        report("startup.cold_splash_settled_floor_ms", median(coldSettledFloorMs));
+        report("startup.cold_splash_settled_ratio",
+               median(coldSettledMs) / median(coldSettledFloorMs));
+    }
     benchInfo(program, menu, runs);
     benchOnScreen(program, menu, runs);
     benchJourney(program, splash, menu, runs);

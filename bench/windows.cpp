@@ -73,6 +73,37 @@ void benchZoom() {
     view->ZoomReset();
 }
 
+// One reading setting changed on the largest chapter, which is on show, to the first screen
+// drawn again, from the book's own settings each time: the theme, the face, the spacing and the
+// diacritics, and the slowest of them as the figure.
+void benchSettings() {
+    const ReadingSettings book = bookf->readingSettings();
+    const auto change = [&book](const std::function<void(ReadingSettings &)> &choose) {
+        ReadingSettings chosen = book;
+        choose(chosen);
+        return medianMs(
+            runs,
+            [&book] {
+                bookf->setReadingSettings(book);
+                bookf->RichEdit1->grab();
+            },
+            [&chosen] {
+                bookf->setReadingSettings(chosen);
+                bookf->RichEdit1->grab();
+            });
+    };
+    const double theme = change([](ReadingSettings &s) { s.theme = QStringLiteral("night"); });
+    const double face = change([](ReadingSettings &s) { s.face = ReadingFace::Amiri; });
+    const double spacing = change([](ReadingSettings &s) { s.spacing = LineSpacing::Comfortable; });
+    const double marks = change([](ReadingSettings &s) { s.diacritics = false; });
+    report("reader.setting_theme_ms", theme);
+    report("reader.setting_face_ms", face);
+    report("reader.setting_spacing_ms", spacing);
+    report("reader.setting_diacritics_ms", marks);
+    report("reader.setting_ms", std::max({theme, face, spacing, marks}));
+    bookf->setReadingSettings(book);
+}
+
 // Highlights `count` spans spread over the chapter on show as the reader does (selected, then
 // Ctrl+M's command), every other one in another colour; their ids.
 QStringList highlightLargest(int count) {
@@ -114,6 +145,7 @@ void benchWindows() {
     for (const QString &id : marked)
         bookf->marks.remove(id);
     benchZoom();
+    benchSettings();
     benchReadingView(largest);
     bookf->hide();
 

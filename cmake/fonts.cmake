@@ -4,8 +4,9 @@
 # book face (Noto Naskh Arabic), the face of the Latin words in the chapters (Noto Serif) and
 # the windows' sans face (DejaVu Sans), all under open licences. Noto Naskh is chosen over
 # more ornate Arabic faces because its shaping tables are light enough to lay a long chapter
-# out at once. The background generator also uses Amiri for its title art; that face is drawn
-# into the pictures at build time and not carried.
+# out at once. Amiri, the classic book face, is carried beside it for readers who choose it,
+# and the background generator draws its title art in it. Each Arabic face is also carried
+# bare (tools/bareface): its vowel marks drawn empty, for reading without them.
 function(qavelund_find_font var pattern)
     execute_process(COMMAND fc-match -f "%{file}" "${pattern}" OUTPUT_VARIABLE file
                     RESULT_VARIABLE status)
@@ -21,11 +22,26 @@ endfunction()
 
 set(QAVELUND_FONT_FILES)
 foreach(pattern "Noto Naskh Arabic:style=Regular" "Noto Naskh Arabic:style=Bold"
-                "Noto Serif:style=Regular" "Noto Serif:style=Bold" "Noto Serif:style=Italic"
+                "Amiri:style=Regular" "Amiri:style=Bold" "Noto Serif:style=Regular" "Noto Serif:style=Bold" "Noto Serif:style=Italic"
                 "Noto Serif:style=Bold Italic" "DejaVu Sans:style=Book" "DejaVu Sans:style=Bold")
     qavelund_find_font(file "${pattern}")
     list(APPEND QAVELUND_FONT_FILES "${file}")
 endforeach()
+# The bare faces are made from these with Debian's Python and its fontTools.
+set(QAVELUND_BARE_FONTS)
+foreach(pair "Noto Naskh Arabic:style=Regular|Qavelund Bare Naskh|BareNaskh-Regular.ttf"
+             "Noto Naskh Arabic:style=Bold|Qavelund Bare Naskh|BareNaskh-Bold.ttf"
+             "Amiri:style=Regular|Qavelund Bare Amiri|BareAmiri-Regular.ttf"
+             "Amiri:style=Bold|Qavelund Bare Amiri|BareAmiri-Bold.ttf")
+    list(APPEND QAVELUND_BARE_FONTS "${pair}")
+endforeach()
+find_program(QAVELUND_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+execute_process(COMMAND "${QAVELUND_FONT_PYTHON}" -c "import fontTools"
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "Python's fontTools was not found: install python3-fonttools")
+endif()
+
 set(QAVELUND_ART_FONT_FILES)
 foreach(pattern "Amiri:style=Regular" "Amiri:style=Bold")
     qavelund_find_font(file "${pattern}")

@@ -85,8 +85,8 @@ program: twelve chapters on a small northern harbour town, read right to left
 with find, copy and print, a search of the whole book and three information
 pages. The program is under the MIT licence and the book's text under
 CC BY-SA 4.0; the faces it carries are under the SIL Open Font License 1.1
-(Noto Naskh Arabic, Noto Serif) and the Bitstream Vera font licence (DejaVu
-Sans).")
+(Noto Naskh Arabic, Amiri, Noto Serif) and the Bitstream Vera font licence
+(DejaVu Sans).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

@@ -5,6 +5,7 @@
 #include "base/error.h"
 
 #include <QFile>
+#include <cerrno>
 #include <elf.h>
 #include <fcntl.h>
 #include <optional>
@@ -15,30 +16,64 @@
 
 namespace {
 
-// The whole file opened at path, mapped read-only; the mapping is never undone, as the blobs'
-// views lie in it. Errors name the file.
-std::pair<const uchar *, quint64> mapFile(const QString &path, const QString &file) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw Error(QStringLiteral("%1: cannot be read").arg(file));
-    struct stat st {};
-    void *map = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
-        map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED)
-        throw Error(QStringLiteral("%1: cannot be read").arg(file));
-    return {static_cast<const uchar *>(map), quint64(st.st_size)};
-}
+// The file opened at path, named file in errors, closed when this goes.
+class OpenFile {
+public:
+    OpenFile(const QString &path, const QString &file)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)), m_file(file) {
+        struct stat st {};
+        if (m_fd < 0 || fstat(m_fd, &st) != 0 || st.st_size <= 0) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            throw Error(QStringLiteral("%1: cannot be read").arg(file));
+        }
+        m_size = quint64(st.st_size);
+    }
+    ~OpenFile() { ::close(m_fd); }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+
+    quint64 size() const { return m_size; }
+    // Reads length bytes at offset, all of them, else false.
+    bool readAt(void *to, quint64 length, quint64 offset) const {
+        auto *at = static_cast<char *>(to);
+        while (length > 0) {
+            const ssize_t n = ::pread(m_fd, at, length, off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            at += n;
+            offset += quint64(n);
+            length -= quint64(n);
+        }
+        return true;
+    }
+    // The whole file mapped read-only; the mapping is never undone, as the blobs' views lie in it.
+    const uchar *map() const {
+        void *map = mmap(nullptr, size_t(m_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (map == MAP_FAILED)
+            throw Error(QStringLiteral("%1: cannot be read").arg(m_file));
+        return static_cast<const uchar *>(map);
+    }
+
+private:
+    int m_fd;
+    QString m_file;
+    quint64 m_size = 0;
+};
 
 // Where the program's own bytes end: the furthest extent of its ELF header, its program and
 // section header tables and what they describe. Whatever follows was appended. Not a 64-bit
-// ELF file, or tables that lie beyond the file's end: none.
-std::optional<quint64> programEnd(const uchar *map, quint64 size) {
+// ELF file, or tables that lie beyond the file's end: none. The tables are read, not mapped:
+// the section headers lie at the end of the file, and a fault there would have the kernel read
+// megabytes around them (the debugging sections) into memory at every cold start.
+std::optional<quint64> programEnd(const OpenFile &file) {
+    const quint64 size = file.size();
     Elf64_Ehdr header;
-    if (size < sizeof header || memcmp(map, ELFMAG, SELFMAG) != 0 || map[EI_CLASS] != ELFCLASS64)
+    if (size < sizeof header || !file.readAt(&header, sizeof header, 0) ||
+        memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
         return std::nullopt;
-    memcpy(&header, map, sizeof header);
     quint64 end = header.e_ehsize;
     bool within = true;
     const auto reach = [&](quint64 offset, quint64 length) {
@@ -50,14 +85,20 @@ std::optional<quint64> programEnd(const uchar *map, quint64 size) {
     if (!within || header.e_phentsize < sizeof(Elf64_Phdr) ||
         (header.e_shnum > 0 && header.e_shentsize < sizeof(Elf64_Shdr)))
         return std::nullopt;
+    QByteArray table(qsizetype(header.e_phnum) * header.e_phentsize, Qt::Uninitialized);
+    if (!file.readAt(table.data(), quint64(table.size()), header.e_phoff))
+        return std::nullopt;
     for (quint16 i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr segment;
-        memcpy(&segment, map + header.e_phoff + quint64(i) * header.e_phentsize, sizeof segment);
+        memcpy(&segment, table.constData() + quint64(i) * header.e_phentsize, sizeof segment);
         reach(segment.p_offset, segment.p_filesz);
     }
+    table.resize(qsizetype(header.e_shnum) * header.e_shentsize);
+    if (!file.readAt(table.data(), quint64(table.size()), header.e_shoff))
+        return std::nullopt;
     for (quint16 i = 0; i < header.e_shnum; ++i) {
         Elf64_Shdr section;
-        memcpy(&section, map + header.e_shoff + quint64(i) * header.e_shentsize, sizeof section);
+        memcpy(&section, table.constData() + quint64(i) * header.e_shentsize, sizeof section);
         if (section.sh_type != SHT_NOBITS)
             reach(section.sh_offset, section.sh_size);
     }
@@ -114,18 +155,19 @@ Error damagedBook(const QString &file, const QString &fault) {
 std::unique_ptr<FilePackage> readPackage(const QString &path, const QString &file) {
     auto package = std::make_unique<FilePackage>();
     package->file = file;
-    const auto [map, size] = mapFile(path, file);
-    const std::optional<quint64> own = programEnd(map, size);
+    const OpenFile opened(path, file);
+    const quint64 size = opened.size();
+    const std::optional<quint64> own = programEnd(opened);
     if (!own)
         throw Error(QStringLiteral("%1: not a whole program").arg(file));
     if (*own == size) {
-        munmap(const_cast<uchar *>(map), size_t(size));
         package->blobs.assign(packageEntries, packageEntries + packageEntryCount);
         package->pictures2x.assign(pictures2xEntries, pictures2xEntries + pictures2xEntryCount);
         return package;
     }
     if (size - *own < quint64(appended::trailerSize))
         throw damagedBook(file, QStringLiteral("the trailer is not at the end of the file"));
+    const uchar *const map = opened.map();
     const appended::Trailer t = appended::readTrailer(map + size - appended::trailerSize);
     if (!t.magicAtStart && !t.magicAtEnd)
         throw damagedBook(file, QStringLiteral("the trailer is not at the end of the file"));

@@ -93,9 +93,12 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 // without the GPU, which keeps the engine's memory and its start short and leaves nothing to
 // complain about where there is no GPU. Where the sandbox is off anyway, the engine starts its
 // page processes directly instead of through a waiting helper process; otherwise it keeps only
-// the sandboxed one. Of the engine's own log, fatal errors alone reach stderr.
+// the sandboxed one. Of the engine's own log, fatal errors alone reach stderr. The pages are
+// given to screen readers (the engine keeps them out of the accessibility tree on Linux unless
+// told): their headings, paragraphs and links, not an empty document.
 void prepareEngine() {
     qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QByteArray flags = "--disable-gpu --log-level=3";
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

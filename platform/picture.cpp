@@ -67,12 +67,23 @@ void Picture::LoadFromData(const QByteArray &data, const QString &file, int scal
 
 void Picture::showDecoded(const QByteArray &bytes, int scale) {
     m_pixmap = atRatio(decodeJpeg(bytes), scale, devicePixelRatioF());
+    if (m_keepsFile) {
+        m_file = bytes;
+        m_fileScale = scale;
+    }
     if (m_autoSize)
         resize(m_pixmap.deviceIndependentSize().toSize());
     update();
 }
 
+void Picture::letGo() {
+    if (!m_file.isEmpty())
+        m_pixmap = QPixmap();
+}
+
 void Picture::paintEvent(QPaintEvent *) {
+    if (m_pixmap.isNull() && !m_file.isEmpty())
+        m_pixmap = atRatio(decodeJpeg(m_file), m_fileScale, devicePixelRatioF());
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_pixmap);
 }

@@ -37,6 +37,12 @@ public:
 
     const QPixmap &pixmap() const { return m_pixmap; }
 
+    // For a control that stays hidden a long while: every picture loaded keeps its file's bytes
+    // (a tenth of its pixels' size or less), so that letGo() can drop the decoded pixels while
+    // hidden; the next paint decodes the same picture again, unless another was loaded first.
+    void setKeepsFile(bool on) { m_keepsFile = on; }
+    void letGo();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -48,8 +54,11 @@ private:
     void showDecoded(const QByteArray &bytes, int scale);
 
     QPixmap m_pixmap;
+    QByteArray m_file; // the last picture's bytes, with setKeepsFile
+    int m_fileScale = 1;
     std::function<void()> m_click;
     std::function<void(QPoint)> m_dblClick;
     bool m_autoSize = false;
+    bool m_keepsFile = false;
     bool m_pressed = false;
 };

@@ -25,6 +25,8 @@ enum class ReaderCommand {
     Highlight,
     HighlightWithNote,
     MarksList,
+    NextTheme,
+    Diacritics,
 };
 
 // Where a command's keys work: in the text view alone (wherever it stands, the reader's window
@@ -70,4 +72,8 @@ inline constexpr std::array readerCommands{
                      {Qt::CTRL | Qt::SHIFT | Qt::Key_M}, CommandReach::TextView},
     ReaderCommandRow{ReaderCommand::MarksList, u"علامات الكتاب", {Qt::CTRL | Qt::SHIFT | Qt::Key_B},
                      CommandReach::Reader},
+    ReaderCommandRow{ReaderCommand::NextTheme, u"ألوان القراءة التالية", {Qt::CTRL | Qt::Key_T},
+                     CommandReach::TextView},
+    ReaderCommandRow{ReaderCommand::Diacritics, u"إظهار التشكيل أو إخفاؤه",
+                     {Qt::CTRL | Qt::SHIFT | Qt::Key_H}, CommandReach::TextView},
 };

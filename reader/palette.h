@@ -34,10 +34,20 @@ struct Theme {
     std::array<Rgb, 4> highlights;
 };
 
+// In the order Ctrl+T goes through them. Night is light on dark: the chapter's black is drawn
+// in its ink and the headings' colours in a warm light one, so both stay legible.
 inline constexpr std::array themes{
     Theme{u"paper", 0xFFFFEC, 0x000000, 0x308CC6, 0xFFFFFF, 0xCDE4F7, 0xFFC800, 0x000000, {},
           {0xFFE27A, 0xBFE8A6, 0xF9C9A0, 0xF2BDD8}},
+    Theme{u"sepia", 0xF3E7CD, 0x4A3626, 0x8A5A2B, 0xFFF8EA, 0xE3CFA4, 0xFFC800, 0x000000, {},
+          {0xF0D26A, 0xC8DB9E, 0xEBB98C, 0xE4B2CA}},
+    // Its highlights are dark tints, under which the light ink stays legible.
+    Theme{u"night", 0x1D1F22, 0xD6D0C4, 0x3D6A99, 0xFFFFFF, 0x3A3526, 0xFFC800, 0x000000,
+          0xE2B66A, {0x675620, 0x34522E, 0x66402A, 0x5A3350}},
 };
+
+// The row a desktop that prefers dark colours starts in.
+inline constexpr char16_t darkTheme[] = u"night";
 
 // The colour of a quiet hint on a theme's paper: its ink halfway to the paper.
 constexpr Rgb quietInk(const Theme &theme) {
@@ -54,6 +64,13 @@ inline const Theme &theme(QStringView name) {
         if (name == QStringView(row.name))
             return row;
     return themes.front();
+}
+
+// The row after the one of that name, the first after the last (and after a name the table
+// does not hold).
+inline const Theme &nextTheme(QStringView name) {
+    const auto at = std::size_t(&theme(name) - themes.data());
+    return themes[at + 1 < themes.size() ? at + 1 : 0];
 }
 
 } // namespace palette

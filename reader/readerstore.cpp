@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <array>
 #include <limits>
 
 namespace {
@@ -77,6 +78,24 @@ std::optional<ReaderPlace> readOldPlace(const QByteArray &bytes) {
     if (!chapter || !top || !size)
         return std::nullopt;
     return ReaderPlace{*chapter, *top, *size};
+}
+
+// The names the store gives a setting's values, in the order of the enumeration.
+constexpr std::array faceNames{u"book", u"amiri"};
+constexpr std::array spacingNames{u"book", u"comfortable", u"compact"};
+constexpr std::array measureNames{u"narrow", u"normal", u"wide"};
+
+template <typename Value, std::size_t n>
+std::optional<Value> named(const QJsonValue &value, const std::array<const char16_t *, n> &names) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (value.isString() && value.toString() == QStringView(names[i]))
+            return Value(i);
+    return std::nullopt;
+}
+
+template <typename Value, std::size_t n>
+QString nameOf(Value value, const std::array<const char16_t *, n> &names) {
+    return QString::fromUtf16(names[std::size_t(value)]);
 }
 
 } // namespace
@@ -161,6 +180,36 @@ QString ReaderStore::theme() const {
 void ReaderStore::setTheme(const QString &theme) {
     QJsonObject section = m_root.value("settings").toObject();
     section.insert("theme", theme);
+    m_root.insert("settings", section);
+}
+
+ReadingSettings ReaderStore::readingSettings(const QString &firstTheme) const {
+    const QJsonObject section = m_root.value("settings").toObject();
+    ReadingSettings settings;
+    const QJsonValue theme = section.value("theme");
+    settings.theme = theme.isString() ? theme.toString() : firstTheme;
+    settings.face = named<ReadingFace>(section.value("face"), faceNames).value_or(settings.face);
+    settings.spacing = named<LineSpacing>(section.value("spacing"), spacingNames);
+    settings.measure =
+        named<Measure>(section.value("measure"), measureNames).value_or(settings.measure);
+    if (const QJsonValue shown = section.value("diacritics"); shown.isBool())
+        settings.diacritics = shown.toBool();
+    if (const int pages = section.value("pages").toInt(); pages == 1 || pages == 2)
+        settings.twoPages = pages == 2;
+    return settings;
+}
+
+void ReaderStore::setReadingSettings(const ReadingSettings &settings) {
+    QJsonObject section = m_root.value("settings").toObject();
+    section.insert("theme", settings.theme);
+    section.insert("face", nameOf(settings.face, faceNames));
+    if (settings.spacing)
+        section.insert("spacing", nameOf(*settings.spacing, spacingNames));
+    else
+        section.remove("spacing");
+    section.insert("measure", nameOf(settings.measure, measureNames));
+    section.insert("diacritics", settings.diacritics);
+    section.insert("pages", settings.twoPages ? 2 : 1);
     m_root.insert("settings", section);
 }
 

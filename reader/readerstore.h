@@ -3,6 +3,7 @@
 
 #include "bookidentity.h"
 #include "marks.h"
+#include "readingsettings.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -35,8 +36,9 @@ struct FindChoices {
 //   "place"     where the reader stood (ReaderPlace)
 //   "window"    the reading window's place and size on the desktop ("x", "y", "width",
 //               "height"), out of full screen
-//   "settings"  the reading settings: "theme", the palette's row (palette.h); "wholeWords"
-//               and "allForms", the find's choices (FindChoices)
+//   "settings"  the reading settings (ReadingSettings): "theme", the palette's row (palette.h),
+//               "face", "spacing", "measure", "diacritics" and "pages"; "wholeWords" and
+//               "allForms", the find's choices (FindChoices)
 //   "marks"     the reader's marks: "list", each one a Mark (marks.h) in the order they are
 //               kept, and "lastColour", the highlight colour last chosen
 // The names of a made book are its identity, not its edition: a book made again finds its
@@ -59,6 +61,11 @@ public:
     // The name of the palette's row the reader is drawn in; the first row when none is kept.
     QString theme() const;
     void setTheme(const QString &theme);
+
+    // The reading settings kept; each one not kept, or of a value this program does not know,
+    // is the default's (ReadingSettings), the theme `firstTheme`.
+    ReadingSettings readingSettings(const QString &firstTheme) const;
+    void setReadingSettings(const ReadingSettings &settings);
 
     // The find's choices kept; none chosen when none is kept.
     FindChoices findChoices() const;

@@ -11,6 +11,8 @@ DocumentSink::DocumentSink(QTextDocument &document) : m_document(document), m_cu
 }
 
 DocumentSink::~DocumentSink() {
+    for (Level &level : m_levels) // the text ended inside these tables
+        dropRowsAhead(level);
     for (auto &part : m_parts)
         part.reset(); // each ends its own edit block before the body's
     m_cursor.endEditBlock();
@@ -79,8 +81,12 @@ void DocumentSink::openCell() {
     if (level.rowOpen) {
         level.column += level.mirrored ? -1 : 1;
     } else {
-        level.table->appendRows(1);
-        ++level.row;
+        // Rows are made ahead, as many as the table has: a table finds its cells again after
+        // each change of its rows, and row by row that would grow as the square of its size.
+        if (++level.row == level.rows) {
+            level.table->appendRows(level.rows);
+            level.rows *= 2;
+        }
         startRow(level);
     }
     if (level.column < 0) { // a mirrored row longer than its definition
@@ -109,8 +115,15 @@ void DocumentSink::rowDefinition(const TableRowFormat &row) {
     m_definition = row;
 }
 
+void DocumentSink::dropRowsAhead(Level &level) {
+    if (level.rows > level.row + 1)
+        level.table->removeRows(level.row + 1, level.rows - level.row - 1);
+    level.rows = level.row + 1;
+}
+
 // The text goes on after the innermost table.
 void DocumentSink::closeTable() {
+    dropRowsAhead(m_levels.back());
     QTextTable *table = m_levels.back().table;
     m_levels.pop_back();
     m_cursor = table->lastCursorPosition();

@@ -46,6 +46,7 @@ private:
         bool rowOpen = true;
         bool mirrored = false; // the table's rows go from its last column
         int widestRow = 0;           // the most cells a row's format gave
+        int rows = 1;                // the rows the table holds, those made ahead included
         std::vector<int> mergeStart; // by column: the row a vertical merge began in
     };
     void openCell();
@@ -53,6 +54,8 @@ private:
     // The table column of a row's cell, counted from the row's start.
     static int columnOf(const Level &level, int cell, int cells);
     void closeTable();
+    // The rows made ahead of the text go again.
+    static void dropRowsAhead(Level &level);
     void formatRow(Level &level, const TableRowFormat &row);
 
     std::vector<Level> m_levels;

@@ -3,7 +3,6 @@
 
 #include "decorations.h"
 #include "footnotes.h"
-#include "viewspacing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -32,7 +31,6 @@ void PageFormatter::layOut(const QTextDocument &document, qreal width) {
     if (m_layout && m_source == &document && m_revision == document.revision() && m_width == width)
         return;
     m_layout.reset(document.clone());
-    setViewSpacing(*m_layout, std::nullopt); // the page is set in the book's spacing
     m_layout->setDocumentMargin(0);
     m_layout->documentLayout()->setPaintDevice(&m_screen);
     m_layout->setTextWidth(width);

@@ -120,12 +120,12 @@ void TestBuilder::refuses_data() {
     QTest::newRow("an emoji in a page") << "page-char"
                                         << "pages/2.htm:1: character U+1F30A cannot be encoded";
     QTest::newRow("a missing chapter") << "missing"
-                                       << "chapters: chapter 2 is missing (02.txt, 02.rtf or 02.md)";
+                                       << "chapters: chapter 2 is missing (02.txt, 02.rtf, 02.md, 02.odt, 02.docx or 02.doc)";
     QTest::newRow("an extra chapter")
         << "extra"
         << "chapters/04.txt: extra chapter 4, the table of contents lists 3";
     QTest::newRow("a title too many") << "long-toc"
-                                      << "chapters: chapter 4 is missing (04.txt, 04.rtf or 04.md)";
+                                      << "chapters: chapter 4 is missing (04.txt, 04.rtf, 04.md, 04.odt, 04.docx or 04.doc)";
     QTest::newRow("a title too few")
         << "short-toc"
         << "chapters/03.txt: extra chapter 3, the table of contents lists 2";

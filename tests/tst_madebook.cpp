@@ -166,6 +166,13 @@ void TestMadeBook::saysItsOwnName_data() {
     QTest::newRow("--help, Arabic") << "--help" << "ar_EG.UTF-8"
                                     << QStringList{"«دفتر الساحل» تأليف سلمى الرملي",
                                                    "عدد فصوله 3", "--fresh"};
+    // A mistake is told by the book's own name, and the help it points to is the book's.
+    QTest::newRow("an unknown option") << "--bogus" << "C"
+                                       << QStringList{"book: unknown option '--bogus'\n"
+                                                      "Try 'book --help' for more information.\n"};
+    QTest::newRow("an unknown option, Arabic")
+        << "--bogus" << "ar_EG.UTF-8"
+        << QStringList{"book: خيار غير معروف '--bogus'\nللمزيد من المعلومات: 'book --help'\n"};
 }
 
 // Without a display, the made program names the book it carries, never the twelve chapters of
@@ -188,8 +195,12 @@ void TestMadeBook::saysItsOwnName() {
     book.setProcessEnvironment(env);
     book.start(made, {option});
     QVERIFY(book.waitForFinished(20000));
-    QCOMPARE(book.exitCode(), 0);
-    const QString out = QString::fromUtf8(book.readAllStandardOutput());
+    const bool mistake = option == "--bogus";
+    QCOMPARE(book.exitCode(), mistake ? 2 : 0);
+    const QString out = QString::fromUtf8(mistake ? book.readAllStandardError()
+                                                  : book.readAllStandardOutput());
+    if (mistake)
+        QCOMPARE(out, said.constFirst());
     for (const QString &words : said)
         QVERIFY2(out.contains(words), qPrintable(out));
     QVERIFY2(!out.contains("twelve") && !out.contains("اثنا عشر"), qPrintable(out));

@@ -34,6 +34,8 @@ private slots:
     void makesTheFixtureBook();
     void aTableOfContentsInWindows1256();
     void aMarkdownChapter();
+    void refusesAMarkdownChapter_data();
+    void refusesAMarkdownChapter();
     void aWordProcessorsChapter_data();
     void aWordProcessorsChapter();
     void theAuthorsOwnPicture();
@@ -291,6 +293,35 @@ void TestMake::aTableOfContentsInWindows1256() {
 
 // A chapter in Markdown is made into the RTF the program reads: its heading, emphasis, link,
 // lists and table are there as the reader shows them, right to left.
+void TestMake::refusesAMarkdownChapter_data() {
+    QTest::addColumn<QByteArray>("line5"); // the chapter's fifth line, after a heading and a paragraph
+    QTest::addColumn<QString>("fault");    // the message after the file's path
+    QTest::newRow("a character the code page lacks")
+        << QByteArray("في الصباح 😀 تعود القوارب.")
+        << ":5: character U+1F600 cannot be encoded in Windows-1256";
+    QTest::newRow("one in a table's cell")
+        << QByteArray("| المدينة |\n|---|\n| ☃ |") << ":7: character U+2603 cannot be encoded";
+    QTest::newRow("a picture")
+        << QByteArray("![الميناء](harbour.png)")
+        << ": the picture harbour.png cannot stand in a chapter, which is text alone";
+}
+
+// A fault in a Markdown chapter is named by the line the author wrote it on; a picture, which
+// a chapter cannot carry, by its file, never as the stand-in character the reader puts for it.
+void TestMake::refusesAMarkdownChapter() {
+    QFETCH(QByteArray, line5);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    copyBook(fixture, dir.filePath("src"));
+    QVERIFY(QFile::remove(dir.filePath("src/chapters/02.txt")));
+    const QString chapter = dir.filePath("src/chapters/02.md");
+    writeFile(chapter, "# الفصل الثاني\n\nنص.\n\n" + line5 + "\n");
+    const Made made = make(dir.filePath("src"), dir.filePath("book"));
+    QCOMPARE(made.exitCode, 1);
+    QVERIFY2(made.error.startsWith("qavelund-make: " + chapter + fault), qPrintable(made.error));
+    QVERIFY(!QFileInfo::exists(dir.filePath("book")));
+}
+
 void TestMake::aMarkdownChapter() {
     QTemporaryDir dir;
     copyBook(fixture, dir.filePath("src"));
@@ -415,7 +446,10 @@ void TestMake::refusesAFaultyBook_data() {
         << ": the chapter holds no text";
     QTest::newRow("a missing chapter")
         << "chapters" << QByteArray("02.txt")
-        << ": chapter 2 is missing (02.txt, 02.rtf or 02.md), the table of contents lists 3";
+        << ": chapter 2 is missing (02.txt, 02.rtf, 02.md, 02.odt, 02.docx or 02.doc), the table of contents lists 3";
+    QTest::newRow("a chapter of another kind")
+        << "chapters/02.pages" << QByteArray("x")
+        << ": not a chapter file name (NN.txt, NN.rtf, NN.md, NN.odt, NN.docx or NN.doc)";
     QTest::newRow("a dead local link")
         << "pages/2.htm" << QByteArray("<html><body><a href=\"notes.htm\">x</a></body></html>")
         << ":1: the link notes.htm leads to no page of the book";
@@ -473,7 +507,7 @@ void TestMake::speaksTheAuthorsLanguage_data() {
                                        << "qavelund-make: unknown option 'bogus'\n" + usage;
     QTest::newRow("a missing chapter, LC_MESSAGES Arabic")
         << QStringList{"LC_MESSAGES=ar_SA.UTF-8", "LANG=C.UTF-8"} << "chapter" << 1
-        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf أو 02.md)");
+        << QString::fromUtf8("qavelund-make: %1/chapters: الفصل 2 مفقود (02.txt أو 02.rtf أو 02.md أو 02.odt أو 02.docx أو 02.doc)");
     QTest::newRow("a book made in silence") << QStringList() << "" << 0 << "";
 }
 
@@ -796,6 +830,10 @@ void TestMake::aDebianPackage() {
     QVERIFY(entry.contains("\nName=دفتر الساحل\n"));
     QVERIFY(entry.contains("\nExec=dftr-alsahl\n"));
     QVERIFY(entry.contains("\nIcon=" + id + "\n"));
+    QVERIFY(entry.contains("\nStartupWMClass=dftr-alsahl\n")); // the window's class, its file's name
+    const QString page = output("zcat", {tree + "/usr/share/man/man1/dftr-alsahl.1.gz"});
+    for (const char *option : {"\\-\\-fresh", "\\-\\-export\\-marks", "\\-\\-help", "\\-\\-version"})
+        QVERIFY2(page.contains(QLatin1String(option)), option); // every option of --help
     QCOMPARE(QProcess::execute("appstreamcli", {"validate", "--no-net", "--pedantic",
                                                 tree + "/usr/share/metainfo/" + id + ".metainfo.xml"}),
              0);

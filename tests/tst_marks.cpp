@@ -352,19 +352,25 @@ void TestMarks::theProgramExportsTheBooksMarks() {
     QCOMPARE(QDir(config.path()).entryList(QDir::Files), QStringList{QStringLiteral("marks.md")});
 }
 
-// A name that is no file to write (a directory, under a file, none) is said, exit code 1, and
-// what stood there is left; the option without its file is a mistake of the command line.
+// A name that is no file to write (a directory, under a file, in a folder that is not there,
+// none) is said with the reason, exit code 1, and what stood there is left (a mistyped folder
+// is not made); the option without its file is a mistake of the command line.
 void TestMarks::anExportThatCannotBeWrittenSaysSo() {
     QTemporaryDir config;
     const QString plain = config.filePath(QStringLiteral("plain"));
     writeFile(plain, "kept");
-    for (const QString &target : {config.path(), plain + QStringLiteral("/marks.md")}) {
+    const QString gone = config.filePath(QStringLiteral("gone"));
+    const std::pair<QString, QByteArray> targets[] = {
+        {config.path(), ": Is a directory\n"},
+        {plain + QStringLiteral("/marks.md"), ": Not a directory\n"},
+        {gone + QStringLiteral("/marks.md"), ": No such file or directory\n"}};
+    for (const auto &[target, why] : targets) {
         const Run run = runProgram(config.path(), {QStringLiteral("--export-marks"), target});
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.startsWith("Qavelund: Cannot write " + QFile::encodeName(target)),
-                 run.err.constData());
+        QCOMPARE(run.err, "Qavelund: Cannot write " + QFile::encodeName(target) + why);
         QCOMPARE(run.out, QByteArray());
     }
+    QVERIFY(!QFileInfo::exists(gone));
     QFile kept(plain);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));

@@ -130,6 +130,8 @@ private slots:
     void pictureErrors_data();
     void pictureErrors();
     void pictureClick();
+    void pictureLetGo_data();
+    void pictureLetGo();
 
     void listRowsInTheOrderAdded();
     void selectOrMarkARow_data();
@@ -713,6 +715,39 @@ void TestPlatform::pictureErrors() {
     QCOMPARE(picture->pixmap().cacheKey(), before);
     QCOMPARE(raised([&] { picture->LoadFromFile(dir.filePath("missing.jpg")); }),
              QStringLiteral("Cannot open file ") + dir.filePath("missing.jpg"));
+}
+
+void TestPlatform::pictureLetGo_data() {
+    QTest::addColumn<bool>("keepsFile");
+    QTest::newRow("keeping its file") << true;
+    QTest::newRow("not keeping it") << false;
+}
+
+// A picture that keeps its file drops its pixels on letGo() and draws the same picture again
+// when next painted; one that does not keep its file keeps its pixels. A picture loaded after
+// letGo() is the one drawn.
+void TestPlatform::pictureLetGo() {
+    QFETCH(bool, keepsFile);
+    QTemporaryDir dir;
+    Probe form;
+    form.SetColour(qRgb(0, 0, 255));
+    auto *picture = new Picture(&form);
+    picture->setGeometry(0, 0, 40, 30);
+    picture->setKeepsFile(keepsFile);
+    picture->LoadFromFile(writeFile(dir, "r.jpg", jpeg({30, 20}, Qt::red)));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    picture->letGo();
+    QCOMPARE(picture->pixmap().isNull(), keepsFile);
+    QImage shot = form.grab().toImage();
+    QVERIFY(qRed(shot.pixel(29, 19)) > 240 && qBlue(shot.pixel(29, 19)) < 20);
+    QCOMPARE(shot.pixel(30, 5), qRgb(0, 0, 255));
+    QCOMPARE(picture->pixmap().size(), QSize(30, 20));
+
+    picture->letGo();
+    picture->LoadFromFile(writeFile(dir, "g.jpg", jpeg({30, 20}, Qt::green)));
+    shot = form.grab().toImage();
+    QVERIFY(qGreen(shot.pixel(5, 5)) > 200 && qRed(shot.pixel(5, 5)) < 40);
 }
 
 void TestPlatform::pictureClick() {

@@ -973,12 +973,16 @@ void TestReader::copy() {
     QCOMPARE(bookf->PopupMenu1->actions().mid(0, 3),
              (QList<QAction *>{bookf->N1, bookf->N2, bookf->N3}));
     QVERIFY(bookf->PopupMenu1->actions().at(3)->isSeparator());
-    QCOMPARE(bookf->PopupMenu1->actions().mid(4),
+    QCOMPARE(bookf->PopupMenu1->actions().mid(4, 6),
              (QList<QAction *>{bookf->N4, bookf->N5, bookf->N6->menuAction(), bookf->N7,
                                bookf->N8, bookf->N9}));
+    // The reading settings after another.
+    QVERIFY(bookf->PopupMenu1->actions().at(10)->isSeparator());
+    QCOMPARE(bookf->PopupMenu1->actions().mid(11), (QList<QAction *>{bookf->N10}));
     QCOMPARE(bookf->N1->text(), "نسخ");
     QCOMPARE(bookf->N2->text(), "قراءة بصوت مسموع");
     QCOMPARE(bookf->N3->text(), "حفظ بصيغة PDF");
+    QCOMPARE(bookf->N10->text(), "إعدادات القراءة…");
     QTest::mouseClick(bookf->PopupMenu1, Qt::LeftButton, {},
                       bookf->PopupMenu1->actionGeometry(bookf->N1).center());
     QTRY_VERIFY(!bookf->PopupMenu1->isVisible());

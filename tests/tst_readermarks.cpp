@@ -9,6 +9,7 @@
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
+#include "platform/notice.h"
 #include "reader/palette.h"
 #include "reader/readerstore.h"
 #include "richtext/control/richedit.h"
@@ -18,6 +19,7 @@
 #include "windows/readingview.h"
 #include "windows/windowset.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -144,6 +146,7 @@ private slots:
     void findAndCopyOverAHighlight();
     void drawnInTheReadingViewNeverInTheDocument();
     void theListOpensRemovesAndExports();
+    void aStoreThatCannotBeWrittenIsTold();
     void aRemadeBookShowsTheMarkOnItsWords();
     // The two halves of the last, run by the made programs; skipped otherwise.
     void madeBookMarks();
@@ -245,8 +248,15 @@ void TestReaderMarks::madeKeptAndDrawnAgain() {
     QStringList rows;
     whenShown<MarksList>([&rows](MarksList *list) {
         rows = rowsOf(list->tree);
-        QCOMPARE(list->tree->currentItem()->data(0, Qt::AccessibleTextRole).toString(),
-                 list->tree->currentItem()->text(0));
+        // A screen reader hears the list by its name, the row in focus by its text.
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(list->tree);
+        QVERIFY(tree);
+        QCOMPARE(tree->text(QAccessible::Name), QString::fromUtf8("علامات الكتاب"));
+        QAccessibleInterface *row = tree->focusChild();
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), list->tree->currentItem()->text(0));
+        QCOMPARE(QAccessible::queryAccessibleInterface(list->exportButton)->text(QAccessible::Name),
+                 QString::fromUtf8("تصدير"));
         QTest::keyClick(list->tree, Qt::Key_Escape);
     });
     gui::commandKey(bookf->RichEdit1, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
@@ -447,6 +457,21 @@ void TestReaderMarks::theListOpensRemovesAndExports() {
              qPrintable(markdown));
     QVERIFY(markdown.indexOf(oliveTree) < markdown.lastIndexOf(deep.simplified()));
     QVERIFY2(status.contains(QStringLiteral("marks.md")), qPrintable(status));
+}
+
+// A store that cannot be written (a directory stands at its name): the highlight is drawn all
+// the same, and the reader is told it is not kept.
+void TestReaderMarks::aStoreThatCannotBeWrittenIsTold() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+    QVERIFY(QDir().mkpath(ReaderStore::fileOf(ownBookIdentity())));
+    run();
+    open(1);
+    select(oliveTree);
+    gui::commandKey(bookf->RichEdit1, Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(markOn(oliveTree));
+    QVERIFY2(bookf->notice->isVisible() &&
+                 bookf->notice->text().startsWith(QString::fromUtf8("تعذّر حفظ العلامات")),
+             qPrintable(bookf->notice->text()));
 }
 
 namespace {

@@ -78,6 +78,8 @@ QStringList entriesBeside(const QString &store) {
 
 Q_DECLARE_METATYPE(BookIdentity)
 
+Q_DECLARE_METATYPE(ReadingSettings)
+
 class TestReaderStore : public QObject {
     Q_OBJECT
 private slots:
@@ -98,6 +100,9 @@ private slots:
     void aFullDiskKeepsTheStore_data();
     void aFullDiskKeepsTheStore();
     void theThemeKept();
+    void readingSettingsKept();
+    void unknownSettingsFallBack_data();
+    void unknownSettingsFallBack();
     void theReadingWindowKept_data();
     void theReadingWindowKept();
     void marksKeptWithWhatTheyDoNotKnow();
@@ -415,6 +420,60 @@ void TestReaderStore::theThemeKept() {
     QVERIFY(store.save());
     QCOMPARE(ReaderStore::open(coast).theme(), "night");
     QVERIFY(!placeOf(coast));
+}
+
+// Every reading setting goes through the store and back; a spacing not chosen is kept as none.
+void TestReaderStore::readingSettingsKept() {
+    ReaderStore store = ReaderStore::open(coast);
+    QCOMPARE(store.readingSettings("night"), ReadingSettings{"night"});
+    const ReadingSettings chosen{"sepia",       ReadingFace::Amiri, LineSpacing::Compact,
+                                 Measure::Narrow, false,            false};
+    store.setReadingSettings(chosen);
+    QVERIFY(store.save());
+    QCOMPARE(ReaderStore::open(coast).readingSettings("night"), chosen);
+    ReadingSettings unchosen = chosen;
+    unchosen.spacing.reset();
+    store.setReadingSettings(unchosen);
+    QVERIFY(store.save());
+    QCOMPARE(ReaderStore::open(coast).readingSettings("night"), unchosen);
+    QVERIFY(!json(ReaderStore::fileOf(coast)).value("settings").toObject().contains("spacing"));
+    QCOMPARE(ReaderStore::open(coast).theme(), "sepia");
+}
+
+void TestReaderStore::unknownSettingsFallBack_data() {
+    QTest::addColumn<QJsonObject>("settings");
+    QTest::addColumn<ReadingSettings>("expected");
+    const ReadingSettings defaults{"paper"};
+    auto with = [defaults](auto change) {
+        ReadingSettings settings = defaults;
+        change(settings);
+        return settings;
+    };
+    QTest::newRow("none") << QJsonObject{} << defaults;
+    QTest::newRow("a theme not a name") << QJsonObject{{"theme", 7}} << defaults;
+    QTest::newRow("a face of another spelling") << QJsonObject{{"face", "Amiri"}} << defaults;
+    QTest::newRow("a face") << QJsonObject{{"face", "amiri"}}
+                            << with([](auto &s) { s.face = ReadingFace::Amiri; });
+    QTest::newRow("a spacing as a number") << QJsonObject{{"spacing", 1.5}} << defaults;
+    QTest::newRow("a spacing") << QJsonObject{{"spacing", "book"}}
+                               << with([](auto &s) { s.spacing = LineSpacing::Book; });
+    QTest::newRow("a measure unknown") << QJsonObject{{"measure", "huge"}} << defaults;
+    QTest::newRow("diacritics not a choice") << QJsonObject{{"diacritics", "no"}} << defaults;
+    QTest::newRow("diacritics hidden") << QJsonObject{{"diacritics", false}}
+                                       << with([](auto &s) { s.diacritics = false; });
+    QTest::newRow("three pages") << QJsonObject{{"pages", 3}} << defaults;
+    QTest::newRow("one page") << QJsonObject{{"pages", 1}}
+                              << with([](auto &s) { s.twoPages = false; });
+}
+
+// A value this program does not know is the default's, the others read as they are.
+void TestReaderStore::unknownSettingsFallBack() {
+    QFETCH(QJsonObject, settings);
+    QFETCH(ReadingSettings, expected);
+    QJsonObject root = QJsonDocument::fromJson(storeBytes(coast, {})).object();
+    root.insert("settings", settings);
+    writeFile(ReaderStore::fileOf(coast), QJsonDocument(root).toJson());
+    QCOMPARE(ReaderStore::open(coast).readingSettings("paper"), expected);
 }
 
 void TestReaderStore::theReadingWindowKept_data() {

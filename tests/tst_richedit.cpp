@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QPainter>
 #include <QToolTip>
 #include <QMimeData>
 #include <QtTest>
@@ -109,6 +110,7 @@ private slots:
     void marksGoWithTheirText();
     void aHighlightFarDownDrawnInSight_data();
     void aHighlightFarDownDrawnInSight();
+    void marksOnThePageAfter();
 
 private:
     QString write(const QByteArray &bytes);
@@ -910,4 +912,43 @@ void TestRichEdit::aHighlightFarDownDrawnInSight() {
     const QRect under = spanRect(edit, deep, 5);
     QVERIFY(edit.viewport()->rect().contains(under));
     QVERIFY(pixelsOf(edit.viewport()->grab().toImage(), under, yellow) > under.width() * under.height() / 3);
+}
+
+// With two pages turned together, the page drawn beside the one in view shows its highlights,
+// their notes' marks and its bookmarks too.
+void TestRichEdit::marksOnThePageAfter() {
+    RichEdit edit;
+    edit.SetColours({paperColour, 0x000000, selectionColour, 0xFFFFFF});
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int n = 0; n < 40; ++n)
+        rtf += "line " + QByteArray::number(n) + "\\par ";
+    showText(edit, 200, rtf + "}");
+    // The last paragraph of the page after the one in view.
+    QVERIFY(edit.PageDown() && edit.PageDown());
+    const int marked = edit.document()->findBlock(edit.TopPosition()).previous().position();
+    edit.ScrollTo(0, 0);
+    edit.SetPagesTurned(2);
+    const auto pageAfter = [&](const QString &note) {
+        edit.SetHighlights({{marked, 4, yellow, note}});
+        QImage page(edit.viewport()->size(), QImage::Format_RGB32);
+        page.fill(paperColour);
+        QPainter painter(&page);
+        edit.DrawPageAfter(painter, 1);
+        return page;
+    };
+    edit.SetBookmarks({marked});
+    const QImage bare = pageAfter({});
+    const QImage page = pageAfter(QStringLiteral("a note"));
+    QVERIFY2(pixelsOf(page, page.rect(), yellow) > 20, "the highlight");
+    QVERIFY2(pixelsOf(page, QRect(0, page.height() / 2, 4, page.height() / 2), selectionColour) > 4,
+             "the ribbon, low on the page");
+    // The note's mark: what the note adds, beside the marked line at the page's foot.
+    QRect added;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != bare.pixel(x, y))
+                added |= QRect(x, y, 1, 1);
+    QVERIFY2(added.width() >= 4 && added.top() > page.height() / 2,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(added.x()).arg(added.y())
+                            .arg(added.width()).arg(added.height())));
 }

@@ -217,6 +217,15 @@ void TestRtfReader::tables_data() {
         << QStringLiteral("\n\tb\t\n") << 1;
     QTest::newRow("a nested table") << fixture("cases/nested-tables.rtf")
         << QStringLiteral("\nouter1\ninner1\tinner2\n\touter2\nafter") << 2;
+    QTest::newRow("three rows ending the text, a mirrored one")
+        << QByteArray(R"({\rtf1 \trowd\rtlrow\cellx9\cellx18\pard\intbl a\cell A\cell\row)"
+                      R"(\trowd\rtlrow\cellx9\cellx18\pard\intbl b\cell B\cell\row)"
+                      R"(\trowd\rtlrow\cellx9\cellx18\pard\intbl c\cell C\cell\row})")
+        << QStringLiteral("\na\tA\nb\tB\nc\tC\n") << 1;
+    QTest::newRow("five rows, text after")
+        << QByteArray(R"({\rtf1 \trowd\cellx9\pard\intbl 1\cell\row\intbl 2\cell\row)"
+                      R"(\intbl 3\cell\row\intbl 4\cell\row\intbl 5\cell\row\pard after})")
+        << QStringLiteral("\n1\n2\n3\n4\n5\nafter") << 1;
     QTest::newRow("two tables apart")
         << QByteArray(R"({\rtf1 \trowd\cellx9\pard\intbl a\cell\row\pard mid\par)"
                       R"(\trowd\cellx9\pard\intbl b\cell\row})")

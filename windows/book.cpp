@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "book.h"
 
+#include "base/error.h"
 #include "chapterfind.h"
 #include "content/staging.h"
 #include "findchoices.h"
 #include "marks.h"
 #include "noteeditor.h"
 #include "platform/colour.h"
+#include "platform/desktopcolours.h"
 #include "platform/edit.h"
 #include "platform/firstshowing.h"
 #include "platform/guard.h"
@@ -20,6 +22,7 @@
 #include "readaloud.h"
 #include "reader/palette.h"
 #include "readercommands.h"
+#include "readingsettings.h"
 #include "readingfoot.h"
 #include "readingview.h"
 #include "richtext/loading.h"
@@ -28,6 +31,7 @@
 #include "textwarmup.h"
 #include "work.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -44,6 +48,7 @@ Tbookf *bookf = nullptr;
 namespace {
 constexpr int chapterRowHeight = 13;
 constexpr qreal hitFromTop = 1.0 / 3; // a found occurrence stands a third down the view
+constexpr int desktopAnswerMs = 2000;  // how long the desktop's colour preference is waited for
 } // namespace
 
 QString noSearchResults() {
@@ -64,6 +69,7 @@ Tbookf::Tbookf()
       N7(PopupMenu1->addAction(QStringLiteral("تظليل مع ملاحظة"))),
       N8(PopupMenu1->addAction(QStringLiteral("تعديل الملاحظة"))),
       N9(PopupMenu1->addAction(QStringLiteral("حذف التظليل"))),
+      N10((PopupMenu1->addSeparator(), PopupMenu1->addAction(QStringLiteral("إعدادات القراءة…")))),
       readAloud(new ReadAloud(RichEdit1)),
       readingView(new ReadingView(this, {[this] { return escapeTaken(); },
                                          [this] { return findModeOf(CheckBox1, CheckBox2); }})),
@@ -95,10 +101,14 @@ Tbookf::Tbookf()
     connectGuarded(N7, &QAction::triggered, this, [this] { marks.highlightWithNote(); });
     connectGuarded(N8, &QAction::triggered, this, [this] { marks.editNote(m_menuHighlight); });
     connectGuarded(N9, &QAction::triggered, this, [this] { marks.remove(m_menuHighlight); });
+    connectGuarded(N10, &QAction::triggered, this, [this] { showReadingSettings(); });
     connectGuarded(RichEdit1, &RichEdit::pageDownAtEnd, this, [this] { RichEdit1PageDownAtEnd(); });
     connectGuarded(RichEdit1, &RichEdit::footLineClicked, this, [this] { openNextChapter(); });
     Image1->onDblClick([this](QPoint at) { Image1DblClick(at); });
-    connectGuarded(readingView, &ReadingView::left, this, [this] { keepReadingWindow(); });
+    connectGuarded(readingView, &ReadingView::left, this, [this] {
+        styleTextView();
+        keepReadingWindow();
+    });
     connectGuarded(readingView, &ReadingView::placeChosen, this,
                    [this](int chapter, int position) { goToPlace(chapter, position); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
@@ -117,7 +127,11 @@ Tbookf::Tbookf()
 
     Edit1->setFixedHeight(Edit1->height());
     findNotice->setObjectName(QStringLiteral("FindNotice"));
+    m_settings.theme = QString::fromUtf16(palette::themes.front().name);
     applyTheme(palette::themes.front());
+    // Asked now and never waited for: an answer after the first showing still draws a reader
+    // that has no theme of its own yet.
+    askDesktopPrefersDark(this, desktopAnswerMs, [this](bool dark) { desktopPrefers(dark); });
 
     onShow([this] { FormShow(); });
     bindCloseAndMinimise({"Label1", "Label3"}, "Label2");
@@ -177,7 +191,10 @@ void Tbookf::restorePlace() {
         return;
     m_store.emplace(ReaderStore::open(ownBookIdentity()));
     marks.take(&*m_store, m_chapterOnShow);
-    applyTheme(palette::theme(m_store->theme()));
+    m_themeChosen = !m_store->readingSettings({}).theme.isEmpty();
+    const bool dark = m_desktopDark.value_or(false);
+    setReadingSettings(m_store->readingSettings(
+        dark ? QString::fromUtf16(palette::darkTheme) : QString::fromUtf16(palette::themes.front().name)));
     const FindChoices choices = m_store->findChoices();
     CheckBox1->setChecked(choices.wholeWords);
     CheckBox2->setChecked(choices.allForms);
@@ -213,15 +230,80 @@ void Tbookf::applyTheme(const palette::Theme &theme) {
         spot->SetFocusColours(theme.focusOuter, theme.focusInner);
 }
 
+// The reader's pane keeps the book's spacing unless the reader chose one; the reading window
+// reads comfortably unless the reader chose another. The text view takes the spacing of the
+// window it stands in.
+void Tbookf::setReadingSettings(const ReadingSettings &settings) {
+    m_settings = settings;
+    applyTheme(palette::theme(settings.theme));
+    readingView->SetLayout({measureCharacters(settings.measure),
+                            linePitch(settings.spacing.value_or(LineSpacing::Comfortable)),
+                            settings.twoPages ? 2 : 1});
+    styleTextView();
+    emit readingSettingsChanged(settings);
+}
+
+void Tbookf::styleTextView() {
+    ViewStyle style = viewStyleOf(m_settings, LineSpacing::Book);
+    if (readingView->isActive())
+        style.linePitch = readingView->Layout().lineSpacing;
+    RichEdit1->SetViewStyle(style);
+}
+
+// The desktop's preference draws a reader whose store keeps no theme, unless the reader has
+// chosen one since.
+void Tbookf::desktopPrefers(bool dark) {
+    m_desktopDark = dark;
+    if (!m_store || m_themeChosen)
+        return;
+    ReadingSettings settings = m_settings;
+    settings.theme = dark ? QString::fromUtf16(palette::darkTheme)
+                          : QString::fromUtf16(palette::themes.front().name);
+    setReadingSettings(settings);
+}
+
+// The reading settings' box beside the reader, made once; each choice is drawn at once.
+void Tbookf::showReadingSettings() {
+    if (!m_settingsBox) {
+        m_settingsBox = new QDialog(this);
+        m_settingsBox->setObjectName(QStringLiteral("ReadingSettings"));
+        m_settingsBox->setWindowTitle(N10->text().chopped(1));
+        m_settingsBox->setLayoutDirection(Qt::RightToLeft);
+        m_settingsBox->setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader
+        auto *panel = new ReadingSettingsPanel(LineSpacing::Book, m_settingsBox);
+        (new QVBoxLayout(m_settingsBox))->addWidget(panel);
+        connectGuarded(panel, &ReadingSettingsPanel::changed, this,
+                       [this](const ReadingSettings &settings) {
+                           m_themeChosen = m_themeChosen || settings.theme != m_settings.theme;
+                           setReadingSettings(settings);
+                       });
+        connectGuarded(this, &Tbookf::readingSettingsChanged, panel,
+                       [panel](const ReadingSettings &settings) { panel->setSettings(settings); });
+    }
+    // The spacing shown unchosen is that of the window the text stands in.
+    auto *panel = m_settingsBox->findChild<ReadingSettingsPanel *>();
+    panel->setUnchosenSpacing(readingView->isActive() ? LineSpacing::Comfortable
+                                                      : LineSpacing::Book);
+    panel->setSettings(m_settings);
+    m_settingsBox->show();
+    m_settingsBox->raise();
+    m_settingsBox->activateWindow();
+}
+
 // The place of the chapter on show and the find's choices, when they changed. A store that
 // cannot be written keeps what it held; the reader is going, so nothing is said.
 void Tbookf::keepPlace() {
     if (!m_store)
         return;
     const FindChoices choices{CheckBox1->isChecked(), CheckBox2->isChecked()};
-    const bool chosen = choices != m_store->findChoices();
+    bool chosen = choices != m_store->findChoices();
     if (chosen)
         m_store->setFindChoices(choices);
+    const QString first = QString::fromUtf16(palette::themes.front().name);
+    if (m_settings != m_store->readingSettings(first)) {
+        m_store->setReadingSettings(m_settings);
+        chosen = true;
+    }
     if (m_chapterOnShow != 0)
         m_store->setPlace({m_chapterOnShow, RichEdit1->TopPosition(), RichEdit1->SizeStep()});
     if (readingView->isActive())
@@ -352,6 +434,19 @@ void Tbookf::runCommand(ReaderCommand command) {
     case ReaderCommand::MarksList:
         showMarks();
         break;
+    case ReaderCommand::NextTheme: {
+        ReadingSettings settings = m_settings;
+        settings.theme = QString::fromUtf16(palette::nextTheme(settings.theme).name);
+        m_themeChosen = true;
+        setReadingSettings(settings);
+        break;
+    }
+    case ReaderCommand::Diacritics: {
+        ReadingSettings settings = m_settings;
+        settings.diacritics = !settings.diacritics;
+        setReadingSettings(settings);
+        break;
+    }
     }
 }
 
@@ -375,7 +470,7 @@ void Tbookf::saveAsPdf() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    savePdf(*RichEdit1->document(), QStringLiteral("print"),
+    savePdf(RichEdit1->BookDocument(), QStringLiteral("print"),
             m_printer.pageLayout().value_or(paperWithoutPrinter()), path);
     notice->say(QStringLiteral("حُفظ الفصل في ") + QFileInfo(path).fileName());
 }
@@ -484,7 +579,7 @@ void Tbookf::openMark(const QString &id) {
 // The print button: prints the whole chapter the text view holds, whatever is selected, and
 // says so once the spooler has taken the job.
 void Tbookf::Label5Click() {
-    if (m_printer.print(*RichEdit1->document(), QStringLiteral("print")))
+    if (m_printer.print(RichEdit1->BookDocument(), QStringLiteral("print")))
         notice->say(QStringLiteral("أُرسل الفصل إلى الطابعة ") + m_printer.printerName());
 }
 
@@ -505,14 +600,20 @@ void Tbookf::enterReadingView() {
     }
 }
 
-// Each chapter's length in characters, as the text view would hold it.
+// Each chapter's length in characters, as the text view would hold it. Work the reader did not
+// ask for says nothing when it fails: the foot goes without the share of the book, and the next
+// opening of the reading window tries again.
 void Tbookf::measureBook() {
     if (m_bookLengths)
         return;
     std::vector<int> lengths;
-    for (int n = 1; n <= ListBox1->count(); ++n) {
-        const StagedUse chapter(staged::chapterToShow(n));
-        lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+    try {
+        for (int n = 1; n <= ListBox1->count(); ++n) {
+            const StagedUse chapter(staged::chapterToShow(n));
+            lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+        }
+    } catch (const Error &) {
+        return;
     }
     m_bookLengths.emplace(std::move(lengths));
     if (readingView->isActive())

@@ -68,6 +68,14 @@ public:
     // Draws the reader in a theme: the store's, from the first showing on.
     void applyTheme(const palette::Theme &theme);
 
+    // The reader's reading settings: the store's from the first showing on (before any is kept,
+    // the theme the desktop prefers). Setting them draws the reader and its text view in them
+    // (the reader's pane in the book's spacing unless the reader chose one, the reading window
+    // comfortably unless the reader chose another, with the measure and the pages chosen) and
+    // keeps them for the store.
+    const ReadingSettings &readingSettings() const { return m_settings; }
+    void setReadingSettings(const ReadingSettings &settings);
+
     // The search that hands hits over; until it is known, the hand-off is that of no hit.
     void takeHitsFrom(HitHandOffSource &search) { m_hits = &search; }
 
@@ -101,6 +109,7 @@ public:
     QAction *const N7;          // and highlighted with a note (Ctrl+Shift+M)
     QAction *const N8;          // and, over a highlight, its note edited
     QAction *const N9;          // and the highlight taken away
+    QAction *const N10;         // and, after a separator, the reading settings
     ReadAloud *const readAloud; // reads the text view aloud (F5, Label8, N2)
     // The reading window, which borrows the text view.
     ReadingView *const readingView;
@@ -117,6 +126,9 @@ public:
     // Opens mark `id` in the text view: its chapter staged when another is on show, its words
     // selected and a third down the view.
     void openMark(const QString &id);
+
+signals:
+    void readingSettingsChanged(const ReadingSettings &settings);
 
 protected:
     bool escapeTaken() override;
@@ -149,6 +161,9 @@ private:
     void chapterOnShow(int n);
     QString chapterTitle(int n) const;
     void openNextChapter();
+    void desktopPrefers(bool dark);
+    void showReadingSettings();
+    void styleTextView();
 
     // Drawn over the empty text view of the first showing, gone once a chapter is shown.
     QLabel *const m_emptyHint;
@@ -158,6 +173,10 @@ private:
     HitWalk m_walk;
     int m_chapterOnShow = 0;  // the chapter the text view holds, 0 for none
     std::optional<ReaderStore> m_store; // the book's, read at this run's first showing
+    ReadingSettings m_settings;
+    bool m_themeChosen = false;        // kept in the store, or chosen in this run
+    std::optional<bool> m_desktopDark; // the desktop's preference, once it has answered
+    QWidget *m_settingsBox = nullptr;  // the reading settings' box, made at its first showing
     std::optional<BookLengths> m_bookLengths; // the chapters' lengths, measured once a run
     bool m_fresh = false;               // the place kept is not wanted this run
     bool m_shown = false;     // the reader has shown in this run

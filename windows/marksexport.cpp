@@ -13,6 +13,7 @@
 #include "richtext/loading.h"
 #include "workstore.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QTextDocument>
 #include <cerrno>
@@ -67,9 +68,19 @@ void exportMarks(const QList<Mark> &marks, const QString &file) {
                                  .toUtf8();
 
     errno = 0;
-    const bool written = file == QLatin1String("-")
-                             ? writeAll(STDOUT_FILENO, bytes.constData(), bytes.size())
-                             : writeStoreFile(file, bytes);
+    bool written;
+    if (file == QLatin1String("-")) {
+        written = writeAll(STDOUT_FILENO, bytes.constData(), bytes.size());
+    } else {
+        // The file goes where it is named: a folder that is not there is told, not made.
+        const QFileInfo target(file), folder(target.absolutePath());
+        const int refused = !folder.exists() ? ENOENT
+                            : !folder.isDir() ? ENOTDIR
+                            : target.isDir()  ? EISDIR
+                                              : 0;
+        errno = refused;
+        written = refused == 0 && writeStoreFile(file, bytes);
+    }
     if (!written) {
         const QString why = reason();
         const QString name = file == QLatin1String("-") ? say("standard output", "المخرج القياسي") : file;

@@ -57,11 +57,14 @@ void ReaderMarks::chapterShown(int chapter) {
     draw();
 }
 
+// A store that cannot be written keeps what it held; the reader is told, as the marks made
+// since would be gone at the next run.
 void ReaderMarks::keep() {
     if (!m_store)
         return;
     m_store->setMarks(m_marks);
-    m_store->save();
+    if (!m_store->save())
+        m_say(QStringLiteral("تعذّر حفظ العلامات في ") + ReaderStore::fileOf(ownBookIdentity()));
 }
 
 void ReaderMarks::draw() {

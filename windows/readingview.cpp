@@ -7,7 +7,6 @@
 #include "platform/colour.h"
 #include "platform/guard.h"
 #include "richtext/control/richedit.h"
-#include "richtext/viewspacing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
@@ -21,6 +20,13 @@
 #include <QTextDocument>
 
 namespace {
+
+// The text view's line pitch (none: the book's), in the face the reader's settings give it.
+void setPitch(RichEdit &text, std::optional<qreal> pitch) {
+    ViewStyle style = text.Style();
+    style.linePitch = pitch;
+    text.SetViewStyle(style);
+}
 
 constexpr int margin = 24;     // at least beside the text
 constexpr int headRoom = 12;   // above the text
@@ -95,7 +101,7 @@ void ReadingView::SetLayout(const ReadingLayout &layout) {
     if (!m_text)
         return;
     const int top = m_text->TopPosition();
-    setViewSpacing(*m_text->document(), m_layout.lineSpacing);
+    setPitch(*m_text, m_layout.lineSpacing);
     placeColumns();
     m_text->ScrollToTop(top);
     m_shownAt = -1;
@@ -118,6 +124,7 @@ void ReadingView::enter(RichEdit *text, int chapter, const QString &heading,
     m_home = text->parentWidget();
     m_homeRect = text->geometry();
     m_homeFrame = text->frameStyle();
+    m_homePitch = text->Style().linePitch;
     m_cameWith = text->TopPosition();
     m_text = text;
     static_cast<FacingPage *>(m_facing)->text = text;
@@ -164,7 +171,7 @@ void ReadingView::leave() {
     m_text = nullptr;
     static_cast<FacingPage *>(m_facing)->text = nullptr;
     text->LayOutOnce([&] {
-        setViewSpacing(*text->document(), std::nullopt);
+        setPitch(*text, m_homePitch);
         text->SetPagesTurned(1);
         text->SetWholeLines(false);
         text->SetScrollBarShown(true);
@@ -240,7 +247,7 @@ void ReadingView::takeChapter(int chapter, const QString &heading) {
     m_chapter = chapter;
     m_title = heading;
     setWindowTitle(heading.isEmpty() ? QGuiApplication::applicationDisplayName() : heading);
-    setViewSpacing(*m_text->document(), m_layout.lineSpacing);
+    setPitch(*m_text, m_layout.lineSpacing);
     QFont face = faceOf(m_text->document()->firstBlock().next());
     face.setPixelSize(qMax(11, QFontInfo(face).pixelSize() * 4 / 5));
     foot->SetFace(face);

@@ -114,6 +114,7 @@ private:
     QWidget *m_home = nullptr;
     QRect m_homeRect;
     int m_homeFrame = 0;
+    std::optional<qreal> m_homePitch; // the text view's line pitch in its window
     int m_cameWith = 0; // the position at its top when it came
     int m_shownAt = -1; // where the reading window showed that line; -1 once another chapter came
     QTimer m_footDue;

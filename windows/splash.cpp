@@ -11,6 +11,9 @@ Tsplashf::Tsplashf() : SkinnedForm(layout::splash) {
     Timer1.onTick([this] { Timer1Timer(); });
     Timer2.onTick([this] { Timer2Timer(); });
     Image1->onClick([this] { Image1Click(); });
+    // Hidden below the menu for most of a run, the splash keeps its picture's file, not its
+    // pixels, until it comes back at the exit.
+    Image1->setKeepsFile(true);
 }
 
 // The flag and the delay come before the picture, so a picture that fails to load does not
@@ -23,6 +26,7 @@ void Tsplashf::FormShow() {
 
 void Tsplashf::menuIsUp() {
     hide();
+    Image1->letGo();
     Timer1.setEnabled(false);
 }
 

@@ -17,10 +17,12 @@
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPainter>
 #include <QTextLayout>
+#include <QFontMetricsF>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtMath>
@@ -97,11 +99,14 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
     // The view lets go of the document it showed but deletes only its own first one, so a
     // document this control loaded before is deleted here: else every chapter opened stays.
     QTextDocument *const previous = document()->parent() == this ? document() : nullptr;
+    delete std::exchange(m_book, nullptr);
+    m_shownStyle = {};
     hideFootLine();
     m_roomEnd = 0;
     setDocument(loaded.release());
     delete previous;
     m_waitingScroll = -1;
+    restyle();
     applySize();
     if (isVisible())
         layOut();
@@ -118,6 +123,8 @@ void RichEdit::take(std::unique_ptr<QTextDocument> loaded) {
 }
 
 void RichEdit::SetText(const QString &text) {
+    delete std::exchange(m_book, nullptr);
+    m_shownStyle = {};
     hideFootLine();
     m_highlights.clear();
     m_highlightsChanged = true;
@@ -359,6 +366,12 @@ qreal RichEdit::wholeLinesBottom(qreal top) const {
     return above && above->bottom > top ? above->bottom : end;
 }
 
+// The pages after the one in view show highlights too.
+void RichEdit::SetPagesTurned(int pages) {
+    m_pagesTurned = qMax(1, pages);
+    drawHighlights();
+}
+
 bool RichEdit::PageDown() {
     if (waitingForShow())
         return false;
@@ -441,6 +454,9 @@ void RichEdit::DrawPageAfter(QPainter &painter, int after) const {
     painter.setClipRect(context.clip);
     document()->documentLayout()->draw(&painter, context);
     painter.restore();
+    const int scrolled = verticalScrollBar()->value();
+    paintMarks(painter, scrolled - qFloor(*top),
+               QRect(0, 0, viewport()->width(), qFloor(bottom - *top)));
 }
 
 bool RichEdit::PageUp() {
@@ -589,11 +605,16 @@ void RichEdit::CopyToClipboard() {
 
 QMimeData *RichEdit::createMimeDataFromSelection() const {
     // The view's own data fills in its plain text when it is read, so the copy is made anew.
-    const QTextCursor cursor = textCursor();
+    // From the book's document, which holds the same text at the same positions, so the copy
+    // keeps the book's faces whatever the view draws.
+    const QTextDocument &book = BookDocument();
+    QTextCursor cursor(const_cast<QTextDocument *>(&book));
+    cursor.setPosition(textCursor().selectionStart());
+    cursor.setPosition(textCursor().selectionEnd(), QTextCursor::KeepAnchor);
     // The breaks the loading put in long runs go too.
     auto *data = new QMimeData;
     data->setHtml(cursor.selection().toHtml().remove(QChar(loadedBreak)));
-    QString text = plainText(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    QString text = plainText(book, cursor.selectionStart(), cursor.selectionEnd());
     text.replace(QChar::LineSeparator, u'\n'); // as the view's own copy gives them
     text.replace(QChar::Nbsp, u' ');
     data->setText(text.remove(QChar(loadedBreak)));
@@ -658,6 +679,93 @@ void RichEdit::drawChapterColours() {
     setExtraSelections(selections);
 }
 
+const QTextDocument &RichEdit::BookDocument() const {
+    return m_book ? *m_book : *document();
+}
+
+void RichEdit::SetViewStyle(const ViewStyle &style) {
+    if (style == m_style)
+        return;
+    const int top = TopPosition();
+    m_style = style;
+    restyle();
+    ScrollToTop(top);
+}
+
+namespace {
+
+bool holdsArabic(const QString &text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+// The natural line height of the paragraph's largest face, as a multiple of its type size.
+qreal naturalHeight(const QTextBlock &block) {
+    const QFont base = block.document()->defaultFont();
+    QFont largest = block.charFormat().font().resolve(base);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QFont font = it.fragment().charFormat().font().resolve(base);
+        if (font.pointSizeF() > largest.pointSizeF())
+            largest = font;
+    }
+    largest.setPixelSize(100);
+    return QFontMetricsF(largest).height() / 100;
+}
+
+} // namespace
+
+// The document shown takes the view's style over the book's formats, which are kept aside in
+// a copy while the style is not the document's own. Only formats change, in one edit, and the
+// view says nothing of a changed text: it is the same, and read aloud, which stops on a new
+// text, goes on.
+void RichEdit::restyle() {
+    const bool own = m_style == ViewStyle{};
+    if (own && !m_book)
+        return;
+    if (!m_book)
+        m_book = document()->clone(this);
+    // Only what changes is set again: the runs for another face, the paragraphs for another
+    // pitch, or for the same pitch in another face (it is measured in the face drawn).
+    const bool faces = m_style.face != m_shownStyle.face;
+    const bool pitches =
+        m_style.linePitch != m_shownStyle.linePitch || (faces && m_style.linePitch);
+    QTextDocument *shown = document();
+    {
+        const QSignalBlocker sameText(this);
+        QTextCursor edit(shown);
+        edit.beginEditBlock();
+        for (QTextBlock block = m_book->begin(); block.isValid(); block = block.next()) {
+            // Each run's face first: the pitch is measured in the face the line is drawn in.
+            for (auto it = block.begin(); faces && !it.atEnd(); ++it) {
+                const QTextFragment run = it.fragment();
+                QTextCharFormat format = run.charFormat();
+                if (!m_style.face.isEmpty() && holdsArabic(run.text())) {
+                    format.setFontFamily(m_style.face);
+                    format.setFontFamilies({m_style.face});
+                }
+                edit.setPosition(run.position());
+                edit.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+                edit.setCharFormat(format);
+            }
+            if (!pitches)
+                continue;
+            QTextBlockFormat blockFormat = block.blockFormat();
+            if (m_style.linePitch)
+                blockFormat.setLineHeight(100 * *m_style.linePitch /
+                                              naturalHeight(shown->findBlock(block.position())),
+                                          QTextBlockFormat::ProportionalHeight);
+            edit.setPosition(block.position());
+            edit.setBlockFormat(blockFormat);
+        }
+        edit.endEditBlock();
+    }
+    m_shownStyle = m_style;
+    if (own)
+        delete std::exchange(m_book, nullptr);
+    if (!waitingForShow())
+        viewport()->update();
+}
+
 void RichEdit::SetHighlights(const QList<TextHighlight> &highlights) {
     m_highlights = highlights;
     m_highlightsChanged = true;
@@ -706,16 +814,18 @@ void RichEdit::drawHighlights() {
 }
 
 // From the first position of the paragraph at the top of the view to the last of the one at
-// its foot; none while the text waits for the show.
+// its foot, or at the foot of the last page shown beside it; none while the text waits for
+// the show.
 std::pair<int, int> RichEdit::positionsInSight() const {
     if (waitingForShow())
         return {1, 0};
     const int top = verticalScrollBar()->value();
+    // The pages drawn after the one in view each hold a view's height at most.
+    const int foot = top + viewport()->height() * m_pagesTurned;
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     const int first = layout->hitTest(QPointF(0, top), Qt::FuzzyHit);
-    const int last = qMax(layout->hitTest(QPointF(0, top + viewport()->height()), Qt::FuzzyHit),
-                          layout->hitTest(QPointF(viewport()->width(), top + viewport()->height()),
-                                          Qt::FuzzyHit));
+    const int last = qMax(layout->hitTest(QPointF(0, foot), Qt::FuzzyHit),
+                          layout->hitTest(QPointF(viewport()->width(), foot), Qt::FuzzyHit));
     const QTextBlock from = document()->findBlock(qMax(0, first));
     const QTextBlock to = document()->findBlock(qMax(0, last));
     return {from.position(), to.position() + to.length()};
@@ -796,12 +906,17 @@ void RichEdit::paintEvent(QPaintEvent *event) {
     if (m_bookmarks.isEmpty() && m_highlights.isEmpty())
         return;
     QPainter painter(viewport());
+    paintMarks(painter, 0, viewport()->rect());
+}
+
+void RichEdit::paintMarks(QPainter &painter, int offset, const QRect &within) const {
+    painter.save();
+    painter.setClipRect(within);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = palette().color(QPalette::Active, QPalette::Text);
-    const QRect view = viewport()->rect();
     for (int i = 0; i < m_highlights.size(); ++i) {
-        const QRect mark = NoteMarkRect(i);
-        if (mark.isEmpty() || !view.intersects(mark))
+        const QRect mark = NoteMarkRect(i).translated(0, offset);
+        if (mark.isEmpty() || !within.intersects(mark))
             continue;
         painter.setPen(QPen(ink, 1));
         painter.setBrush(QColor::fromRgb(m_highlights[i].colour).darker(130));
@@ -810,10 +925,11 @@ void RichEdit::paintEvent(QPaintEvent *event) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
     for (int position : std::as_const(m_bookmarks)) {
-        const QRect ribbon = bookmarkRect(position);
-        if (!ribbon.isEmpty() && view.intersects(ribbon))
+        const QRect ribbon = bookmarkRect(position).translated(0, offset);
+        if (!ribbon.isEmpty() && within.intersects(ribbon))
             painter.drawRect(ribbon);
     }
+    painter.restore();
 }
 
 // Pointing at a note's mark, or at its highlight's text, shows the note.

@@ -15,6 +15,18 @@
 
 class QLabel;
 
+// How the view draws the text, over the document's own formats and on the screen only.
+struct ViewStyle {
+    // The family every run holding Arabic letters is drawn in; empty for the document's own.
+    QString face;
+    // The distance from each line to the next as a multiple of its paragraph's largest text
+    // size (1.8: a line 1.8 times as tall as its letters' size), whatever the face's natural
+    // line height; none for the document's own spacing.
+    std::optional<qreal> linePitch;
+
+    bool operator==(const ViewStyle &) const = default;
+};
+
 // A reader's highlight as the view draws it: a span of the text on a colour, with its note
 // (empty for none). The view draws it over the text, never as the selection, so find and copy
 // go on as over any text; the document, the one printed, stays as it was.
@@ -31,7 +43,7 @@ struct TextHighlight {
 // loaded from a file. The program changes its content and selection only through the verbs
 // below; the text view's own ways of doing so are kept private. Every position it takes or
 // gives (selection, find, text length) is a character position of the document, a paragraph
-// break counting one; printing takes the document itself (document()).
+// break counting one; printing takes the document as loaded (BookDocument()).
 //
 // A document loaded while the control is out of sight is not laid out, and its selection is
 // kept as positions beside the view, so that the search buffer costs only the loading. The
@@ -95,7 +107,7 @@ public:
     bool PageUp();
     // Pages shown side by side, turned together: PageDown moves past them all (false when the end
     // of the text is on any of them), PageUp back by as many. One unless set.
-    void SetPagesTurned(int pages) { m_pagesTurned = qMax(1, pages); }
+    void SetPagesTurned(int pages);
     int PagesTurned() const { return m_pagesTurned; }
     // Runs changes that would each lay the text out anew (the view's width, the document's
     // spacing) with a single layout after them all. The view must not be shown meanwhile.
@@ -134,6 +146,14 @@ public:
     // The paragraphs, as lines.
     int LineCount() const;
     QString Line(int i) const;
+
+    // The view's style (ViewStyle) for this document and every one loaded afterwards. The
+    // document shown takes it in place: the same text at the same positions, so selections,
+    // find, read aloud and the line at the top of the view stay where they were.
+    void SetViewStyle(const ViewStyle &style);
+    const ViewStyle &Style() const { return m_style; }
+    // The document as it was loaded, without the view's style: printing and copying take it.
+    const QTextDocument &BookDocument() const;
 
     void SetColours(const TextColours &colours);
     // The selection drawn as selected while the focus is elsewhere in the window (a find bar
@@ -210,6 +230,7 @@ private:
     void giveBackRoom(int value);
     void hideFootLine();
     void drawChapterColours();
+    void restyle();
     void pageUpOnce();
     void paintText(QPaintEvent *event);
     // The top of the page after the one whose top is at `top`; none at the end of the text.
@@ -218,6 +239,9 @@ private:
     qreal wholeLinesBottom(qreal top) const;
     void drawHighlights();
     std::pair<int, int> positionsInSight() const;
+    // The notes' marks and the bookmarks' ribbons whose lines lie within `within` once moved
+    // down by `offset` (the view's own page: 0).
+    void paintMarks(QPainter &painter, int offset, const QRect &within) const;
     // The laid-out line holding the position, in the document's coordinates; invalid when
     // there is none.
     QRectF lineRectAt(int position) const;
@@ -239,6 +263,10 @@ private:
     int m_roomEnd = 0;        // the end paging has made room to, past the natural end; 0 for none
     bool m_scrolling = false; // the control itself is scrolling for the foot line
     std::optional<QRgb> m_chapterColours; // SetChapterColours
+    ViewStyle m_style;
+    ViewStyle m_shownStyle; // the style the document shown is drawn in now
+    // The document as loaded, kept while the one shown is drawn in a style of the view's own.
+    QTextDocument *m_book = nullptr;
     TextColours m_colours;
     bool m_selectionUnfocused = false;
     bool m_scrollBarShown = true;

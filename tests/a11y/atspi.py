@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """The real program as a screen reader sees it, through AT-SPI: each window's role and name,
 each hot-spot a focusable button (the menu's hidden link never shown), the focus following a
-window change and coming back, a message box announced as an alert, and the search's count,
-rows and sentence strip saying their text.
+window change and coming back, a message box announced as an alert, the search's count,
+rows and sentence strip saying their text, and an information page read as a named document
+of headings, paragraphs and links.
 
 Usage (on an X display, under a session bus of its own): atspi.py PROGRAM. Exits 77 when AT-SPI
 cannot be had here."""
@@ -195,6 +196,39 @@ def main(program):
         check(context is not None and len(chosen) == 1 and context.name.split(": ", 1)[1]
               .strip("…") in chosen[0].name, f"the strip says the selected row's sentence "
               f"({context.name if context else None})")
+
+        # An information page: the engine's document, named by the page's title, holding its
+        # headings, paragraphs and links.
+        key("Escape")
+        wait_for(lambda: window(app, "البحث في الكتاب") is None or None, 10,
+                 "Escape closes the search")
+        wait_for(lambda: (focused_in(menu) or menu).name == "البحث في الكتاب" or None, 5,
+                 "the focus comes back to the search button")
+        key("Down")
+        key("Return")
+        info = wait_for(lambda: window(app, "صفحة المعلومات"), 15, "the menu opens a page")
+        if not info:
+            return 1
+
+        def page():
+            return next((d for d in descendants(info)
+                         if d.getRole() == pyatspi.ROLE_DOCUMENT_WEB and d.name), None)
+
+        document = wait_for(page, 30, "the page is a named web document")
+        if document:
+            check(document.name == "عن الكتاب", f"the document is named by its title "
+                  f"({document.name})")
+
+            def parts():
+                found = list(descendants(document))
+                roles = {d.getRole() for d in found}
+                return found if {pyatspi.ROLE_HEADING, pyatspi.ROLE_PARAGRAPH,
+                                 pyatspi.ROLE_LINK} <= roles else None
+
+            found = wait_for(parts, 15, "the page holds headings, paragraphs and links") or []
+            headings = [d for d in found if d.getRole() == pyatspi.ROLE_HEADING]
+            check(any(h.name or h.queryText().getText(0, -1) for h in headings),
+                  "a heading says its text")
     finally:
         proc.send_signal(signal.SIGTERM)
         try:

@@ -12,7 +12,7 @@
 # Usage: run.sh BUILD-DIR
 set -u
 build=$1
-for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli file xdotool readelf lintian man; do
+for tool in cpack dpkg dpkg-deb desktop-file-validate appstreamcli file xdotool xprop readelf lintian man; do
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
 
@@ -189,6 +189,13 @@ mkdir -m 700 "$work/runtime"
 pid=$!
 if wait_for 20000 menu_shown; then
     ok "the installed program shows its menu"
+    # The desktop finds the window's entry by its class, which Qt takes from the program's name.
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+    window=$(xdotool search --onlyvisible --name '^Qavelund$' | head -n 1)
+    class=$(xprop -id "$window" WM_CLASS)
+    [ -n "$wanted" ] && [[ $class == *", \"$wanted\"" ]] &&
+        ok "the window's class is the desktop entry's StartupWMClass" ||
+        fail "the window's $class, the desktop entry's StartupWMClass '$wanted'"
     sleep 0.5
     "${QAVELUND_PLAY:?the player, qavelund-play}" click mainf Label11 # the exit button
     if wait_for 15000 ended; then

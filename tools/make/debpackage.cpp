@@ -228,7 +228,8 @@ QString desktopEntry(const BookInfo &info, const QString &name, const QString &i
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n"
                           "GenericName=E-book\nGenericName[ar]=كتاب إلكتروني\n"
                           "Comment=An e-book by %2\nComment[ar]=كتاب إلكتروني من تأليف %2\n"
-                          "Exec=%3\nIcon=%4\nTerminal=false\nCategories=Education;Literature;\n"
+                          "Exec=%3\nIcon=%4\nStartupWMClass=%3\nTerminal=false\n"
+                          "Categories=Education;Literature;\n"
                           "Keywords=book;ebook;Arabic;reader;\nKeywords[ar]=كتاب;قراءة;\n")
         .arg(desktopValue(info.title), desktopValue(info.author), name, id);
 }
@@ -269,12 +270,16 @@ QString manualPage(const BookInfo &info, const QString &name, const QString &ver
     return QStringLiteral(
                ".TH %1 1 \"%2\" \"%3 %4\" \"User Commands\"\n"
                ".SH NAME\n%3 \\- the e-book %5\n"
-               ".SH SYNOPSIS\n.B %3\n.RB [ \\-\\-fresh ]\n"
+               ".SH SYNOPSIS\n.B %3\n.RB [ \\-\\-fresh ]\n.br\n.B %3\n"
+               ".BI \\-\\-export\\-marks \" file\"\n"
                ".SH DESCRIPTION\n.B %3\nshows the book\n%5\nby\n%6\n"
                "(made into one program by Qavelund %7): its chapters, read right to left, with "
                "find, copy and print, a search of the whole book and its information pages.\n"
                ".SH OPTIONS\n"
                ".TP\n.B \\-\\-fresh\nOpen the reader without the place kept from the last run.\n"
+               ".TP\n.BI \\-\\-export\\-marks \" file\"\nWrite the book's bookmarks, highlights "
+               "and notes to\n.I file\nas Markdown, and exit, without a display;\n.B \\-\n"
+               "writes to the standard output.\n"
                ".TP\n.BR \\-h \", \" \\-\\-help\nShow the options and exit.\n"
                ".TP\n.BR \\-v \", \" \\-\\-version\nShow the book's title, its author and the "
                "version of Qavelund, and exit.\n"

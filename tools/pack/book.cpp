@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QUrl>
@@ -113,10 +114,10 @@ std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
         const QString file = dir + u'/' + entry;
         const auto m = name.match(entry);
         if (!m.hasMatch())
-            throw BookError(say("%1: not a chapter file name (NN.txt, NN.rtf, NN.md, NN.odt or "
-                                "NN.docx)",
+            throw BookError(say("%1: not a chapter file name (NN.txt, NN.rtf, NN.md, NN.odt, "
+                                "NN.docx or NN.doc)",
                                 "%1: ليس اسم ملف فصل (NN.txt أو NN.rtf أو NN.md أو NN.odt أو "
-                                "NN.docx)")
+                                "NN.docx أو NN.doc)")
                                 .arg(book.pathOf(file)));
         const int n = m.captured(1).toInt();
         if (!files.emplace(n, file).second)
@@ -128,10 +129,10 @@ std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
     for (int n = 1; n <= titles; ++n) {
         if (!files.count(n))
             throw BookError(
-                say("%1: chapter %2 is missing (%3.txt, %3.rtf or %3.md), the "
-                    "table of contents lists %4",
-                    "%1: الفصل %2 مفقود (%3.txt أو %3.rtf أو %3.md)، وعدد العناوين في جدول "
-                    "المحتويات %4")
+                say("%1: chapter %2 is missing (%3.txt, %3.rtf, %3.md, %3.odt, %3.docx or "
+                    "%3.doc), the table of contents lists %4",
+                    "%1: الفصل %2 مفقود (%3.txt أو %3.rtf أو %3.md أو %3.odt أو %3.docx أو "
+                    "%3.doc)، وعدد العناوين في جدول المحتويات %4")
                     .arg(book.pathOf(dir))
                     .arg(n)
                     .arg(n, 2, 10, QLatin1Char('0'))
@@ -209,8 +210,20 @@ Blob rtfChapter(int n, const QByteArray &rtf, const QString &path) {
 // A chapter in Markdown (CommonMark with GitHub's tables), read by Qt's own Markdown reader and
 // written as RTF, which must then read as any RTF chapter does.
 Blob markdownChapter(int n, const QByteArray &bytes, const QString &path, const QDateTime &stamp) {
+    const QString source = utf8Text(bytes, path);
+    encode1256(source, path); // refuses a character the code page lacks, with its line
     QTextDocument document;
-    document.setMarkdown(utf8Text(bytes, path), QTextDocument::MarkdownDialectGitHub);
+    document.setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    // The reader shows a chapter's text alone: a picture is named, not dropped.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                throw BookError(
+                    say("%1: the picture %2 cannot stand in a chapter, which is text alone",
+                        "%1: لا مكان للصورة %2 في الفصل، فالفصل نص وحده")
+                        .arg(path, it.fragment().charFormat().toImageFormat().name()));
+        }
+    }
     return rtfChapter(n, documentRtf(document, path, stamp), path);
 }
 
