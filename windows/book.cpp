@@ -3,6 +3,8 @@
 
 #include "base/error.h"
 #include "chapterfind.h"
+#include "content/chapterinflater.h"
+#include "content/package.h"
 #include "content/staging.h"
 #include "findchoices.h"
 #include "marks.h"
@@ -609,8 +611,13 @@ void Tbookf::measureBook() {
     std::vector<int> lengths;
     try {
         for (int n = 1; n <= ListBox1->count(); ++n) {
-            const StagedUse chapter(staged::chapterToShow(n));
-            lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+            // Inflated in memory: no file of the scratch directory is made or taken for it.
+            ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
+            QByteArray chapter;
+            char buffer[65536];
+            for (qsizetype got; (got = inflater.read(buffer, sizeof buffer)) > 0;)
+                chapter.append(buffer, got);
+            lengths.push_back(readDocument(chapter)->characterCount() - 1);
         }
     } catch (const Error &) {
         return;
