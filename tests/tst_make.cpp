@@ -34,6 +34,8 @@ private slots:
     void makesTheFixtureBook();
     void aTableOfContentsInWindows1256();
     void aMarkdownChapter();
+    void takesAByteOrderMark_data();
+    void takesAByteOrderMark();
     void refusesAMarkdownChapter_data();
     void refusesAMarkdownChapter();
     void aWordProcessorsChapter_data();
@@ -80,17 +82,18 @@ struct Made {
 
 const QString maker = QStringLiteral(QAVELUND_BINARY_DIR "/qavelund-make");
 
-// The maker run as given: `command` before its own arguments (unshare, runuser) when set.
+// The maker run as given: `command` before its own arguments (unshare, runuser) when set; `file`
+// is the maker's executable, the build's unless given.
 Made make(const QString &book, const QString &out, const QStringList &more = {},
-          const QStringList &command = {}) {
+          const QStringList &command = {}, const QString &file = maker) {
     const support::Scratch runtime(support::Scratch::childProcess);
     QProcess maker;
     maker.setProcessEnvironment(runtime.environment());
     const QStringList arguments = QStringList{book, QStringLiteral("-o"), out} + more;
     if (command.isEmpty())
-        maker.start(::maker, arguments);
+        maker.start(file, arguments);
     else
-        maker.start(command.first(), command.mid(1) + QStringList{::maker} + arguments);
+        maker.start(command.first(), command.mid(1) + QStringList{file} + arguments);
     if (!maker.waitForFinished(60000))
         return {};
     return {maker.exitCode(), QString::fromUtf8(maker.readAllStandardError())};
@@ -293,6 +296,33 @@ void TestMake::aTableOfContentsInWindows1256() {
 
 // A chapter in Markdown is made into the RTF the program reads: its heading, emphasis, link,
 // lists and table are there as the reader shows them, right to left.
+void TestMake::takesAByteOrderMark_data() {
+    QTest::addColumn<QString>("file");
+    for (const char *file : {"book.ini", "toc.txt", "chapters/01.txt", "pages/1.htm"})
+        QTest::newRow(file) << file;
+}
+
+// A UTF-8 file that begins with a byte-order mark, as Windows editors write one, makes the same
+// book as without it: the mark is no part of the text, and the table of contents is not taken
+// for Windows-1256.
+void TestMake::takesAByteOrderMark() {
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    copyBook(fixture, dir.filePath("marked"));
+    const QString changed = dir.filePath("marked/") + file;
+    writeFile(changed, "\xEF\xBB\xBF" + readAll(changed));
+    const Made plain = make(fixture, dir.filePath("plain"));
+    QCOMPARE(plain.exitCode, 0);
+    const Made marked = make(dir.filePath("marked"), dir.filePath("book"));
+    QCOMPARE(marked.error, QString());
+    QCOMPARE(marked.exitCode, 0);
+    const std::unique_ptr<FilePackage> expected = readFilePackage(dir.filePath("plain")),
+                                       made = readFilePackage(dir.filePath("book"));
+    QCOMPARE(made->blobs.size(), expected->blobs.size());
+    for (const PackageEntry &e : expected->blobs)
+        QVERIFY2(blobOf(*made, e.kind, e.name) == QByteArrayView(e.data, e.size), e.name);
+}
+
 void TestMake::refusesAMarkdownChapter_data() {
     QTest::addColumn<QByteArray>("line5"); // the chapter's fifth line, after a heading and a paragraph
     QTest::addColumn<QString>("fault");    // the message after the file's path
@@ -693,7 +723,15 @@ void TestMake::replacesALinkAtTheOutput() {
     QVERIFY(QFileInfo(out).isSymLink());
     if (makerIsAnother) {
         // The link is root's now, the maker nobody's; a file beside it would be the maker's.
-        const Made made = make(fixture, out, {}, {"runuser", "-u", "nobody", "--"});
+        // Nobody runs copies of the maker, the program beside it and the book: the build tree
+        // may lie where only root can read (a clone in /root).
+        const QString tools = dir.filePath("tools"), book = dir.filePath("book");
+        QVERIFY(QDir().mkpath(tools));
+        QVERIFY(QFile::copy(maker, tools + "/qavelund-make"));
+        QVERIFY(QFile::copy(program, tools + "/qavelund"));
+        copyBook(fixture, book);
+        const Made made = make(book, out, {}, {"runuser", "-u", "nobody", "--"},
+                               tools + "/qavelund-make");
         QCOMPARE(made.exitCode, 1);
         QVERIFY2(made.error == "qavelund-make: " + out + ": cannot be written: another user's "
                                                          "file is in the way\n",

@@ -34,9 +34,10 @@
 
 namespace {
 
-// The table of contents may be UTF-8 or, as older tools write it, Windows-1256.
+// The table of contents may be UTF-8 (a byte-order mark says so) or, as older tools write it,
+// Windows-1256.
 QString readTitles(const QByteArray &bytes, const QString &path) {
-    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+    if (bytes.startsWith("\xEF\xBB\xBF") || QString::fromUtf8(bytes).toUtf8() == bytes)
         return utf8Text(bytes, path);
     QString text = QStringDecoder("windows-1256").decode(bytes);
     text.remove(QLatin1Char('\r'));

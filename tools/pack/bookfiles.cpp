@@ -210,8 +210,12 @@ QByteArray readPlainFile(const QString &path, qint64 largest) {
 }
 
 QString utf8Text(const QByteArray &bytes, const QString &path) {
-    QString text = QString::fromUtf8(bytes);
-    if (text.toUtf8() != bytes)
+    // A byte-order mark at the start, as Windows editors write one, is no part of the text.
+    const QByteArrayView body = QByteArrayView(bytes).startsWith("\xEF\xBB\xBF")
+                                    ? QByteArrayView(bytes).sliced(3)
+                                    : QByteArrayView(bytes);
+    QString text = QString::fromUtf8(body);
+    if (text.toUtf8() != body)
         throw BookError(say("%1: is not UTF-8 text", "%1: ليس نصا بترميز UTF-8").arg(path));
     text.remove(QLatin1Char('\r'));
     return text;
