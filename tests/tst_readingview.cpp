@@ -17,6 +17,7 @@
 #include "windows/layout.h"
 #include "windows/readaloud.h"
 #include "windows/findbar.h"
+#include "windows/marks.h"
 #include "windows/readingfoot.h"
 #include "windows/readingview.h"
 #include "windows/search.h"
@@ -24,13 +25,17 @@
 #include "windows/work.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <numeric>
 #include <optional>
 
@@ -71,6 +76,7 @@ private slots:
     void theFootsWords();
     void progressOnAKnownChapter();
     void theBarOfTheBook();
+    void theFootsButtons();
     void pagingByWholeLines_data();
     void pagingByWholeLines();
     void theNextChapterOffered_data();
@@ -483,11 +489,11 @@ void TestReadingView::progressOnAKnownChapter() {
     while (text->PageDown())
         ++pages;
     text->ScrollToTop(0);
-    QCOMPARE(foot->title->text(), Form1->contents.line(lastRow));
-    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 1 من %1").arg(pages));
+    QTRY_COMPARE(foot->title->text(), Form1->contents.line(lastRow));
+    QTRY_COMPARE(foot->page->text(), QStringLiteral("صفحة 1 من %1").arg(pages));
     QTest::keyClick(text, Qt::Key_PageDown);
     QTest::keyClick(text, Qt::Key_PageDown);
-    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 3 من %1").arg(pages));
+    QTRY_COMPARE(foot->page->text(), QStringLiteral("صفحة 3 من %1").arg(pages));
     const int top = text->TopPosition();
     QCOMPARE(foot->share->text(), QStringLiteral("%1٪ من الكتاب").arg((before + top) * 100 / total));
     QCOMPARE(foot->timeLeft->text(), timeLeftText(text->TextLength() - top));
@@ -507,7 +513,7 @@ void TestReadingView::theBarOfTheBook() {
     QVERIFY(said);
     QCOMPARE(said->role(), QAccessible::Slider);
     QVERIFY(said->valueInterface());
-    QCOMPARE(said->text(QAccessible::Value),
+    QTRY_COMPARE(said->text(QAccessible::Value),
              view->foot->share->text() + QStringLiteral("، الفصل 2: ") + Form1->contents.line(1));
 
     // The middle of the bar lies in the long last chapter: half the book's characters before it.
@@ -538,7 +544,44 @@ void TestReadingView::theBarOfTheBook() {
     QTest::keyClick(bar, Qt::Key_End);
     QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
     QVERIFY(bar->hasFocus());
-    QVERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
+    QTRY_VERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
+}
+
+// The foot's two buttons open the book's marks and the reading settings, from the window itself.
+void TestReadingView::theFootsButtons() {
+    ReadingView *view = bookf->readingView;
+    open(1);
+    enter("F11");
+    ReadingFoot *foot = view->foot;
+    QTRY_VERIFY(foot->marksButton->isVisible());
+    for (QToolButton *button : {foot->marksButton, foot->settingsButton}) {
+        QVERIFY(!button->geometry().intersects(foot->timeLeft->geometry()));
+        QVERIFY(!button->geometry().intersects(foot->bar->geometry()));
+        QVERIFY(foot->rect().contains(button->geometry()));
+    }
+
+    bool listed = false;
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [poll, &listed] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<MarksList *>(w); list && list->isVisible()) {
+                poll->stop();
+                listed = true;
+                list->reject();
+            }
+    });
+    poll->start(20);
+    foot->marksButton->click();
+    delete poll;
+    QVERIFY(listed);
+    QVERIFY(inReadingView());
+
+    foot->settingsButton->click();
+    auto *box = bookf->findChild<QDialog *>(QStringLiteral("ReadingSettings"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    box->close();
+    QVERIFY(inReadingView());
 }
 
 void TestReadingView::pagingByWholeLines_data() {
