@@ -41,6 +41,7 @@ private slots:
     void aWordProcessorsChapter_data();
     void aWordProcessorsChapter();
     void theAuthorsOwnPicture();
+    void passesOverAnEditorsHiddenFiles();
     void refusesAFaultyBook_data();
     void refusesAFaultyBook();
     void speaksTheAuthorsLanguage_data();
@@ -457,6 +458,25 @@ void TestMake::theAuthorsOwnPicture() {
     QCOMPARE(blobOf(*made, "JPG", "IMAGE3").toByteArray(), picture);
     QVERIFY(blobOf(*made, "JPG", "IMAGE3@2X").toByteArray() !=
             blobOf(*own, "JPG", "IMAGE3@2X").toByteArray());
+}
+
+// An author makes the book with a chapter open in LibreOffice or vim: their hidden files beside
+// it are no chapters, the book is made as without them, and a name that is not hidden is still
+// refused.
+void TestMake::passesOverAnEditorsHiddenFiles() {
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    for (const char *hidden : {".~lock.02.txt#", ".02.txt.swp", ".05.txt"})
+        writeFile(book + "/chapters/" + hidden, "not a chapter");
+    const Made made = make(book, dir.filePath("book"));
+    QCOMPARE(made.error, QString());
+    QCOMPARE(made.exitCode, 0);
+    const Made plain = make(fixture, dir.filePath("plain"));
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(readAll(dir.filePath("book")), readAll(dir.filePath("plain")));
+    writeFile(book + "/chapters/02.txt~", "a backup");
+    QVERIFY(make(book, dir.filePath("other")).error.contains("02.txt~: not a chapter file name"));
 }
 
 void TestMake::refusesAFaultyBook_data() {
