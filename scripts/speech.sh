@@ -52,8 +52,11 @@ EOF
     speech-dispatcher -d -l 1 -C "$dir/conf" -c unix_socket -S "$dir/speechd.sock" -t 600 \
         -P "$dir/pid" -L "$dir/log" >"$dir/log/start.txt" 2>&1 ||
         echo "speech-dispatcher did not start (see $dir/log): the speech tests will skip." >&2
+    # The service makes its socket before it forks into the background, and the pid file names
+    # the process that stays only some time after: wait for both.
     i=0
-    while [ ! -S "$dir/speechd.sock" ] && [ $i -lt 100 ]; do
+    until [ -S "$dir/speechd.sock" ] && kill -0 "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null ||
+        [ $i -ge 100 ]; do
         sleep 0.1
         i=$((i + 1))
     done

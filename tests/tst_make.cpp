@@ -85,17 +85,18 @@ struct Made {
 
 const QString maker = QStringLiteral(QAVELUND_BINARY_DIR "/qavelund-make");
 
-// The maker run as given: `command` before its own arguments (unshare, runuser) when set.
+// The maker run as given: `command` before its own arguments (unshare, runuser) when set; `file`
+// is the maker's executable, the build's unless given.
 Made make(const QString &book, const QString &out, const QStringList &more = {},
-          const QStringList &command = {}) {
+          const QStringList &command = {}, const QString &file = maker) {
     const support::Scratch runtime(support::Scratch::childProcess);
     QProcess maker;
     maker.setProcessEnvironment(runtime.environment());
     const QStringList arguments = QStringList{book, QStringLiteral("-o"), out} + more;
     if (command.isEmpty())
-        maker.start(::maker, arguments);
+        maker.start(file, arguments);
     else
-        maker.start(command.first(), command.mid(1) + QStringList{::maker} + arguments);
+        maker.start(command.first(), command.mid(1) + QStringList{file} + arguments);
     if (!maker.waitForFinished(60000))
         return {};
     return {maker.exitCode(), QString::fromUtf8(maker.readAllStandardError())};
@@ -744,7 +745,15 @@ void TestMake::replacesALinkAtTheOutput() {
     QVERIFY(QFileInfo(out).isSymLink());
     if (makerIsAnother) {
         // The link is root's now, the maker nobody's; a file beside it would be the maker's.
-        const Made made = make(fixture, out, {}, {"runuser", "-u", "nobody", "--"});
+        // Nobody runs copies of the maker, the program beside it and the book: the build tree
+        // may lie where only root can read (a clone in /root).
+        const QString tools = dir.filePath("tools"), book = dir.filePath("book");
+        QVERIFY(QDir().mkpath(tools));
+        QVERIFY(QFile::copy(maker, tools + "/qavelund-make"));
+        QVERIFY(QFile::copy(program, tools + "/qavelund"));
+        copyBook(fixture, book);
+        const Made made = make(book, out, {}, {"runuser", "-u", "nobody", "--"},
+                               tools + "/qavelund-make");
         QCOMPARE(made.exitCode, 1);
         QVERIFY2(made.error == "qavelund-make: " + out + ": cannot be written: another user's "
                                                          "file is in the way\n",

@@ -420,11 +420,16 @@ void TestReadAloud::aServiceWithoutAnArabicVoice() {
     qputenv("SPEECHD_ADDRESS", ("unix_socket:" + dir.path() + "/speechd.sock").toUtf8());
     openReader();
     Listener listener(reader());
-    startLongReading(listener);
+    // The dummy voice ends its sentence at once and the short list of voices follows it, so the
+    // reading may be over before a poll could see it under way: what was said tells.
+    bookf->RichEdit1->SetText(manySentences());
+    bookf->RichEdit1->setFocus();
+    pressF5();
     QTRY_COMPARE_WITH_TIMEOUT(m_session->boxes.seen.size(), 1, choiceMs);
     QProcess::execute(QStringLiteral(SPEECH_SCRIPT), {"stop", dir.path()});
     const gui::Boxes::Box box = m_session->boxes.seen.first();
     QVERIFY2(box.text.contains(QStringLiteral("لا يوجد صوت عربي")), qPrintable(box.text));
+    QVERIFY(!listener.said.isEmpty());
     QVERIFY(listener.spoken > 0);
     QVERIFY(!reader()->reading());
     QCOMPARE(mark(), std::make_pair(-1, -1));

@@ -14,8 +14,9 @@ artifacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 [ "$(id -u)" = 0 ] || { echo "SKIPPED: the ordinary-user run needs root to switch to its user"; exit 77; }
 user=qavelund-e2e
+# Another suite may make the same user at the same moment: the user there is enough.
 id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user" ||
-    { echo "cannot create the user $user"; exit 1; }
+    id "$user" >/dev/null 2>&1 || { echo "cannot create the user $user"; exit 1; }
 uid=$(id -u "$user")
 gid=$(id -g "$user")
 home=$(mktemp -d /tmp/qavelund-e2e-home.XXXXXX)
@@ -28,11 +29,13 @@ cp "$here/desktop.sh" "$here/journeys.sh" "$here/lib.sh" "$home/e2e/"
 chown -R "$uid:$gid" "$home"
 chmod 0755 "$home"
 echo "== as $user"
+# Started from the user's home: the build tree it was called from may be closed to the user.
+cd "$home" || exit 1
 setpriv --reuid="$uid" --regid="$gid" --clear-groups \
     env -i PATH="$PATH" HOME="$home" USER="$user" LOGNAME="$user" LANG="${LANG:-C.UTF-8}" \
     QAVELUND_PLAY="$home/qavelund-play" \
     ${SPEECHD_ADDRESS:+SPEECHD_ADDRESS="$SPEECHD_ADDRESS"} ${SPEECHD_CMD:+SPEECHD_CMD="$SPEECHD_CMD"} \
-    ${QAVELUND_TITLE:+QAVELUND_TITLE="$QAVELUND_TITLE"} \
+    ${QAVELUND_TITLE:+QAVELUND_TITLE="$QAVELUND_TITLE"} ${PRINTER:+PRINTER="$PRINTER"} \
     "$home/e2e/desktop.sh" --wm "$home/e2e/journeys.sh" "$home/qavelund" "$home/blobs" \
     "$home/artifacts"
 rc=$?

@@ -7,7 +7,8 @@
 # written to build-fuzz/findings/ and ends the run with a failure: add that input to
 # tests/fixtures/rtf/regressions/ as NAME.rtf, with the text it must show in NAME.txt.
 # QAVELUND_BOOK_DIR chooses the book, as for the main build; FUZZ_JOBS runs that many
-# fuzzing processes side by side.
+# fuzzing processes side by side; QAVELUND_SEEDS names a qavelund-seeds already built (the main
+# build's, build/tests/qavelund-seeds), which is then not built here.
 set -eu
 seconds=${1:-60}
 here=$(CDPATH= cd -- "$(dirname -- "$0")/../.." && pwd)
@@ -15,10 +16,16 @@ build="$here/build-fuzz"
 
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQAVELUND_FUZZ=ON ${QAVELUND_BOOK_DIR:+-DQAVELUND_BOOK_DIR="$QAVELUND_BOOK_DIR"} >/dev/null
-cmake --build "$build" --target fuzz_rtf qavelund-seeds
+seeds=${QAVELUND_SEEDS:-}
+if [ -n "$seeds" ]; then
+    cmake --build "$build" --target fuzz_rtf
+else
+    cmake --build "$build" --target fuzz_rtf qavelund-seeds
+    seeds="$build/tests/qavelund-seeds"
+fi
 
 mkdir -p "$build/corpus" "$build/seeds" "$build/findings"
-"$build/tests/fuzz/qavelund-seeds" "$build/seeds"
+"$seeds" "$build/seeds"
 find "$here/tests/fixtures/rtf" -type f -exec cp {} "$build/seeds/" \;
 
 export QT_QPA_PLATFORM=offscreen
