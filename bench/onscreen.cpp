@@ -206,9 +206,9 @@ void benchOnScreen(const QString &path, const Probe &menu, int runs) {
     report("open.onscreen_ms", median(laterMs));
     reportBeside("open.settled_ms", "open.settled_floor_ms", "open.settled_ratio", laterSettledMs,
                  bareLaterMs);
-    report("reader.view_in_onscreen_ms", median(viewMs));
-    reportBeside("reader.view_in_settled_ms", "reader.view_in_settled_floor_ms",
-                 "reader.view_in_settled_ratio", viewSettledMs, bareViewMs);
+    report("reader.window_open_first_ms", median(viewMs));
+    reportBeside("reader.window_open_ms", "reader.window_open_floor_ms", "reader.window_open_ratio",
+                 viewSettledMs, bareViewMs);
     reportBeside("reader.chapter_rss_mb", "reader.chapter_rss_floor_mb", "reader.chapter_rss_ratio",
                  rssMb, bareRssMb);
     reportBeside("reader.chapter_pss_mb", "reader.chapter_pss_floor_mb", "reader.chapter_pss_ratio",

@@ -12,6 +12,7 @@
 #include "richtext/control/richedit.h"
 #include "windows/book.h"
 #include "windows/readaloud.h"
+#include "windows/readingview.h"
 #include "windows/windowset.h"
 
 #include <QAction>
@@ -110,6 +111,7 @@ private slots:
     void stops();
     void escapeStopsTheVoiceThenGoesBack_data();
     void escapeStopsTheVoiceThenGoesBack();
+    void inTheReadingWindowEscapeStopsTheVoiceFirst();
     void spacePausesAndGoesOn();
     void withoutTheServiceOnlyTheMessage();
     void aServiceThatWentAway_data();
@@ -319,6 +321,30 @@ void TestReadAloud::escapeStopsTheVoiceThenGoesBack() {
 
     QTest::keyClick(focused, Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!bookf->isVisible(), 2000);
+    QVERIFY(m_session->boxes.seen.isEmpty());
+}
+
+// In the reading window too the first Escape while reading stops the voice alone, and the next
+// goes back to the reader; going into the window does not stop it.
+void TestReadAloud::inTheReadingWindowEscapeStopsTheVoiceFirst() {
+    NEED_SPEECH();
+    Listener listener(reader());
+    startLongReading(listener);
+    RichEdit *text = bookf->RichEdit1;
+    text->setFocus();
+    gui::commandKey(text, Qt::Key_F11);
+    QTRY_VERIFY(bookf->readingView->isActive() && bookf->readingView->isVisible());
+    QTRY_VERIFY(text->hasFocus());
+    QVERIFY(reader()->reading());
+
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader()->reading(), 2000);
+    QTest::qWait(200);
+    QVERIFY(bookf->readingView->isVisible());
+
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!bookf->readingView->isVisible(), 2000);
+    QVERIFY(bookf->isVisible());
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
 

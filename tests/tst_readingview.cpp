@@ -483,11 +483,11 @@ void TestReadingView::progressOnAKnownChapter() {
     while (text->PageDown())
         ++pages;
     text->ScrollToTop(0);
-    QCOMPARE(foot->title->text(), Form1->contents.line(lastRow));
-    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 1 من %1").arg(pages));
+    QTRY_COMPARE(foot->title->text(), Form1->contents.line(lastRow));
+    QTRY_COMPARE(foot->page->text(), QStringLiteral("صفحة 1 من %1").arg(pages));
     QTest::keyClick(text, Qt::Key_PageDown);
     QTest::keyClick(text, Qt::Key_PageDown);
-    QCOMPARE(foot->page->text(), QStringLiteral("صفحة 3 من %1").arg(pages));
+    QTRY_COMPARE(foot->page->text(), QStringLiteral("صفحة 3 من %1").arg(pages));
     const int top = text->TopPosition();
     QCOMPARE(foot->share->text(), QStringLiteral("%1٪ من الكتاب").arg((before + top) * 100 / total));
     QCOMPARE(foot->timeLeft->text(), timeLeftText(text->TextLength() - top));
@@ -507,7 +507,7 @@ void TestReadingView::theBarOfTheBook() {
     QVERIFY(said);
     QCOMPARE(said->role(), QAccessible::Slider);
     QVERIFY(said->valueInterface());
-    QCOMPARE(said->text(QAccessible::Value),
+    QTRY_COMPARE(said->text(QAccessible::Value),
              view->foot->share->text() + QStringLiteral("، الفصل 2: ") + Form1->contents.line(1));
 
     // The middle of the bar lies in the long last chapter: half the book's characters before it.
@@ -538,7 +538,7 @@ void TestReadingView::theBarOfTheBook() {
     QTest::keyClick(bar, Qt::Key_End);
     QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
     QVERIFY(bar->hasFocus());
-    QVERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
+    QTRY_VERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
 }
 
 void TestReadingView::pagingByWholeLines_data() {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "book.h"
 
+#include "base/error.h"
 #include "chapterfind.h"
+#include "content/chapterinflater.h"
+#include "content/package.h"
 #include "content/staging.h"
 #include "findchoices.h"
 #include "marks.h"
@@ -165,7 +168,11 @@ void Tbookf::fillChapterList() {
 // first showing is on the screen, the text machinery is made ready for the first chapter.
 void Tbookf::FormShow() {
     if (!m_shown)
-        whenOnScreen(*this, [this] { warmUpText(*RichEdit1); });
+        whenOnScreen(*this, [this] {
+            warmUpText(*RichEdit1);
+            // The chapters' lengths for the reading window's foot, off the way of its F11.
+            QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
+        });
     takeShownSize();
     Edit1->Clear();
     applyLastHit();
@@ -588,23 +595,36 @@ void Tbookf::enterReadingView() {
     if (!readingView->isActive()) {
         readingView->enter(RichEdit1, m_chapterOnShow, chapterTitle(m_chapterOnShow),
                            m_store ? m_store->readingWindow() : std::nullopt);
-        // The chapters' lengths, once a run, after the window is on the screen.
-        if (!m_bookLengths)
+        if (m_bookLengths)
+            readingView->SetBook(*m_bookLengths);
+        else // the reader's first showing has not measured them yet
             QTimer::singleShot(0, this, [this] { guarded([this] { measureBook(); }); });
     }
 }
 
-// Each chapter's length in characters, as the text view would hold it.
+// Each chapter's length in characters, as the text view would hold it. Work the reader did not
+// ask for says nothing when it fails: the foot goes without the share of the book, and the next
+// opening of the reading window tries again.
 void Tbookf::measureBook() {
     if (m_bookLengths)
         return;
     std::vector<int> lengths;
-    for (int n = 1; n <= ListBox1->count(); ++n) {
-        const StagedUse chapter(staged::chapterToShow(n));
-        lengths.push_back(readDocument(chapter.bytes())->characterCount() - 1);
+    try {
+        for (int n = 1; n <= ListBox1->count(); ++n) {
+            // Inflated in memory: no file of the scratch directory is made or taken for it.
+            ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
+            QByteArray chapter;
+            char buffer[65536];
+            for (qsizetype got; (got = inflater.read(buffer, sizeof buffer)) > 0;)
+                chapter.append(buffer, got);
+            lengths.push_back(readDocument(chapter)->characterCount() - 1);
+        }
+    } catch (const Error &) {
+        return;
     }
     m_bookLengths.emplace(std::move(lengths));
-    readingView->SetBook(*m_bookLengths);
+    if (readingView->isActive())
+        readingView->SetBook(*m_bookLengths);
 }
 
 // A place chosen on the reading window's bar of the book: its chapter shown, its line at the top.

@@ -250,7 +250,7 @@ void ReadingFoot::SetFace(const QFont &face) {
 }
 
 int ReadingFoot::heightFor() const {
-    return title->fontMetrics().height() + barHeight + 10;
+    return title->fontMetrics().height() + barHeight + 2;
 }
 
 // The line of words across the top, the title at the right, the time left at the left, the page
@@ -263,5 +263,5 @@ void ReadingFoot::resizeEvent(QResizeEvent *event) {
     page->setGeometry(width() / 2, 0, quarter - gap, line);
     share->setGeometry(quarter + gap, 0, quarter - gap, line);
     timeLeft->setGeometry(0, 0, quarter + gap, line);
-    bar->setGeometry(0, line + 6, width(), barHeight);
+    bar->setGeometry(0, line + 2, width(), barHeight);
 }

@@ -28,7 +28,9 @@ void setPitch(RichEdit &text, std::optional<qreal> pitch) {
     text.SetViewStyle(style);
 }
 
-constexpr int margin = 24;     // above the text and below it, and at least beside it
+constexpr int margin = 24;     // at least beside the text
+constexpr int headRoom = 12;   // above the text
+constexpr int footRoom = 8;    // between the text and the foot, and below the foot
 constexpr int pageGap = 56;    // between two pages side by side
 constexpr int findBarHeight = 44;
 
@@ -72,6 +74,9 @@ ReadingView::ReadingView(QWidget *reader, Reader asks)
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setMinimumSize(320, 240);
+    m_footDue.setSingleShot(true);
+    m_footDue.setInterval(0);
+    connectGuarded(&m_footDue, &QTimer::timeout, this, [this] { sayWhereTheReaderIs(); });
     connectGuarded(foot->bar, &BookBar::placeChosen, this,
                    [this](int chapter, int position) { emit placeChosen(chapter, position); });
 }
@@ -132,22 +137,24 @@ void ReadingView::enter(RichEdit *text, int chapter, const QString &heading,
                                    });
     text->viewport()->installEventFilter(this);
     addActions(text->actions()); // the reader's keys from the find bar too
-    text->setParent(this);
-    text->setFrameStyle(QFrame::NoFrame);
-    text->SetScrollBarShown(false);
-    text->SetWholeLines(true);
-    text->show();
     const bool onScreen = kept && QGuiApplication::screenAt(kept->center()) != nullptr;
-    if (!isVisible())
-        setGeometry(onScreen ? *kept : firstPlace());
-    chapterChanged(chapter, heading);
+    text->LayOutOnce([&] {
+        text->setParent(this);
+        text->setFrameStyle(QFrame::NoFrame);
+        text->SetScrollBarShown(false);
+        text->SetWholeLines(true);
+        if (!isVisible())
+            setGeometry(onScreen ? *kept : firstPlace());
+        takeChapter(chapter, heading);
+    });
+    text->show();
     show();
     raise();
     activateWindow();
     text->setFocus();
     text->ScrollToTop(m_cameWith);
     m_shownAt = text->verticalScrollBar()->value();
-    updateFoot();
+    sayWhereTheReaderIs(); // in the window's first painting
 }
 
 void ReadingView::leave() {
@@ -163,13 +170,15 @@ void ReadingView::leave() {
         removeAction(action);
     m_text = nullptr;
     static_cast<FacingPage *>(m_facing)->text = nullptr;
-    setPitch(*text, m_homePitch);
-    text->SetPagesTurned(1);
-    text->SetWholeLines(false);
-    text->SetScrollBarShown(true);
-    text->setParent(m_home);
-    text->setGeometry(m_homeRect);
-    text->setFrameStyle(m_homeFrame);
+    text->LayOutOnce([&] {
+        setPitch(*text, m_homePitch);
+        text->SetPagesTurned(1);
+        text->SetWholeLines(false);
+        text->SetScrollBarShown(true);
+        text->setParent(m_home);
+        text->setGeometry(m_homeRect);
+        text->setFrameStyle(m_homeFrame);
+    });
     text->show();
     text->ScrollToTop(top);
     m_home->window()->activateWindow();
@@ -223,22 +232,34 @@ bool ReadingView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ReadingView::chapterChanged(int chapter, const QString &heading) {
+    const int top = m_text->TopPosition();
+    m_text->LayOutOnce([&] { takeChapter(chapter, heading); });
+    m_text->ScrollToTop(top);
+    m_facing->update();
+    sayWhereTheReaderIs(); // at once: the bar steps on from this chapter
+
+}
+
+// The chapter's title on the window, its text in the window's spacing, the column measured for
+// it; the foot's words in its face.
+void ReadingView::takeChapter(int chapter, const QString &heading) {
     m_shownAt = -1;
     m_chapter = chapter;
     m_title = heading;
     setWindowTitle(heading.isEmpty() ? QGuiApplication::applicationDisplayName() : heading);
-    const int top = m_text->TopPosition();
     setPitch(*m_text, m_layout.lineSpacing);
     QFont face = faceOf(m_text->document()->firstBlock().next());
     face.setPixelSize(qMax(11, QFontInfo(face).pixelSize() * 4 / 5));
     foot->SetFace(face);
     placeColumns();
-    m_text->ScrollToTop(top);
-    m_facing->update();
-    updateFoot();
 }
 
 void ReadingView::updateFoot() {
+    m_footDue.start();
+}
+
+void ReadingView::sayWhereTheReaderIs() {
+    m_footDue.stop();
     if (!m_text)
         return;
     const RichEdit::PagePlace place = m_text->PagesAt();
@@ -275,13 +296,13 @@ void ReadingView::placeColumns() {
     findBar->setGeometry(0, 0, width(), bar);
     const int column = qMax(1, qMin(columnWidth(), width() - 2 * margin));
     const bool two = m_layout.pages == 2 && width() >= 2 * (column + margin) + pageGap;
-    const int top = bar + margin;
+    const int top = bar + headRoom;
     const int footHeight = foot->heightFor();
-    const int height = qMax(1, this->height() - top - margin - footHeight - margin / 2);
+    const int height = qMax(1, this->height() - top - 2 * footRoom - footHeight);
     const int right = two ? width() / 2 + pageGap / 2 : (width() - column) / 2;
     m_text->setGeometry(right, top, column, height);
     const int footLeft = two ? width() / 2 - pageGap / 2 - column : right;
-    foot->setGeometry(footLeft, this->height() - margin / 2 - footHeight,
+    foot->setGeometry(footLeft, this->height() - footRoom - footHeight,
                       right + column - footLeft, footHeight);
     m_text->SetPagesTurned(two ? 2 : 1);
     m_facing->setGeometry(width() / 2 - pageGap / 2 - column, top, column, height);

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QRgb>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -91,7 +92,10 @@ protected:
 
 private:
     void escape();
+    void takeChapter(int chapter, const QString &title);
+    // The foot told where the reader is, once the changes under way are over.
     void updateFoot();
+    void sayWhereTheReaderIs();
     void placeColumns();
     int columnWidth() const;
     void sizeStepChanged(int top);
@@ -113,6 +117,7 @@ private:
     std::optional<qreal> m_homePitch; // the text view's line pitch in its window
     int m_cameWith = 0; // the position at its top when it came
     int m_shownAt = -1; // where the reading window showed that line; -1 once another chapter came
+    QTimer m_footDue;
     QMetaObject::Connection m_sizeWatch;
     QMetaObject::Connection m_scrollWatch;
 };

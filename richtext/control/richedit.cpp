@@ -400,6 +400,16 @@ RichEdit::PagePlace RichEdit::PagesAt() const {
     return place;
 }
 
+void RichEdit::LayOutOnce(const std::function<void()> &changes) {
+    if (waitingForShow()) {
+        changes();
+        return;
+    }
+    document()->setLayoutEnabled(false);
+    changes();
+    document()->setLayoutEnabled(true);
+}
+
 void RichEdit::SetWholeLines(bool whole) {
     m_wholeLines = whole;
     viewport()->update();

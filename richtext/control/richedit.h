@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRgb>
 #include <QTextEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -108,6 +109,9 @@ public:
     // of the text is on any of them), PageUp back by as many. One unless set.
     void SetPagesTurned(int pages);
     int PagesTurned() const { return m_pagesTurned; }
+    // Runs changes that would each lay the text out anew (the view's width, the document's
+    // spacing) with a single layout after them all. The view must not be shown meanwhile.
+    void LayOutOnce(const std::function<void()> &changes);
     // Only the lines wholly in view drawn: the cut one at the foot is left blank.
     void SetWholeLines(bool whole);
     // Draws, from the painter's origin, the page `after` pages on from the one in view (1: the
