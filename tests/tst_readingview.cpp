@@ -17,6 +17,7 @@
 #include "windows/layout.h"
 #include "windows/readaloud.h"
 #include "windows/findbar.h"
+#include "windows/marks.h"
 #include "windows/readingfoot.h"
 #include "windows/readingview.h"
 #include "windows/search.h"
@@ -24,13 +25,17 @@
 #include "windows/work.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
 #include <numeric>
 #include <optional>
 
@@ -71,6 +76,7 @@ private slots:
     void theFootsWords();
     void progressOnAKnownChapter();
     void theBarOfTheBook();
+    void theFootsButtons();
     void pagingByWholeLines_data();
     void pagingByWholeLines();
     void theNextChapterOffered_data();
@@ -539,6 +545,43 @@ void TestReadingView::theBarOfTheBook() {
     QTRY_COMPARE(bookf->ListBox1->ItemIndex(), chapters - 1);
     QVERIFY(bar->hasFocus());
     QTRY_VERIFY(said->text(QAccessible::Value).endsWith(Form1->contents.line(chapters - 1)));
+}
+
+// The foot's two buttons open the book's marks and the reading settings, from the window itself.
+void TestReadingView::theFootsButtons() {
+    ReadingView *view = bookf->readingView;
+    open(1);
+    enter("F11");
+    ReadingFoot *foot = view->foot;
+    QTRY_VERIFY(foot->marksButton->isVisible());
+    for (QToolButton *button : {foot->marksButton, foot->settingsButton}) {
+        QVERIFY(!button->geometry().intersects(foot->timeLeft->geometry()));
+        QVERIFY(!button->geometry().intersects(foot->bar->geometry()));
+        QVERIFY(foot->rect().contains(button->geometry()));
+    }
+
+    bool listed = false;
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [poll, &listed] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<MarksList *>(w); list && list->isVisible()) {
+                poll->stop();
+                listed = true;
+                list->reject();
+            }
+    });
+    poll->start(20);
+    foot->marksButton->click();
+    delete poll;
+    QVERIFY(listed);
+    QVERIFY(inReadingView());
+
+    foot->settingsButton->click();
+    auto *box = bookf->findChild<QDialog *>(QStringLiteral("ReadingSettings"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    box->close();
+    QVERIFY(inReadingView());
 }
 
 void TestReadingView::pagingByWholeLines_data() {

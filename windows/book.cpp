@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
@@ -113,6 +114,10 @@ Tbookf::Tbookf()
     });
     connectGuarded(readingView, &ReadingView::placeChosen, this,
                    [this](int chapter, int position) { goToPlace(chapter, position); });
+    connectGuarded(readingView->foot->marksButton, &QToolButton::clicked, this,
+                   [this] { showMarks(); });
+    connectGuarded(readingView->foot->settingsButton, &QToolButton::clicked, this,
+                   [this] { showReadingSettings(); });
     bindReaderCommands(this, RichEdit1, [this](ReaderCommand command) { runCommand(command); });
 
     // The hint stands in the middle of the view, over it rather than in its document, so the

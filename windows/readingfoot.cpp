@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <numeric>
 
 namespace {
@@ -202,7 +203,8 @@ void BookBar::chooseChapter(int chapter) {
 
 ReadingFoot::ReadingFoot(QWidget *parent)
     : QWidget(parent), title(new QLabel(this)), page(new QLabel(this)), share(new QLabel(this)),
-      timeLeft(new QLabel(this)), bar(new BookBar(this)) {
+      timeLeft(new QLabel(this)), bar(new BookBar(this)), marksButton(new QToolButton(this)),
+      settingsButton(new QToolButton(this)) {
     setLayoutDirection(Qt::RightToLeft);
     title->setObjectName(QStringLiteral("FootTitle"));
     page->setObjectName(QStringLiteral("FootPage"));
@@ -212,6 +214,14 @@ ReadingFoot::ReadingFoot(QWidget *parent)
     page->setAlignment(Qt::AlignCenter);
     share->setAlignment(Qt::AlignCenter);
     timeLeft->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    marksButton->setObjectName(QStringLiteral("FootMarks"));
+    settingsButton->setObjectName(QStringLiteral("FootSettings"));
+    marksButton->setText(QStringLiteral("العلامات"));
+    settingsButton->setText(QStringLiteral("إعدادات القراءة"));
+    for (QToolButton *button : {marksButton, settingsButton}) {
+        button->setAutoRaise(true);
+        button->setAccessibleName(button->text());
+    }
 }
 
 void ReadingFoot::SetBook(const BookLengths &book) {
@@ -242,26 +252,38 @@ void ReadingFoot::SetColours(QRgb paper, QRgb ink, QRgb quiet) {
     for (QLabel *label : {title, page, share, timeLeft})
         setRoleColour(*label, QPalette::WindowText, quiet);
     bar->SetColours(paper, ink, quiet);
+    for (QToolButton *button : {marksButton, settingsButton})
+        setRoleColour(*button, QPalette::ButtonText, quiet);
 }
 
 void ReadingFoot::SetFace(const QFont &face) {
     for (QLabel *label : {title, page, share, timeLeft})
         label->setFont(face);
+    for (QToolButton *button : {marksButton, settingsButton})
+        button->setFont(face);
 }
 
 int ReadingFoot::heightFor() const {
     return title->fontMetrics().height() + barHeight + 2;
 }
 
-// The line of words across the top, the title at the right, the time left at the left, the page
-// and the share between them; the bar under the whole width.
+// The buttons at the left end, on the line of words; beside them the line of words across the top,
+// the title at the right, the time left at the left, the page and the share between them; the
+// bar under the whole line.
 void ReadingFoot::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     const int line = title->fontMetrics().height();
-    const int quarter = width() / 4;
-    title->setGeometry(width() - quarter - gap, 0, quarter + gap, line);
-    page->setGeometry(width() / 2, 0, quarter - gap, line);
-    share->setGeometry(quarter + gap, 0, quarter - gap, line);
-    timeLeft->setGeometry(0, 0, quarter + gap, line);
-    bar->setGeometry(0, line + 2, width(), barHeight);
+    int left = 0;
+    for (QToolButton *button : {settingsButton, marksButton}) {
+        const int width = button->sizeHint().width();
+        button->setGeometry(left, 0, width, line);
+        left += width + gap / 2;
+    }
+    const int words = qMax(0, width() - left);
+    const int quarter = words / 4;
+    title->setGeometry(left + words - quarter - gap, 0, quarter + gap, line);
+    page->setGeometry(left + words / 2, 0, quarter - gap, line);
+    share->setGeometry(left + quarter + gap, 0, quarter - gap, line);
+    timeLeft->setGeometry(left, 0, quarter + gap, line);
+    bar->setGeometry(left, line + 2, words, barHeight);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class QToolButton;
 
 // The book's chapters by their lengths in characters, to tell a place in the book as a share of
 // it and back.
@@ -89,7 +90,8 @@ private:
 };
 
 // The reading window's foot: the chapter's title, the page, the share of the book and the time
-// left in the chapter on one line, the bar of the book below them.
+// left in the chapter on one line, the bar of the book below them, and at its end two buttons
+// that open the book's marks and the reading settings (also on their keys and the text's menu).
 class ReadingFoot : public QWidget {
     Q_OBJECT
 public:
@@ -106,6 +108,8 @@ public:
     QLabel *const share;
     QLabel *const timeLeft;
     BookBar *const bar;
+    QToolButton *const marksButton;
+    QToolButton *const settingsButton;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
