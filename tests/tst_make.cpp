@@ -41,6 +41,7 @@ private slots:
     void aWordProcessorsChapter_data();
     void aWordProcessorsChapter();
     void theAuthorsOwnPicture();
+    void passesOverAnEditorsHiddenFiles();
     void refusesAFaultyBook_data();
     void refusesAFaultyBook();
     void speaksTheAuthorsLanguage_data();
@@ -61,6 +62,8 @@ private slots:
     void theBooksLicence();
     void refusesWhatThePackageCannotTake_data();
     void refusesWhatThePackageCannotTake();
+    void namesWhatThePackageLacks_data();
+    void namesWhatThePackageLacks();
     void aSignalDuringTheWriteLeavesNothing();
     void eachBookItsOwnStore_data();
     void eachBookItsOwnStore();
@@ -456,6 +459,25 @@ void TestMake::theAuthorsOwnPicture() {
     QCOMPARE(blobOf(*made, "JPG", "IMAGE3").toByteArray(), picture);
     QVERIFY(blobOf(*made, "JPG", "IMAGE3@2X").toByteArray() !=
             blobOf(*own, "JPG", "IMAGE3@2X").toByteArray());
+}
+
+// An author makes the book with a chapter open in LibreOffice or vim: their hidden files beside
+// it are no chapters, the book is made as without them, and a name that is not hidden is still
+// refused.
+void TestMake::passesOverAnEditorsHiddenFiles() {
+    QTemporaryDir dir;
+    const QString book = dir.filePath("src");
+    copyBook(fixture, book);
+    for (const char *hidden : {".~lock.02.txt#", ".02.txt.swp", ".05.txt"})
+        writeFile(book + "/chapters/" + hidden, "not a chapter");
+    const Made made = make(book, dir.filePath("book"));
+    QCOMPARE(made.error, QString());
+    QCOMPARE(made.exitCode, 0);
+    const Made plain = make(fixture, dir.filePath("plain"));
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(readAll(dir.filePath("book")), readAll(dir.filePath("plain")));
+    writeFile(book + "/chapters/02.txt~", "a backup");
+    QVERIFY(make(book, dir.filePath("other")).error.contains("02.txt~: not a chapter file name"));
 }
 
 void TestMake::refusesAFaultyBook_data() {
@@ -1001,9 +1023,9 @@ void TestMake::refusesWhatThePackageCannotTake_data() {
                                       << ":7: the title holds a control character";
     QTest::newRow("a field in the maintainer")
         << QByteArray("maintainer = Salma <salma@example.org>, Depends: evil\n")
-        << ": the package needs who answers for it: `maintainer = Name <address>`";
+        << ": the maintainer 'Salma <salma@example.org>, Depends: evil' is not `Name <address>`";
     QTest::newRow("no address") << QByteArray("maintainer = Salma\n")
-                                << ": the package needs who answers for it: `maintainer = Name <address>`";
+                                << ": the maintainer 'Salma' is not `Name <address>`";
     QTest::newRow("a licence of words") << QByteArray("licence = all rights reserved\n")
                                         << ": the licence 'all rights reserved' is not a licence's short name";
     QTest::newRow("a licence without its text") << QByteArray("licence = CC-BY-NC-4.0\n")
@@ -1023,6 +1045,30 @@ void TestMake::refusesWhatThePackageCannotTake() {
     QVERIFY2(made.made.error.startsWith("qavelund-make: " + book + "/book.ini" + error),
              qPrintable(made.made.error));
     QCOMPARE(made.made.error.count(u'\n'), 1);
+    QCOMPARE(made.left, QStringList());
+}
+
+void TestMake::namesWhatThePackageLacks_data() {
+    QTest::addColumn<QByteArray>("lines"); // of book.ini after the title and the author
+    QTest::addColumn<QString>("error");    // after "qavelund-make: BOOK/book.ini"
+    QTest::newRow("no licence") << QByteArray("maintainer = Salma <salma@example.org>\n")
+                                << ": the package needs the book's licence: `licence = …`";
+    QTest::newRow("no maintainer")
+        << QByteArray("licence = CC0-1.0\n")
+        << ": the package needs who answers for it: `maintainer = Name <address>`";
+}
+
+// A key the package needs and book.ini lacks is named with the line to write, nothing written.
+void TestMake::namesWhatThePackageLacks() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString book = fixtureWith(dir.path(), lines);
+    const MadeDeb made =
+        makeDeb(book, dir.path(), {"--program", standInProgram(dir.filePath("program"))});
+    QCOMPARE(made.made.exitCode, 1);
+    QVERIFY2(made.made.error.startsWith("qavelund-make: " + book + "/book.ini" + error),
+             qPrintable(made.made.error));
     QCOMPARE(made.left, QStringList());
 }
 

@@ -352,9 +352,13 @@ BookPackage bookPackage(const BookDir &book, const BookInfo &info, const QByteAr
                          .arg(version));
     static const QRegularExpression maintainer(
         QStringLiteral("^[^<>,]*[^<>,\\s] <[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+>$"));
-    if (!maintainer.match(info.maintainer).hasMatch())
+    if (info.maintainer.isEmpty())
         refuse(book, say("the package needs who answers for it: `maintainer = Name <address>`",
                          "تحتاج الحزمة إلى من يتولاها: `maintainer = الاسم <العنوان>`"));
+    if (!maintainer.match(info.maintainer).hasMatch())
+        refuse(book, say("the maintainer '%1' is not `Name <address>`",
+                         "المتولي '%1' ليس على صورة `الاسم <العنوان>`")
+                         .arg(info.maintainer));
     const Carried carried = carriedBeside(copied);
     const Licence licence = licenceOf(book, info.licence, carried.copyright);
     const QImage picture = QImage::fromData(splash);

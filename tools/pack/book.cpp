@@ -112,6 +112,10 @@ std::map<int, QString> chapterFiles(const BookDir &book, int titles) {
     const QString dir = QStringLiteral("chapters");
     std::map<int, QString> files;
     for (const QString &entry : book.entries(dir)) {
+        // A hidden file is an editor's own beside a chapter it has open (LibreOffice's
+        // .~lock.03.odt#, vim's .03.txt.swp): not read, nor refused.
+        if (entry.startsWith(u'.'))
+            continue;
         const QString file = dir + u'/' + entry;
         const auto m = name.match(entry);
         if (!m.hasMatch())
