@@ -38,6 +38,10 @@ void Application::setTitle(const QString &title) {
         w.form->setWindowTitle(title);
 }
 
+QString Application::captionFor(const QString &what) const {
+    return what.isEmpty() ? m_title : QStringLiteral("%1 — %2").arg(m_title, what);
+}
+
 int Application::exec(const std::function<void(Application &)> &createWindows,
                       const std::function<void(Application &)> &createOnScreen) {
     if (!create(createWindows))

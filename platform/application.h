@@ -24,6 +24,8 @@ public:
     // The title of every window and the caption of the message boxes.
     void setTitle(const QString &title);
     const QString &title() const { return m_title; }
+    // The caption of a window of the program's other than its forms: "TITLE — what".
+    QString captionFor(const QString &what) const;
 
     // Creates the program's windows through createWindows, runs the message loop and destroys
     // the windows in reverse order of creation. Returns the process's exit code: 0, or 1 when a

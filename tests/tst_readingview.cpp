@@ -262,7 +262,7 @@ void TestReadingView::theColumnInTheWindow() {
         gui::commandKey(text, sizeSteps > 0 ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(text->SizeStep(), sizeSteps);
     sameTopLine(*text, top);
-    QCOMPARE(view->windowTitle(), Form1->contents.line(lastRow));
+    QCOMPARE(view->windowTitle(), QStringLiteral("Qavelund — ") + Form1->contents.line(lastRow));
     QVERIFY(!text->verticalScrollBar()->isVisible());
     QCOMPARE(view->pagesShown(), 1);
     const int left = text->geometry().left();
@@ -638,7 +638,8 @@ void TestReadingView::theNextChapterOffered() {
     QVERIFY(text->hasFocus());
     QCOMPARE(inReadingView(), reading);
     if (reading)
-        QCOMPARE(bookf->readingView->windowTitle(), Form1->contents.line(6));
+        QCOMPARE(bookf->readingView->windowTitle(),
+                 QStringLiteral("Qavelund — ") + Form1->contents.line(6));
     QVERIFY(!QFile::exists(m_session->scratch.path("5.rtf")));
     QVERIFY(m_session->boxes.seen.isEmpty());
 }
@@ -710,7 +711,8 @@ void TestReadingView::theHitWalkInTheReadingView() {
     QCOMPARE(bookf->RichEdit1->SelLength(), hit.HitLength);
     QCOMPARE(bookf->RichEdit1->Line(0), findbook::headings[hit.HitChapter - 1]);
     QVERIFY(inReadingView());
-    QCOMPARE(bookf->readingView->windowTitle(), Form1->contents.line(hit.HitChapter - 1));
+    QCOMPARE(bookf->readingView->windowTitle(),
+             QStringLiteral("Qavelund — ") + Form1->contents.line(hit.HitChapter - 1));
     QVERIFY(bookf->RichEdit1->hasFocus());
     QCOMPARE(QApplication::activeWindow(), bookf->readingView);
     QVERIFY(m_session->boxes.seen.isEmpty());

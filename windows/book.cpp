@@ -9,6 +9,7 @@
 #include "findchoices.h"
 #include "marks.h"
 #include "noteeditor.h"
+#include "platform/application.h"
 #include "platform/colour.h"
 #include "platform/desktopcolours.h"
 #include "platform/edit.h"
@@ -274,7 +275,7 @@ void Tbookf::showReadingSettings() {
     if (!m_settingsBox) {
         m_settingsBox = new QDialog(this);
         m_settingsBox->setObjectName(QStringLiteral("ReadingSettings"));
-        m_settingsBox->setWindowTitle(N10->text().chopped(1));
+        m_settingsBox->setWindowTitle(Application::instance().captionFor(N10->text().chopped(1)));
         m_settingsBox->setLayoutDirection(Qt::RightToLeft);
         m_settingsBox->setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader
         auto *panel = new ReadingSettingsPanel(LineSpacing::Book, m_settingsBox);

@@ -54,8 +54,7 @@ MarksList::MarksList(QWidget *over, ReaderMarks &marks, std::function<QString(in
       exportButton(new QPushButton(QStringLiteral("تصدير"), this)), status(new QLabel(this)),
       m_marks(marks), m_chapterTitle(std::move(chapterTitle)) {
     setObjectName(QStringLiteral("MarksList"));
-    setWindowTitle(QStringLiteral("%1 — %2").arg(Application::instance().title(),
-                                                  QStringLiteral("علامات الكتاب")));
+    setWindowTitle(Application::instance().captionFor(QStringLiteral("علامات الكتاب")));
     setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader and the reading view
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);

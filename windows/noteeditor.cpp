@@ -28,8 +28,7 @@ NoteEditor::NoteEditor(QWidget *over, const QString &quote, const QString &note,
                        const std::array<QRgb, 4> &colours)
     : QDialog(over->window()), noteBox(new Edit(this)) {
     setObjectName(QStringLiteral("NoteEditor"));
-    setWindowTitle(QStringLiteral("%1 — %2").arg(Application::instance().title(),
-                                                  QStringLiteral("ملاحظة على التظليل")));
+    setWindowTitle(Application::instance().captionFor(QStringLiteral("ملاحظة على التظليل")));
     setWindowFlag(Qt::WindowStaysOnTopHint); // above the reader and the reading view
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);

@@ -4,6 +4,7 @@
 #include "findbar.h"
 #include "reader/palette.h"
 #include "readingfoot.h"
+#include "platform/application.h"
 #include "platform/colour.h"
 #include "platform/guard.h"
 #include "richtext/control/richedit.h"
@@ -246,7 +247,7 @@ void ReadingView::takeChapter(int chapter, const QString &heading) {
     m_shownAt = -1;
     m_chapter = chapter;
     m_title = heading;
-    setWindowTitle(heading.isEmpty() ? QGuiApplication::applicationDisplayName() : heading);
+    setWindowTitle(Application::instance().captionFor(heading));
     setPitch(*m_text, m_layout.lineSpacing);
     QFont face = faceOf(m_text->document()->firstBlock().next());
     face.setPixelSize(qMax(11, QFontInfo(face).pixelSize() * 4 / 5));
