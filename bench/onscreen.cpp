@@ -52,26 +52,16 @@ Change openRow(const layout::Window &window, int row) {
     return change;
 }
 
-// F11: the milliseconds to the screen's first change and its settling.
-Change intoReadingView() {
+// A key pressed: the milliseconds to the screen's first change and its settling.
+Change keyOnScreen(unsigned long keysym, const char *unchanged) {
     const QImage before = grabScreen();
     QElapsedTimer clock;
     clock.start();
-    player::key(XK_F11);
+    player::key(keysym);
     const Change change = waitForSettled(grabScreen, before, clock, 20000);
     if (change.firstMs < 0)
-        fail("the reading view did not show");
+        fail(unchanged);
     return change;
-}
-
-// Escape: back to the reader.
-void backFromReadingView() {
-    const QImage before = grabScreen();
-    QElapsedTimer clock;
-    clock.start();
-    player::key(XK_Escape);
-    if (waitForSettled(grabScreen, before, clock, 20000).firstMs < 0)
-        fail("the reading view did not go");
 }
 
 // The milliseconds from Enter in the search window's box to the list's rows changing.
@@ -135,9 +125,9 @@ ReaderRun readerSteps(const layout::Window &window, qint64 pid, int largestRow) 
     openRow(window, largestRow);
     run.rssMb = support::treeResidentMb(pid);
     run.pssMb = support::treeProportionalMb(pid);
-    run.view = intoReadingView();
+    run.view = keyOnScreen(XK_F11, "the reading view did not show");
     QThread::msleep(300);
-    backFromReadingView();
+    keyOnScreen(XK_Escape, "the reading view did not go"); // back to the reader
     return run;
 }
 

@@ -6,6 +6,7 @@
 // words.
 
 #include "gui/gui.h"
+#include "gui/spanrect.h"
 #include "platform/edit.h"
 #include "platform/hotspot.h"
 #include "platform/listbox.h"
@@ -56,22 +57,10 @@ template <class T> void whenShown(std::function<void(T *)> fn) {
     poll->start(20);
 }
 
-// The rectangle, in the viewport, the characters start … start + length are drawn in (one
-// line).
-QRect spanRect(const RichEdit &edit, int start, int length) {
-    QTextCursor at(edit.document());
-    at.setPosition(start);
-    const QRect from = edit.cursorRect(at);
-    at.setPosition(start + length);
-    const QRect to = edit.cursorRect(at);
-    return QRect(QPoint(qMin(from.left(), to.left()) + 1, from.top() + 1),
-                 QPoint(qMax(from.right(), to.right()) - 1, from.bottom() - 1));
-}
-
 // The share of the span's pixels drawn in the colour.
 double shareOf(const RichEdit &edit, int start, int length, QRgb colour) {
     const QImage shot = edit.viewport()->grab().toImage();
-    const QRect r = spanRect(edit, start, length).intersected(shot.rect());
+    const QRect r = gui::spanRect(edit, start, length, 1).intersected(shot.rect());
     if (r.isEmpty())
         return 0;
     int n = 0;

@@ -3,6 +3,7 @@
 
 #include "base/error.h"
 #include "gui/pagecheck.h"
+#include "gui/spanrect.h"
 #include "richtext/control/richedit.h"
 #include "support/raised.h"
 
@@ -753,17 +754,6 @@ int pixelsOf(const QImage &shot, const QRect &within, QRgb colour) {
     return n;
 }
 
-// The rectangle the span's characters are drawn in (the span on one line).
-QRect spanRect(const RichEdit &edit, int start, int length) {
-    QTextCursor at(edit.document());
-    at.setPosition(start);
-    const QRect from = edit.cursorRect(at);
-    at.setPosition(start + length);
-    const QRect to = edit.cursorRect(at);
-    return QRect(QPoint(qMin(from.left(), to.left()), from.top()),
-                 QPoint(qMax(from.right(), to.right()), from.bottom()));
-}
-
 constexpr QRgb paperColour = 0xFFFFEC;
 constexpr QRgb yellow = 0xFFE27A;
 constexpr QRgb selectionColour = 0x308CC6;
@@ -788,7 +778,7 @@ void TestRichEdit::highlightsDrawnUnderTheText() {
     QCOMPARE(edit.HighlightAt(start + 2), 0);
     QCOMPARE(edit.HighlightAt(start + int(word.size())), -1);
 
-    const QRect under = spanRect(edit, start, int(word.size()));
+    const QRect under = gui::spanRect(edit, start, int(word.size()));
     QImage shot = edit.viewport()->grab().toImage();
     QVERIFY2(pixelsOf(shot, under, yellow) > under.width() * under.height() / 3,
              "the highlight's colour fills its words");
@@ -830,7 +820,7 @@ void TestRichEdit::aNoteShownAtItsMark() {
     const QRect mark = edit.NoteMarkRect(1);
     QVERIFY(!mark.isEmpty());
     QVERIFY(edit.viewport()->rect().contains(mark));
-    const QRect words = spanRect(edit, start, int(word.size()));
+    const QRect words = gui::spanRect(edit, start, int(word.size()));
     QVERIFY2(mark.center().y() >= words.top() && mark.center().y() <= words.bottom(),
              "on the highlight's line");
     QVERIFY2(mark.right() <= words.left(), "past its end, on the left of a right-to-left line");
@@ -851,7 +841,7 @@ void TestRichEdit::aNoteShownAtItsMark() {
     QCOMPARE(QToolTip::text(), note);
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
-    pointAt(spanRect(edit, 1, 2).center()); // the first highlight: no note
+    pointAt(gui::spanRect(edit, 1, 2).center()); // the first highlight: no note
     QTest::qWait(50);
     QVERIFY(!QToolTip::isVisible());
 }
@@ -868,10 +858,10 @@ void TestRichEdit::marksGoWithTheirText() {
     edit.SetBookmarks({second});
     edit.SetHighlights({{0, 3, yellow, QStringLiteral("n")}});
     const QImage shot = edit.viewport()->grab().toImage();
-    const QRect line = spanRect(edit, second, 3);
+    const QRect line = gui::spanRect(edit, second, 3);
     const QColor ribbon = QColor::fromRgb(selectionColour);
     QCOMPARE(QColor(shot.pixel(shot.width() - 2, line.center().y())), ribbon);
-    QVERIFY(QColor(shot.pixel(shot.width() - 2, spanRect(edit, 0, 3).center().y())) != ribbon);
+    QVERIFY(QColor(shot.pixel(shot.width() - 2, gui::spanRect(edit, 0, 3).center().y())) != ribbon);
 
     edit.LoadFromFile(write("{\\rtf1 another text\\par}"));
     QVERIFY(edit.Highlights().isEmpty());
@@ -902,14 +892,14 @@ void TestRichEdit::aHighlightFarDownDrawnInSight() {
     if (how == "scroll") {
         edit.ScrollTo(deep, 0.5);
     } else if (how == "page") {
-        while (edit.viewport()->rect().intersects(spanRect(edit, deep, 5)) == false && edit.PageDown())
+        while (edit.viewport()->rect().intersects(gui::spanRect(edit, deep, 5)) == false && edit.PageDown())
             ;
     } else {
         edit.ScrollTo(deep, 0.9);
         edit.ZoomBy(2);
         edit.ScrollTo(deep, 0.5);
     }
-    const QRect under = spanRect(edit, deep, 5);
+    const QRect under = gui::spanRect(edit, deep, 5);
     QVERIFY(edit.viewport()->rect().contains(under));
     QVERIFY(pixelsOf(edit.viewport()->grab().toImage(), under, yellow) > under.width() * under.height() / 3);
 }
