@@ -28,3 +28,12 @@ qsizetype ChapterInflater::read(char *buffer, qsizetype capacity) {
     }
     return capacity - m_stream.avail_out;
 }
+
+QByteArray inflatedInMemory(QByteArrayView packed) {
+    ChapterInflater inflater(packed);
+    QByteArray whole;
+    char buffer[65536];
+    for (qsizetype got; (got = inflater.read(buffer, sizeof buffer)) > 0;)
+        whole.append(buffer, got);
+    return whole;
+}

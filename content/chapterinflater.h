@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <zlib.h>
 
@@ -23,3 +24,7 @@ private:
     bool m_finished = false;
     bool m_complete = false;
 };
+
+// The whole of a packed chapter inflated in memory, for what reads a chapter without the
+// scratch directory (the reading window's lengths, the marks found again off screen).
+QByteArray inflatedInMemory(QByteArrayView packed);

@@ -618,11 +618,8 @@ void Tbookf::measureBook() {
     try {
         for (int n = 1; n <= ListBox1->count(); ++n) {
             // Inflated in memory: no file of the scratch directory is made or taken for it.
-            ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
-            QByteArray chapter;
-            char buffer[65536];
-            for (qsizetype got; (got = inflater.read(buffer, sizeof buffer)) > 0;)
-                chapter.append(buffer, got);
+            const QByteArray chapter =
+                inflatedInMemory(lookupBlob(blob::chapterKind, blob::chapterName(n)));
             lengths.push_back(readDocument(chapter)->characterCount() - 1);
         }
     } catch (const Error &) {

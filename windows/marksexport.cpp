@@ -38,12 +38,8 @@ QString reason() {
 } // namespace
 
 QString chapterTextOf(int n) {
-    ChapterInflater inflater(lookupBlob(blob::chapterKind, blob::chapterName(n)));
-    QByteArray data;
-    char buffer[65536];
-    for (qsizetype got; (got = inflater.read(buffer, sizeof buffer)) > 0;)
-        data.append(buffer, got);
-    return readDocument(data)->toRawText();
+    return readDocument(inflatedInMemory(lookupBlob(blob::chapterKind, blob::chapterName(n))))
+        ->toRawText();
 }
 
 QList<Mark> anchoredInBook(QList<Mark> marks) {
